@@ -1,0 +1,44 @@
+// Reading, defaulting and writing the configuration image as one file.
+//
+// Failures are values: the program decides what to print and how to end,
+// so that nothing here writes to the terminal or exits.
+#pragma once
+
+#include <string>
+
+namespace confman {
+
+class ConfigImage; // the record, the banner lines and the menus (config_image.h)
+
+enum class LoadStatus {
+    Loaded,       // the image now holds the file
+    CannotOpen,   // no such file or no access; the image is untouched
+    WrongVersion, // the version word is not 8; the image is untouched
+    Damaged,      // the file cannot be taken in; message holds the fatal text
+};
+
+struct LoadResult {
+    LoadStatus status;
+    std::string message; // for Damaged: the text after "ABORT:- ", e.g. "MenuTable read count error."
+};
+
+// Reads the whole file at path into image.
+LoadResult loadConfiguration(ConfigImage& image, const std::string& path);
+
+// Fills image with the built-in defaults, the built-in menus included.
+void setDefaultConfiguration(ConfigImage& image);
+
+struct SaveResult {
+    bool ok;
+    std::string reason; // when !ok: why, in words for a message box ("Permission denied")
+};
+
+// Writes the whole image to path: to a new file beside it first, then put in
+// place of the old one, so a failure leaves the old file as it was.
+SaveResult saveConfiguration(const ConfigImage& image, const std::string& path);
+
+// The texts the program prints when a load does not succeed.
+std::string versionMessage(const std::string& shownName); // "Incorrect version ...: 'NAME'\n"
+std::string fatalMessage(const std::string& text);        // "\nABORT:- TEXT\n\n"
+
+} // namespace confman
