@@ -1,6 +1,7 @@
 // The command line of confman and how its file name meets the file system.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace confman {
