@@ -288,3 +288,45 @@ TEST(Messages, TheVersionAndFatalTexts) {
 
 } // namespace
 } // namespace confman
+
+namespace confman {
+namespace {
+
+// Random contents after a valid version word, often with a banner size and
+// counts that fit: whatever the bytes, loading ends with a result and never
+// reaches outside the image (the sanitizer build would tell).
+TEST(Load, AnyContentGivesAResultWithoutHarm) {
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> length(0, 6000);
+    testing::TempDir dir;
+    int loaded = 0;
+    for (int round = 0; round < 300; ++round) {
+        Bytes file(length(random));
+        for (std::uint8_t& b : file) {
+            b = static_cast<std::uint8_t>(byte(random));
+        }
+        if (file.size() >= 2 && round % 4 != 0) {
+            testing::putWord(file, 0, 8);
+        }
+        if (file.size() >= 2 + 2100 && round % 2 == 0) {
+            testing::putWord(file, 2 + 1674, byte(random) % 26);
+            testing::putWord(file, 2 + 1672, byte(random) % 82);
+        }
+        testing::writeWholeFile(dir.file("any.cfg"), file);
+        ConfigImage image;
+        const LoadResult result = loadConfiguration(image, dir.file("any.cfg"));
+        if (result.status == LoadStatus::Damaged) {
+            EXPECT_FALSE(result.message.empty());
+        } else {
+            EXPECT_TRUE(result.status == LoadStatus::Loaded ||
+                        result.status == LoadStatus::WrongVersion);
+            EXPECT_TRUE(result.message.empty());
+            loaded += result.status == LoadStatus::Loaded;
+        }
+    }
+    EXPECT_GT(loaded, 0); // some files got as far as their menus
+}
+
+} // namespace
+} // namespace confman
