@@ -77,10 +77,12 @@ TEST_F(DbaseTest, HeaderFaultsRefuseTheOpenWithCode5) {
     EXPECT_EQ(open_images(data(), one_leaf_index(header_with("NAME", 12, 36))), 1);
 }
 
-TEST_F(DbaseTest, ShortExpressionAreaIsRead) {
+TEST_F(DbaseTest, ShortExpressionAreaIsReadAndNothingOfAnEarlierIndexKept) {
+    ASSERT_EQ(open_images(data(), one_leaf_index(header_with("LONGER+EXPRESSION"))), 1);
+    ASSERT_EQ(dbase::db_close(db), 1);
     const Bytes index = one_leaf_index(header_with("NAME"));
     EXPECT_EQ(open_images(data(), Bytes(index.begin(), index.begin() + 11)), 1);
-    EXPECT_STREQ(db->m_index_hdr->m_key_expr, "N");
+    EXPECT_EQ(std::string(db->m_index_hdr->m_key_expr, 100), "N" + std::string(99, '\0'));
 }
 
 TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
