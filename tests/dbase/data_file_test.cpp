@@ -368,6 +368,19 @@ TEST_F(DbaseTest, OpenAndReadChangeNothing) {
         ASSERT_EQ(dbase::db_read(db, n), 1);
     }
     EXPECT_EQ(testsupport::read_file(path), before);
+    dbase::db_free(db); // freed without a close: the file is closed as it is
+    db = nullptr;
+    EXPECT_EQ(testsupport::read_file(path), before);
+}
+
+TEST_F(DbaseTest, OpeningAnotherDatabaseClosesTheOpenOneFirst) {
+    const std::string first = write("A.DBF", testsupport::dbf_image(dbtest::small_dbf(1)));
+    write("B.DBF", testsupport::dbf_image(dbtest::small_dbf(5)));
+    ASSERT_EQ(open("A.DBF", ""), 1);
+    ASSERT_EQ(open("B.DBF", ""), 1);
+    EXPECT_EQ(testsupport::read_file(first).size(), 1024u) << "A got its end marks";
+    EXPECT_EQ(db->m_rec_count, 5);
+    ASSERT_EQ(dbase::db_read(db, 5), 1);
 }
 
 // ---- The control block ----------------------------------------------------

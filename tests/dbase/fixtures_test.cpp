@@ -85,6 +85,8 @@ TEST_F(DbaseTest, StepsTheNumericFixtureByValue) {
     EXPECT_NE(db->m_index_hdr->m_key_numeric, 0);
     EXPECT_EQ(dbase::ndx_root(db), 3);
     EXPECT_EQ(step_all(), (std::vector<std::uint16_t>{3, 4, 2, 1}));
+    // Find compares text with the stored bytes; on numbers it only must not overrun them.
+    EXPECT_EQ(dbase::ndx_find(db, 3, std::string(200, 'x').c_str()), 0);
 }
 
 } // namespace
