@@ -4,6 +4,8 @@
 #include "dbaux/dbase/node_cache.h"
 #include "tests/dbase/dbase_test_util.h"
 
+#include <numeric>
+
 namespace {
 
 using dbtest::Bytes;
@@ -170,6 +172,21 @@ TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
         }
         ASSERT_EQ(dbase::db_close(db), 1);
     }
+}
+
+TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
+    testsupport::NdxSpec spec;
+    spec.keys_per_node = 3;
+    const testsupport::NdxImage image = testsupport::ndx_build(spec, dbtest::numbered_entries(27));
+    ASSERT_EQ(image.depth, 3);
+    measure(image.bytes);
+    dbase::set_memory_budget(base_ + dbase::cache_threshold(12, 3, dbase::kDefaultMemReserve));
+    db->m_node_bufs = 0;
+    ASSERT_EQ(open_images(data(), image.bytes), 1);
+    ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 0);
+    std::vector<std::uint16_t> all(27);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(step_all(), all);
 }
 
 TEST_F(ShortMemoryTest, WithoutBuffersTheFirstNodeEndsTheProgram) {
