@@ -14,7 +14,7 @@ Bytes fixture(const std::string& name) {
     return bytes;
 }
 
-testsupport::DbfSpec quirks_spec() {
+testsupport::DbfSpec quirks_dbf() {
     testsupport::DbfSpec spec;
     spec.fields = {{"EMP:NMBR", 'N', 5}, {"NAME", 'C', 8}, {"PRICE", 'N', 8, 3}, {"PAID", 'L', 1}};
     spec.records = {{"101", "SMITH", "12.500", "y"}, {"102", "JONES", "    .   ", "f"}};
@@ -25,7 +25,7 @@ testsupport::DbfSpec quirks_spec() {
 }
 
 TEST(Fixtures, WriterReproducesTheHandCheckedBytes) {
-    EXPECT_EQ(testsupport::dbf_image(quirks_spec()), fixture("quirks.dbf"));
+    EXPECT_EQ(testsupport::dbf_image(quirks_dbf()), fixture("quirks.dbf"));
 
     testsupport::NdxSpec price;
     price.numeric = true;

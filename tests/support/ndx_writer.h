@@ -71,7 +71,7 @@ struct NdxNode {
 enum class NdxPlacement {
     BottomUp,  // leaves first, left to right, then each level above; the root is the last block
     RootFirst, // the reverse: the root is block 1
-    Shuffled,  // a pseudo-random order (from the spec's seed)
+    Shuffled,  // a pseudo-random order (from NdxSpec::seed)
 };
 
 // How to bulk-build an index.
