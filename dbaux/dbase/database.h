@@ -13,9 +13,9 @@
 namespace dbase {
 
 constexpr int kMaxFields = 32;
-constexpr int kNameSlot = 100;      // m_data_name, m_index_name: text and its terminator
-constexpr int kValueSlot = 255;     // FieldEntry::m_value
-constexpr int kCacheSlots = 50;     // m_nodes
+constexpr int kNameSlot = 100;  // m_data_name, m_index_name: text and its terminator
+constexpr int kValueSlot = 255; // FieldEntry::m_value
+constexpr int kCacheSlots = 50; // m_nodes
 constexpr std::uint16_t kDefaultMemReserve = 3000;
 
 // Error codes left in m_error.
@@ -32,9 +32,9 @@ enum ErrorCode : std::uint8_t {
     kErrAlloc = 29,
 };
 
-struct IndexHeader;  // index header and current position (index_header.h)
-struct NodeBuffer;   // one cached node (node_cache.h)
-class DbFile;        // an open file (db_file.h)
+struct IndexHeader; // index header and current position (index_header.h)
+struct NodeBuffer;  // one cached node (node_cache.h)
+class DbFile;       // an open file (db_file.h)
 
 // One field of the last record read.
 struct FieldEntry {
@@ -42,22 +42,22 @@ struct FieldEntry {
     // 'N': the value as a double (read it with field_number()).
     // 'L': the stored character in byte 0.
     unsigned char m_value[kValueSlot];
-    char m_type;                 // 'C', 'N' or 'L'
-    std::uint8_t m_length;       // width in the record
-    std::uint8_t m_decimals;     // decimal places, kept only
-    char m_name[11];             // upper case, zero-terminated
+    char m_type;             // 'C', 'N' or 'L'
+    std::uint8_t m_length;   // width in the record
+    std::uint8_t m_decimals; // decimal places, kept only
+    char m_name[11];         // upper case, zero-terminated
 };
 
 struct DatabaseControl {
-    NodeBuffer* m_nodes[kCacheSlots];   // node cache slots
-    IndexHeader* m_index_hdr;           // created together with the block
+    NodeBuffer* m_nodes[kCacheSlots]; // node cache slots
+    IndexHeader* m_index_hdr;         // created together with the block
     FieldEntry m_fields[kMaxFields];
     DbFile* m_index_file;
     DbFile* m_data_file;
     std::uint16_t m_rec_count;
     std::uint16_t m_rec_len;
-    std::uint16_t m_mem_reserve;        // bytes that index allocations leave free
-    std::int16_t m_node_bufs;           // wanted node buffers; 0 means the default 10
+    std::uint16_t m_mem_reserve; // bytes that index allocations leave free
+    std::int16_t m_node_bufs;    // wanted node buffers; 0 means the default 10
     std::uint8_t m_field_count;
     std::uint8_t m_error;
     std::uint8_t m_use_index;
@@ -109,7 +109,8 @@ void set_fatal_hook(FatalHook hook);
 
 // The memory budget from which every allocation of this library is drawn.
 std::size_t free_memory();
-void set_memory_budget(std::size_t bytes);   // total budget; tests make it small
+void set_memory_budget(std::size_t bytes); // total budget; tests make it small
+std::size_t memory_budget();               // the total set
 std::size_t default_memory_budget();
 
 } // namespace dbase

@@ -1,0 +1,21 @@
+// The operations of the data file that the commands do not call directly.
+#pragma once
+
+#include "dbaux/dbase/database.h"
+
+#include <cstdint>
+
+namespace dbase {
+
+// Positions the data file at record n: 1, or 0 when refused (m_error set, n
+// is 0 or beyond the record count) or when the seek does not land there.
+int db_seek_record(DatabaseControl* db, std::uint16_t n);
+
+// Reads the record at the current position into the field table: 1, or 0
+// with m_error 24.
+int db_read_record(DatabaseControl* db);
+
+// Positions the data file right after the last record: 1, or 0.
+int db_seek_end(DatabaseControl* db);
+
+} // namespace dbase

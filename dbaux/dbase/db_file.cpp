@@ -1,0 +1,171 @@
+// Files on disk through C streams, and the DOS-like name lookup.
+#include "dbaux/dbase/db_file.h"
+
+#include "dbaux/dbase/memory_budget.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+
+namespace dbase {
+
+void* DbFile::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return budget_alloc(size);
+}
+
+void DbFile::operator delete(void* block) noexcept {
+    budget_free(block);
+}
+
+void DbFile::operator delete(void* block, const std::nothrow_t&) noexcept {
+    budget_free(block);
+}
+
+namespace {
+
+// A C stream opened "r+b". The stream needs a seek between a read and a
+// following write (and the other way round), which callers need not know.
+class StdioFile final : public DbFile {
+  public:
+    explicit StdioFile(std::FILE* stream) : stream_(stream) {}
+
+    std::size_t read(void* into, std::size_t count) override {
+        turn(Last::kRead);
+        return std::fread(into, 1, count, stream_);
+    }
+    std::size_t write(const void* from, std::size_t count) override {
+        turn(Last::kWrite);
+        return std::fwrite(from, 1, count, stream_);
+    }
+    bool seek(std::int64_t offset, Origin origin) override {
+        last_ = Last::kNone;
+        const int whence = origin == kFromStart ? SEEK_SET
+                           : origin == kFromEnd ? SEEK_END
+                                                : SEEK_CUR;
+        return std::fseek(stream_, static_cast<long>(offset), whence) == 0;
+    }
+    std::int64_t tell() override { return std::ftell(stream_); }
+    bool flush() override { return std::fflush(stream_) == 0; }
+    bool close() override {
+        std::FILE* stream = stream_;
+        stream_ = nullptr;
+        return std::fclose(stream) == 0;
+    }
+
+  private:
+    enum class Last { kNone, kRead, kWrite };
+
+    void turn(Last next) {
+        if (last_ != Last::kNone && last_ != next) {
+            std::fseek(stream_, 0, SEEK_CUR);
+        }
+        last_ = next;
+    }
+
+    std::FILE* stream_;
+    Last last_ = Last::kNone;
+};
+
+static_assert(sizeof(StdioFile) <= kFileObjectCharge);
+
+constexpr std::size_t kPathMax = 4096;
+
+bool same_ignoring_case(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
+        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 'a' + 'A') : *b;
+        if (x != y) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+// The name of the file in name's directory that matches its last part
+// without regard to case, written to found; false when there is none. Of
+// several matches the first in byte order is taken, so the choice does not
+// depend on the order of the directory.
+bool find_ignoring_case(const char* name, char (&found)[kPathMax]) {
+    const char* slash = std::strrchr(name, '/');
+    const char* base = slash ? slash + 1 : name;
+    const std::size_t dir_length = slash ? static_cast<std::size_t>(slash - name) + 1 : 0;
+    if (*base == '\0' || dir_length >= kPathMax) {
+        return false;
+    }
+    char dir[kPathMax];
+    if (dir_length == 0) {
+        std::strcpy(dir, ".");
+    } else {
+        std::memcpy(dir, name, dir_length);
+        dir[dir_length] = '\0';
+    }
+    DIR* listing = opendir(dir);
+    if (listing == nullptr) {
+        return false;
+    }
+    bool any = false;
+    char best[256] = "";
+    while (const dirent* entry = readdir(listing)) {
+        if (same_ignoring_case(entry->d_name, base) &&
+            (!any || std::strcmp(entry->d_name, best) < 0)) {
+            std::snprintf(best, sizeof best, "%s", entry->d_name);
+            any = true;
+        }
+    }
+    closedir(listing);
+    if (!any || dir_length + std::strlen(best) >= kPathMax) {
+        return false;
+    }
+    std::memcpy(found, name, dir_length);
+    std::strcpy(found + dir_length, best);
+    return true;
+}
+
+DbFile* wrap(std::FILE* stream) {
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    DbFile* file = new (std::nothrow) StdioFile(stream);
+    if (file == nullptr) {
+        std::fclose(stream);
+    }
+    return file;
+}
+
+FileOpener g_opener = open_existing_file;
+
+} // namespace
+
+DbFile* open_existing_file(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return nullptr;
+    }
+    std::FILE* stream = std::fopen(name, "r+b");
+    if (stream == nullptr && errno == ENOENT) {
+        char found[kPathMax];
+        if (find_ignoring_case(name, found)) {
+            stream = std::fopen(found, "r+b");
+        }
+    }
+    return wrap(stream);
+}
+
+void set_file_opener(FileOpener opener) {
+    g_opener = opener ? opener : open_existing_file;
+}
+
+DbFile* db_file_open(const char* name) {
+    return g_opener(name);
+}
+
+int db_file_close(DbFile* file) {
+    if (file == nullptr) {
+        return 1;
+    }
+    const bool closed = file->close();
+    delete file;
+    return closed ? 1 : 0;
+}
+
+} // namespace dbase

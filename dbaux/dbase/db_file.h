@@ -1,0 +1,61 @@
+// An open file of the database: the few stream operations the library uses,
+// behind an interface so that tests can make any one of them fail where a
+// real file cannot (a close that fails, a write that fails).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace dbase {
+
+class DbFile {
+  public:
+    enum Origin { kFromStart, kFromCurrent, kFromEnd };
+
+    virtual ~DbFile() = default;
+
+    // Reads up to count bytes at the current position; returns how many
+    // arrived (fewer at the end of the file or on an error).
+    virtual std::size_t read(void* into, std::size_t count) = 0;
+    // Writes count bytes at the current position; returns how many were written.
+    virtual std::size_t write(const void* from, std::size_t count) = 0;
+    // Moves the position; false when the move is refused.
+    virtual bool seek(std::int64_t offset, Origin origin) = 0;
+    // The position as a byte offset from the start, -1 when it cannot be told.
+    virtual std::int64_t tell() = 0;
+    // Pushes buffered writes to the file; false on an error.
+    virtual bool flush() = 0;
+    // Closes the file (called once, before the object is destroyed); false
+    // when the close reports an error.
+    virtual bool close() = 0;
+
+    // File objects come out of the memory budget like everything else of the
+    // library: create them with new (std::nothrow).
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+};
+
+// The budget charge of the library's own file object, at most (checked where
+// it is defined), for working out the default budget.
+constexpr std::size_t kFileObjectCharge = 64;
+
+// Opens an existing file for reading and writing, untranslated, without ever
+// creating it. When no file has exactly the given name, a file in the same
+// directory whose name matches the last part of it without regard to letter
+// case (ASCII) is used, as DOS would find it: STOCK.DBF finds stock.dbf.
+// Null when no such file can be opened.
+DbFile* open_existing_file(const char* name);
+
+// How db_open opens its files; tests install one that wraps the real files.
+using FileOpener = DbFile* (*)(const char* name);
+void set_file_opener(FileOpener opener); // null restores open_existing_file
+
+// Opens name through the installed opener.
+DbFile* db_file_open(const char* name);
+
+// Closes and destroys file. 1 when the close succeeded (or file is null), else 0.
+int db_file_close(DbFile* file);
+
+} // namespace dbase

@@ -1,0 +1,49 @@
+// The index header in memory, with the current position in the index, and
+// the operations that read it at open, write it back at close and release
+// the index structures.
+#pragma once
+
+#include "dbaux/dbase/database.h"
+#include "dbaux/dbase/path_stack.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dbase {
+
+struct KeyEntry;
+
+constexpr std::size_t kKeyExprSlot = 256;
+
+struct IndexHeader {
+    std::uint16_t m_root;          // root node number; 0 for an empty index
+    std::uint16_t m_next_free;     // as read, written back unchanged
+    std::int16_t m_bufs_in_use;    // cache slots in use: one fewer than allocated
+    std::uint8_t m_key_size;       // L
+    std::uint8_t m_hdr_byte7;      // as read, written back unchanged
+    std::uint8_t m_keys_per_node;  // K
+    std::uint8_t m_key_numeric;    // 0: character keys; other: numeric keys
+    char m_key_expr[kKeyExprSlot]; // the 100 bytes as read, upper-cased up to the terminator
+    KeyEntry* m_current;           // the current position; record number 0 before the first step
+    PathStack m_path;              // the path of the step under way; empty between steps
+};
+
+// Reads the header of the open index file and builds the node cache. 1
+// ready; 0 failed, with nothing allocated. Does not return for a reverse
+// index ("Cannot process reverse index file"). Refused: a header cut short
+// before the first byte of the expression, a key size below 2, or K keys of
+// that size that do not fit a block.
+int ndx_read_header(DatabaseControl* db);
+
+// Writes the header back from offset 2 (offsets 110 to 511 become zero) and
+// flushes. 1 written, 0 failed.
+int ndx_write_header(DatabaseControl* db);
+
+// Releases the cache buffers, the current entry and the path places.
+void ndx_release(DatabaseControl* db);
+
+// The open threshold of the cache: another buffer is allocated at open only
+// while at least this much is free.
+std::size_t cache_threshold(std::size_t key_size, std::size_t keys_per_node, std::size_t reserve);
+
+} // namespace dbase

@@ -1,0 +1,37 @@
+// The one memory budget from which every allocation of the library is drawn.
+//
+// The index structures of a database were sized to what the machine had left
+// (the program ran in well under 640 KiB), so the library keeps its own
+// account: a fixed total, of which free_memory() (database.h) tells what is
+// left. An allocation is charged the bytes it asks for; the allocator's own
+// bookkeeping is not counted. The rules about what must stay free (the
+// reserve, the open threshold of the node cache) belong to the callers.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+
+namespace dbase {
+
+// A zero-filled block of `bytes`, or null when the budget has less left (or
+// the system has no memory).
+void* budget_alloc(std::size_t bytes);
+
+// Gives a block of budget_alloc back to the budget; null does nothing.
+void budget_free(void* block);
+
+// A value-initialised T in budget memory, or null. T must be trivially
+// destructible: budget_free releases it without running a destructor.
+template <class T>
+T* budget_new() {
+    static_assert(std::is_trivially_destructible_v<T>);
+    void* block = budget_alloc(sizeof(T));
+    return block ? new (block) T() : nullptr;
+}
+
+// The total budget that default_memory_budget() returns; see memory_budget.cpp
+// for how it was worked out.
+constexpr std::size_t kDefaultMemoryBudget = 96 * 1024;
+
+} // namespace dbase

@@ -1,0 +1,32 @@
+// A fresh temporary directory for one test, removed with everything in it
+// when the object goes away, and small whole-file helpers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class TempDir {
+  public:
+    TempDir();  // makes a new directory under $TMPDIR (or /tmp)
+    ~TempDir(); // removes it and everything in it
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The full name of a file in the directory (the file need not exist).
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+// Writes bytes as the whole content of path. True when every byte was written.
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The whole content of path; empty when it cannot be read.
+std::vector<std::uint8_t> read_file(const std::string& path);
+
+} // namespace testsupport
