@@ -307,6 +307,8 @@ bool Session::start(Reply& reply) {
     envp.push_back(nullptr);
     std::string path = m_options.dbauxPath;
     char* argv[] = {path.data(), nullptr};
+    const char* directory =
+        m_options.workingDirectory.empty() ? nullptr : m_options.workingDirectory.c_str();
     const int areaFd = m_areaFd;
     const int childEnd = sv[1];
     const pid_t parent = ::getpid();
@@ -320,7 +322,9 @@ bool Session::start(Reply& reply) {
         }
         ::fcntl(areaFd, F_SETFD, 0);
         ::fcntl(childEnd, F_SETFD, 0);
-        ::execve(argv[0], argv, envp.data());
+        if (directory == nullptr || ::chdir(directory) == 0) {
+            ::execve(argv[0], argv, envp.data());
+        }
         const int e = errno;
         [[maybe_unused]] const ssize_t ignored = ::write(errPipe[1], &e, sizeof e);
         ::_exit(127);

@@ -82,6 +82,7 @@ struct Reply {
 struct SessionOptions {
     std::string dbauxPath;
     std::uint16_t serviceFiveWord = 0; // what service 5 answers
+    std::string workingDirectory;      // where dbaux runs; empty: where the host runs
 };
 
 class Session {

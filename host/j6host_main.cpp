@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     }
     const bool interactive = in == &std::cin && ::isatty(STDIN_FILENO);
 
-    Session session(SessionOptions{dbauxPath, 0});
+    Session session(SessionOptions{dbauxPath, 0, {}});
     Runner runner{session, json};
     bool ownError = false;
     if (!raw) {
