@@ -428,6 +428,9 @@ bool Session::serveService(const std::uint16_t* w, Reply& reply) {
                  farText(inBlock) + " and service " + std::to_string(code));
         return false;
     }
+    if (m_options.onServiceCall) {
+        m_options.onServiceCall(code);
+    }
     // Status 0: served; 1: refused (the parameters leave the area, or no such
     // service).
     std::uint8_t status = 1;

@@ -9,6 +9,7 @@
 #include "host/host_layout.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,6 +84,9 @@ struct SessionOptions {
     std::string dbauxPath;
     std::uint16_t serviceFiveWord = 0; // what service 5 answers
     std::string workingDirectory;      // where dbaux runs; empty: where the host runs
+    // Called with the service code before each service call is answered
+    // (tests use it to stop the host in the middle of a request).
+    std::function<void(std::uint8_t)> onServiceCall;
 };
 
 class Session {

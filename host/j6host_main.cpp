@@ -121,7 +121,9 @@ int main(int argc, char** argv) {
     }
     const bool interactive = in == &std::cin && ::isatty(STDIN_FILENO);
 
-    Session session(SessionOptions{dbauxPath, 0, {}});
+    SessionOptions options;
+    options.dbauxPath = dbauxPath;
+    Session session(options);
     Runner runner{session, json};
     bool ownError = false;
     if (!raw) {
