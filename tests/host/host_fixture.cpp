@@ -87,9 +87,9 @@ std::string slurp(const std::string& path) {
 
 } // namespace
 
-Run runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& dir, const std::string& input,
-               const std::vector<std::string>& env, bool clearEnv) {
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& dir, const std::string& input,
+                      const std::vector<std::string>& env, bool clearEnv) {
     // Standard streams go through files in a directory of the run's own, so
     // that nothing blocks on a full pipe.
     TempDir io;
@@ -127,7 +127,7 @@ Run runProgram(const std::string& program, const std::vector<std::string>& args,
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
-    Run run;
+    ProgramRun run;
     int ws = 0;
     if (pid > 0 && ::waitpid(pid, &ws, 0) == pid) {
         run.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);

@@ -37,7 +37,7 @@ j6host::Arg s(const std::string& text);
 // integers in decimal, "none" for a value the host did not read).
 std::vector<std::string> results(const j6host::Reply& reply);
 
-struct Run {
+struct ProgramRun {
     int status = -1; // exit status, or 128 + signal
     std::string out;
     std::string err;
@@ -45,9 +45,9 @@ struct Run {
 
 // Runs program with args in dir, input as its standard input; env holds
 // entries to add ("NAME=value") or, when clearEnv, the whole environment.
-Run runProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& dir, const std::string& input = {},
-               const std::vector<std::string>& env = {}, bool clearEnv = false);
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& dir, const std::string& input = {},
+                      const std::vector<std::string>& env = {}, bool clearEnv = false);
 
 // Lines of a text, without their line ends.
 std::vector<std::string> lines(const std::string& text);
