@@ -148,9 +148,9 @@ std::string describeWaitStatus(int waitStatus) {
         return "exited with status " + std::to_string(WEXITSTATUS(waitStatus));
     }
     if (WIFSIGNALED(waitStatus)) {
-        const char* name = ::strsignal(WTERMSIG(waitStatus));
+        const char* name = ::sigabbrev_np(WTERMSIG(waitStatus));
         return "killed by signal " + std::to_string(WTERMSIG(waitStatus)) +
-               (name != nullptr ? std::string(" (") + name + ")" : std::string());
+               (name != nullptr ? std::string(" (SIG") + name + ")" : std::string());
     }
     return "ended";
 }
@@ -202,7 +202,7 @@ Reply Session::send(const Request& request) {
     }
     if (m_ended) {
         reply.outcome = Outcome::NotSent;
-        reply.error = "dbaux has ended (" + howItEnded() + ")";
+        reply.error = "dbaux has ended: " + howItEnded();
         return reply;
     }
     if (!writeRequest(request, reply)) {
@@ -222,7 +222,7 @@ Reply Session::send(const Request& request) {
         if (!sendMessage(m_channel, message::kResume, resume)) {
             reap(false);
             reply.outcome = Outcome::Died;
-            reply.error = "dbaux was gone before the request (" + howItEnded() + ")";
+            reply.error = "dbaux was gone before the request: " + howItEnded();
             return reply;
         }
     }
@@ -366,7 +366,7 @@ void Session::serve(Reply& reply) {
             reap(false);
             reply.outcome = Outcome::Died;
             reply.status = b[block::kStatus];
-            reply.error = "dbaux ended without handing back the request (" + howItEnded() + ")";
+            reply.error = "dbaux ended without handing back the request: " + howItEnded();
             return;
         }
         if (got == Got::Broken) {
@@ -480,7 +480,7 @@ bool Session::serveService(const std::uint16_t* w, Reply& reply) {
     if (!sendMessage(m_channel, message::kInterruptReturn, ret)) {
         reap(false);
         reply.outcome = Outcome::Died;
-        reply.error = "dbaux went away during a service call (" + howItEnded() + ")";
+        reply.error = "dbaux went away during a service call: " + howItEnded();
         return false;
     }
     return true;
