@@ -90,7 +90,7 @@ std::uint32_t ChannelPort::processId() const {
 }
 
 void ChannelPort::hostGone(const char* when) {
-    std::fprintf(stderr, "dbaux: the shell went away while %s; ending.\n", when);
+    std::fprintf(stderr, "dbaux: the link to the shell closed while %s; ending.\n", when);
     std::exit(kExitLinkGone);
 }
 
