@@ -23,7 +23,8 @@ namespace hosttest {
 //
 // Key order: A1B22C333 (3), A1B22C333X (1), A1C333 (2), B (4).
 testsupport::DbfSpec stockSpec();
-// Writes base.DBF and index.NDX of spec into dir (index on its first field).
+// Writes the data file base.DBF and its index index.NDX (on the first field)
+// into dir.
 void writeDatabase(const testsupport::TempDir& dir, const testsupport::DbfSpec& spec,
                    const std::string& base = "STOCK", const std::string& index = "STOCKX");
 
