@@ -48,8 +48,9 @@ std::string trimmed(std::string_view line) {
 struct Runner {
     Session& session;
     bool json;
-    bool ended = false; // dbaux is gone: no further request can be served
-    int exitCode = 0;   // what j6host exits with once dbaux is gone
+    bool ended = false;    // dbaux is gone: no further request can be served
+    bool ownError = false; // j6host could not do what a line asked: no further line runs
+    int exitCode = 0;      // what j6host exits with once dbaux is gone
 
     // Sends one request and prints its outcome.
     void send(const std::string& text, const Request& request, long line) {
@@ -76,7 +77,10 @@ struct Runner {
             std::cerr << "j6host: " << (line > 0 ? "line " + std::to_string(line) + ": " : "")
                       << reply.error << "\n";
         }
-        ended = true;
+        // A request that could not be laid out leaves dbaux waiting.
+        const bool waiting = reply.outcome == Outcome::NotSent && session.running();
+        ownError = ownError || waiting;
+        ended = !waiting;
     }
 };
 
@@ -125,13 +129,12 @@ int main(int argc, char** argv) {
     options.dbauxPath = dbauxPath;
     Session session(options);
     Runner runner{session, json};
-    bool ownError = false;
     if (!raw) {
         runner.send("#0xFA", Request::coded(kCodeInitialise), 0);
     }
     long lineNumber = 0;
     std::string line;
-    while (!runner.ended) {
+    while (!runner.ended && !runner.ownError) {
         if (interactive) {
             std::cout << "j6host> " << std::flush;
         }
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
             if (interactive) {
                 continue;
             }
-            ownError = true;
+            runner.ownError = true;
             break;
         }
         switch (parsed.kind) {
@@ -163,9 +166,9 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (runner.ended && std::getline(*in, line)) {
-        std::cerr << "j6host: dbaux has ended; the lines after line " << lineNumber
-                  << " are not run\n";
+    if ((runner.ended || runner.ownError) && std::getline(*in, line)) {
+        std::cerr << "j6host: " << (runner.ownError ? "" : "dbaux has ended; ")
+                  << "the lines after line " << lineNumber << " are not run\n";
     }
     if (!runner.ended && !raw) {
         // Also after a bad line, so that dbaux closes its database.
@@ -173,13 +176,13 @@ int main(int argc, char** argv) {
     }
     if (!runner.ended) {
         const int status = session.close();
-        if (status >= 0) {
+        if (status >= 0 && !runner.ownError) {
             std::cerr << "j6host: the script did not end dbaux; it " << session.howItEnded()
                       << " when the link closed\n";
             runner.exitCode = status;
         }
     }
-    const int exitCode = ownError ? 1 : runner.exitCode;
+    const int exitCode = runner.ownError ? 1 : runner.exitCode;
     if (json) {
         std::cout << "{\"exit\": " << exitCode << "}\n";
     }

@@ -126,6 +126,24 @@ TEST_F(J6host, AScriptLineItCannotParseIsNamedAndGives1) {
     }
 }
 
+TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {
+    std::string line = "read";
+    for (int i = 0; i < 127; ++i) {
+        line += " " + std::string(500, 'a');
+    }
+    const ProgramRun run = host("skip\n" + line + "\nskip\n", {"--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("j6host: line 2: the arguments need more than 61440 bytes"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the lines after line 2 are not run"), std::string::npos) << run.err;
+    const Strings out = lines(run.out);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_NE(out[2].find("\"status\": null"), std::string::npos) << out[2];
+    EXPECT_NE(out[3].find("\"#0xFB\", \"status\": 0"), std::string::npos) << out[3];
+    EXPECT_EQ(out[4], R"({"exit": 1})");
+}
+
 TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
     testsupport::DbfSpec spec;
     spec.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 20, 0, 0}};
