@@ -32,6 +32,10 @@ std::size_t key_bytes_in_node(const DatabaseControl* db) {
 
 // ---- Allocation -----------------------------------------------------------
 
+std::size_t key_buffer_size(const DatabaseControl* db) {
+    return is_numeric(db) ? ndx::kNumericKeyBuffer : db->m_index_hdr->m_key_size + 1u;
+}
+
 KeyEntry* alloc_entry(DatabaseControl* db) {
     if (free_memory() < db->m_mem_reserve) {
         return nullptr;
@@ -40,8 +44,7 @@ KeyEntry* alloc_entry(DatabaseControl* db) {
     if (entry == nullptr) {
         return nullptr;
     }
-    const std::size_t key_bytes =
-        is_numeric(db) ? ndx::kNumericKeyBuffer : db->m_index_hdr->m_key_size + 1u;
+    const std::size_t key_bytes = key_buffer_size(db);
     entry->m_key = static_cast<unsigned char*>(budget_alloc(key_bytes));
     if (entry->m_key == nullptr) {
         budget_free(entry);
@@ -59,39 +62,43 @@ void free_entry(DatabaseControl*, KeyEntry* entry) {
     budget_free(entry);
 }
 
+// A node is one block: the frame, the K + 1 entry references, the entries
+// and their keys. It is charged what those pieces are, and it is refused
+// exactly when taking them one after another would be: the frame and every
+// entry only while m_mem_reserve is free, so the tightest point is the last
+// entry. One block makes the copies of a step cheap.
 NodeBuffer* alloc_node(DatabaseControl* db) {
-    if (free_memory() < db->m_mem_reserve) {
-        return nullptr;
-    }
-    NodeBuffer* buffer = budget_new<NodeBuffer>();
-    if (buffer == nullptr) {
-        return nullptr;
-    }
+    static_assert(sizeof(NodeBuffer) % alignof(KeyEntry*) == 0);
+    static_assert(alignof(KeyEntry) <= alignof(KeyEntry*) &&
+                  sizeof(KeyEntry) % alignof(KeyEntry) == 0);
     const std::size_t capacity = db->m_index_hdr->m_keys_per_node + 1u;
-    buffer->m_entries = static_cast<KeyEntry**>(budget_alloc(capacity * sizeof(KeyEntry*)));
-    if (buffer->m_entries == nullptr) {
-        budget_free(buffer);
+    const std::size_t key_bytes = key_buffer_size(db);
+    const std::size_t refs = capacity * sizeof(KeyEntry*);
+    const std::size_t entry = sizeof(KeyEntry) + key_bytes;
+    const std::size_t total = sizeof(NodeBuffer) + refs + capacity * entry;
+    const std::size_t before_last = total - entry;
+    if (free_memory() < db->m_mem_reserve + before_last) {
         return nullptr;
     }
+    auto* block = static_cast<unsigned char*>(budget_alloc(total));
+    if (block == nullptr) {
+        return nullptr;
+    }
+    auto* buffer = new (block) NodeBuffer();
+    buffer->m_entries = reinterpret_cast<KeyEntry**>(block + sizeof(NodeBuffer));
     buffer->m_capacity = static_cast<std::uint16_t>(capacity);
+    unsigned char* entries = block + sizeof(NodeBuffer) + refs;
+    unsigned char* keys = entries + capacity * sizeof(KeyEntry);
     for (std::size_t i = 0; i < capacity; ++i) {
-        buffer->m_entries[i] = alloc_entry(db);
-        if (buffer->m_entries[i] == nullptr) {
-            free_node(db, buffer);
-            return nullptr;
-        }
+        KeyEntry* made = new (entries + i * sizeof(KeyEntry)) KeyEntry();
+        made->m_key = keys + i * key_bytes;
+        made->m_key_bytes = static_cast<std::uint16_t>(key_bytes);
+        buffer->m_entries[i] = made;
     }
     return buffer;
 }
 
-void free_node(DatabaseControl* db, NodeBuffer* buffer) {
-    if (buffer == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < buffer->m_capacity; ++i) {
-        free_entry(db, buffer->m_entries[i]);
-    }
-    budget_free(buffer->m_entries);
+void free_node(DatabaseControl*, NodeBuffer* buffer) {
     budget_free(buffer);
 }
 

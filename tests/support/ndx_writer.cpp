@@ -146,12 +146,15 @@ std::vector<std::uint8_t> ndx_assemble(const NdxHeader& header, const std::vecto
             bytes.insert(bytes.end(), key.begin(), key.end());
             image.insert(image.end(), bytes.begin(), bytes.end());
         }
-        if (node.trailing) {
-            image.push_back(static_cast<std::uint8_t>(*node.trailing & 0xFF));
-            image.push_back(static_cast<std::uint8_t>(*node.trailing >> 8));
+        // A node without entries always has its trailing word, 0 unless given.
+        const bool has_trailing = node.trailing || node.entries.empty();
+        if (has_trailing) {
+            const std::uint16_t trailing = node.trailing.value_or(0);
+            image.push_back(static_cast<std::uint8_t>(trailing & 0xFF));
+            image.push_back(static_cast<std::uint8_t>(trailing >> 8));
         }
         image.resize(std::max(image.size(), kNdxBlockSize));
-        fill_rest(image, 1 + node.entries.size() * (key_bytes + 4) + (node.trailing ? 2 : 0),
+        fill_rest(image, 1 + node.entries.size() * (key_bytes + 4) + (has_trailing ? 2 : 0),
                   kNdxBlockSize, seed, stale);
         std::copy_n(image.begin(), kNdxBlockSize, file.begin() + (n + 1) * kNdxBlockSize);
     }

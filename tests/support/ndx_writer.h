@@ -53,8 +53,9 @@ struct NdxHeader {
     std::string expression = "NAME"; // written as given, then a zero byte
 };
 
-// One node as stored. children[i] is entry i's child; a node with a trailing
-// child has it in `trailing`.
+// One node as stored. A node with a trailing child has it in `trailing`; a
+// node without entries always gets the trailing word (0 unless given), as
+// readers take it for one.
 struct NdxNode {
     struct Entry {
         std::uint16_t child = 0;
@@ -70,7 +71,7 @@ struct NdxNode {
 enum class NdxPlacement {
     BottomUp,  // leaves first, left to right, then each level above; the root is the last block
     RootFirst, // the reverse: the root is block 1
-    Shuffled,  // a pseudo-random order (from the spec's seed)
+    Shuffled,  // a pseudo-random order (from NdxSpec::seed)
 };
 
 // How to bulk-build an index.

@@ -1,0 +1,414 @@
+// The data file: header and descriptor rules, record positioning, field
+// values, the sticky read failure, the end marks written at close.
+#include "dbaux/dbase/data_file.h"
+#include "dbaux/dbase/memory_budget.h"
+#include "tests/dbase/dbase_test_util.h"
+
+#include <cstring>
+
+namespace {
+
+using dbtest::Bytes;
+using dbtest::DbaseTest;
+using testsupport::DbfField;
+using testsupport::DbfSpec;
+
+std::string text_of(const dbase::FieldEntry& field) {
+    return reinterpret_cast<const char*>(field.m_value);
+}
+
+Bytes head(const Bytes& bytes, std::size_t count) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// ---- Header ---------------------------------------------------------------
+
+struct RefusedHeader {
+    const char* name;
+    Bytes bytes;
+    std::uint8_t code;
+};
+
+TEST_F(DbaseTest, OpenRefusesWhatIsNotADataFile) {
+    Bytes good = testsupport::dbf_image(dbtest::small_dbf());
+    Bytes version3 = good;
+    version3[0] = 3;
+    const RefusedHeader cases[] = {
+        {"empty file", {}, dbase::kErrNotDbase},
+        {"version 3", version3, dbase::kErrNotDbase},
+        {"version byte only", head(good, 1), dbase::kErrReadingField},
+        {"count and part of the date", head(good, 5), dbase::kErrReadingField},
+        {"record length cut short", head(good, 7), dbase::kErrReadingField},
+    };
+    for (const RefusedHeader& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("BAD.DBF", c.bytes);
+        EXPECT_EQ(open("BAD.DBF", ""), 0);
+        EXPECT_EQ(db->m_error, c.code);
+        EXPECT_EQ(db->m_data_file, nullptr);
+        EXPECT_EQ(testsupport::read_file(path), c.bytes) << "a refused file is not changed";
+    }
+    EXPECT_EQ(open("MISSING.DBF", ""), 0);
+    EXPECT_EQ(db->m_error, dbase::kErrFileNotOpened);
+    EXPECT_TRUE(testsupport::read_file(dir.file("MISSING.DBF")).empty()) << "nothing is created";
+}
+
+TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
+    DbfSpec five;
+    five.fields = {{"A", 'C', 3}, {"B", 'N', 4}, {"C", 'L', 1}, {"D", 'C', 2}, {"E", 'N', 3}};
+    five.records = {{"abc", "12", "T", "de", "7"}};
+
+    DbfSpec stopped = five; // the 11th name byte of the fourth descriptor is not zero
+    stopped.fields[3].name_end = 'X';
+
+    DbfSpec names;
+    names.fields = {{"emp:nmbr", 'N', 5}, {"Price", 'N', 8, 3}, {"FULLNAMEXY", 'C', 4}};
+    names.records = {{"101", "12.5", "abcd"}};
+
+    DbfSpec all32;
+    for (int i = 0; i < 32; ++i) {
+        all32.fields.push_back({"F" + std::to_string(i), 'C', 1});
+    }
+    all32.records = {std::vector<std::string>(32, "x")};
+    all32.records[0][31] = "z";
+
+    struct Case {
+        const char* name;
+        DbfSpec spec;
+        std::uint8_t count;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"five fields", five, 5, {"A", "B", "C", "D", "E"}},
+        {"non-zero 11th byte ends the list", stopped, 3, {"A", "B", "C"}},
+        {"lower-case names and a colon", names, 3, {"EMP:NMBR", "PRICE", "FULLNAMEXY"}},
+        {"all 32 descriptors", all32, 32, {}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("F.DBF", testsupport::dbf_image(c.spec));
+        ASSERT_EQ(open("F.DBF", ""), 1);
+        EXPECT_EQ(db->m_error, 0);
+        ASSERT_EQ(db->m_field_count, c.count);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_STREQ(db->m_fields[i].m_name, c.names[i].c_str());
+        }
+        // Records start at 521 whatever the number of fields.
+        ASSERT_EQ(dbase::db_read(db, 1), 1);
+        EXPECT_EQ(db->m_fields[0].m_type, c.spec.fields[0].type);
+        EXPECT_EQ(db->m_fields[0].m_length, c.spec.fields[0].width);
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+    EXPECT_EQ(text_of(db->m_fields[31]), "z");
+    EXPECT_EQ(db->m_fields[1].m_decimals, 0);
+}
+
+TEST_F(DbaseTest, DescriptorCutShortEndsTheList) {
+    DbfSpec spec = dbtest::small_dbf();
+    spec.fields.push_back({"SECOND", 'C', 4});
+    write("CUT.DBF", head(testsupport::dbf_image(spec), 8 + 16 + 12));
+    ASSERT_EQ(open("CUT.DBF", ""), 1);
+    EXPECT_EQ(db->m_field_count, 1);
+}
+
+// ---- Records --------------------------------------------------------------
+
+TEST_F(DbaseTest, PositionsRecordsAndRefusesNumbersOutOfRange) {
+    DbfSpec spec;
+    spec.fields = {{"TEXT", 'C', 29}}; // record length 30
+    spec.records = {{"first"}, {"second"}, {"third"}};
+    const Bytes image = testsupport::dbf_image(spec);
+    ASSERT_EQ(image[521 + 1], 'f');
+    ASSERT_EQ(image[581 + 1], 't');
+    write("R.DBF", image);
+    ASSERT_EQ(open("R.DBF", ""), 1);
+    EXPECT_EQ(db->m_rec_len, 30);
+
+    const struct {
+        std::uint16_t recno;
+        int result;
+        const char* text;
+    } cases[] = {{3, 1, "third"}, {0, 0, "third"},     {1, 1, "first"},
+                 {4, 0, "first"}, {65535, 0, "first"}, {2, 1, "second"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recno);
+        EXPECT_EQ(dbase::db_read(db, c.recno), c.result);
+        EXPECT_EQ(db->m_error, 0) << "a refused number sets no code";
+        EXPECT_EQ(text_of(db->m_fields[0]).substr(0, std::strlen(c.text)), c.text);
+    }
+}
+
+TEST_F(DbaseTest, ReadsEachFieldType) {
+    const struct {
+        const char* name;
+        DbfField field;
+        std::string stored;
+        double number;    // 'N'
+        std::string text; // 'C'; 'L': its first byte
+    } cases[] = {
+        {"text keeps trailing blanks", {"T", 'C', 8}, "ab", 0, "ab      "},
+        {"blank text", {"T", 'C', 4}, "", 0, "    "},
+        {"number with leading blanks", {"N", 'N', 7, 2}, "  12.50", 12.5, ""},
+        {"negative number", {"N", 'N', 6}, "-5", -5, ""},
+        {"number with exponent", {"N", 'N', 8}, "1.5E3", 1500, ""},
+        {"text after the number", {"N", 'N', 8}, "  7.25xy", 7.25, ""},
+        {"blanks only", {"N", 'N', 8, 3}, "", 0, ""},
+        {"blanks and a decimal point", {"N", 'N', 8, 3}, "    .   ", 0, ""},
+        {"logical in lower case", {"L", 'L', 1}, "y", 0, "y"},
+        {"logical never set", {"L", 'L', 1}, "?", 0, "?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbfSpec spec;
+        spec.fields = {c.field, {"AFTER", 'C', 3}};
+        spec.records = {{c.stored, "end"}};
+        write("T.DBF", testsupport::dbf_image(spec));
+        ASSERT_EQ(open("T.DBF", ""), 1);
+        ASSERT_EQ(dbase::db_read(db, 1), 1);
+        const dbase::FieldEntry& field = db->m_fields[0];
+        if (c.field.type == 'N') {
+            EXPECT_DOUBLE_EQ(dbase::field_number(field), c.number);
+        } else if (c.field.type == 'L') {
+            EXPECT_EQ(field.m_value[0], static_cast<unsigned char>(c.text[0]));
+        } else {
+            EXPECT_EQ(text_of(field), c.text);
+        }
+        EXPECT_EQ(text_of(db->m_fields[1]), "end") << "the next field starts right after";
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+TEST_F(DbaseTest, WidestTextFieldKeeps254Characters) {
+    DbfSpec spec;
+    spec.fields = {{"WIDE", 'C', 255}, {"AFTER", 'C', 2}};
+    spec.records = {{std::string(255, 'w'), "ok"}};
+    write("W.DBF", testsupport::dbf_image(spec));
+    ASSERT_EQ(open("W.DBF", ""), 1);
+    ASSERT_EQ(dbase::db_read(db, 1), 1);
+    EXPECT_EQ(text_of(db->m_fields[0]), std::string(254, 'w'));
+    EXPECT_EQ(text_of(db->m_fields[1]), "ok");
+}
+
+TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
+    DbfSpec spec;
+    spec.fields = {{"NAME", 'C', 5}, {"PRICE", 'N', 6}, {"CODE", 'C', 2}};
+    spec.records = {{"first", "1", "aa"}, {"secnd", "abc", "bb"}, {"third", "3", "cc"}};
+    write("L.DBF", testsupport::dbf_image(spec));
+    ASSERT_EQ(open("L.DBF", ""), 1);
+    ASSERT_EQ(dbase::db_read(db, 1), 1);
+
+    EXPECT_EQ(dbase::db_read(db, 2), 0);
+    EXPECT_EQ(db->m_error, dbase::kErrRecordRead);
+    EXPECT_EQ(text_of(db->m_fields[0]), "secnd") << "fields before the bad one hold the new record";
+    EXPECT_EQ(text_of(db->m_fields[2]), "aa") << "fields after it keep the previous record";
+    EXPECT_EQ(dbase::db_read(db, 3), 0);
+    EXPECT_EQ(dbase::db_read(db, 1), 0);
+
+    ASSERT_EQ(dbase::db_close(db), 1);
+    ASSERT_EQ(open("L.DBF", ""), 1);
+    EXPECT_EQ(db->m_error, 0);
+    ASSERT_EQ(dbase::db_read(db, 3), 1);
+    EXPECT_DOUBLE_EQ(dbase::field_number(db->m_fields[1]), 3);
+}
+
+TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
+    DbfSpec promised = dbtest::small_dbf(2);
+    promised.record_count = 5; // more records than the file holds
+    promised.trailer.clear();
+    DbfSpec unknown_type;
+    unknown_type.fields = {{"MEMO", 'M', 10}};
+    unknown_type.records = {{"x"}};
+
+    const struct {
+        const char* name;
+        DbfSpec spec;
+        std::uint16_t recno;
+    } cases[] = {{"beyond the end of the file", promised, 3}, {"unknown type", unknown_type, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("E.DBF", testsupport::dbf_image(c.spec));
+        ASSERT_EQ(open("E.DBF", ""), 1);
+        EXPECT_EQ(dbase::db_read(db, c.recno), 0);
+        EXPECT_EQ(db->m_error, dbase::kErrRecordRead);
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+TEST_F(DbaseTest, DeletedRecordIsReadLikeAnyOther) {
+    DbfSpec spec = dbtest::small_dbf(2);
+    spec.deleted = {false, true};
+    write("D.DBF", testsupport::dbf_image(spec));
+    ASSERT_EQ(open("D.DBF", ""), 1);
+    ASSERT_EQ(dbase::db_read(db, 2), 1);
+    EXPECT_EQ(text_of(db->m_fields[0]), "REC2      ");
+}
+
+TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
+    DbfSpec wide;
+    wide.fields = {{"NAME", 'C', 40}};
+    wide.records = {{std::string(40, 'W')}};
+    DbfSpec narrow;
+    narrow.fields = {{"NAME", 'C', 20}};
+    narrow.records = {{std::string(20, 'n')}};
+    write("WIDE.DBF", testsupport::dbf_image(wide));
+    write("NARROW.DBF", testsupport::dbf_image(narrow));
+
+    ASSERT_EQ(open("WIDE.DBF", ""), 1);
+    ASSERT_EQ(dbase::db_read(db, 1), 1);
+    ASSERT_EQ(dbase::db_close(db), 1);
+    ASSERT_EQ(open("NARROW.DBF", ""), 1);
+    ASSERT_EQ(dbase::db_read(db, 1), 1);
+    EXPECT_EQ(text_of(db->m_fields[0]), std::string(20, 'n'));
+}
+
+// ---- Names and files ------------------------------------------------------
+
+TEST_F(DbaseTest, FindsFilesAsDosWouldWhateverTheirCase) {
+    write("stock.dbf", testsupport::dbf_image(dbtest::small_dbf()));
+    write("Stockx.Ndx", testsupport::ndx_build({}, dbtest::numbered_entries(3)).bytes);
+    ASSERT_EQ(open("STOCK.DBF", "STOCKX.NDX"), 1);
+    EXPECT_EQ(dbase::db_close(db), 1);
+
+    // An exact match is taken before one that differs in case.
+    DbfSpec other = dbtest::small_dbf(7);
+    write("STOCK.DBF", testsupport::dbf_image(other));
+    ASSERT_EQ(open("STOCK.DBF", ""), 1);
+    EXPECT_EQ(db->m_rec_count, 7);
+}
+
+TEST_F(DbaseTest, MissingIndexClosesTheDataFileAndCreatesNothing) {
+    const std::string data = write("DATA.DBF", testsupport::dbf_image(dbtest::small_dbf()));
+    const Bytes before = testsupport::read_file(data);
+    EXPECT_EQ(open("DATA.DBF", "NOPE.NDX"), 0);
+    EXPECT_EQ(db->m_error, dbase::kErrIndexFile);
+    EXPECT_EQ(db->m_data_file, nullptr);
+    EXPECT_EQ(db->m_use_index, 0);
+    EXPECT_TRUE(testsupport::read_file(dir.file("NOPE.NDX")).empty());
+    EXPECT_EQ(testsupport::read_file(data), before);
+}
+
+// ---- Close ----------------------------------------------------------------
+
+TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
+    DbfSpec empty = dbtest::small_dbf(0);
+    DbfSpec to_2048; // three records of 509 bytes end at 521 + 1527 = 2048
+    to_2048.fields = {{"BIG", 'C', 254}, {"BIG2", 'C', 254}};
+    to_2048.records = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
+    DbfSpec leftovers = dbtest::small_dbf(2); // two records of 11 bytes end at 543
+    leftovers.trailer = std::string("\x1A") + "stale bytes after the mark";
+
+    const struct {
+        const char* name;
+        DbfSpec spec;
+        std::size_t data_end;
+        std::size_t marks;
+    } cases[] = {
+        {"no records", empty, 521, 503},
+        {"records end on a boundary", to_2048, 2048, 1024},
+        {"leftovers after the mark", leftovers, 543, 481},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes before = testsupport::dbf_image(c.spec);
+        const std::string path = write("M.DBF", before);
+        ASSERT_EQ(open("M.DBF", ""), 1);
+        ASSERT_EQ(dbase::db_close(db), 1);
+        const Bytes after = testsupport::read_file(path);
+        ASSERT_EQ(after.size(), c.data_end + c.marks);
+        EXPECT_EQ(head(after, c.data_end), head(before, c.data_end));
+        EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(c.data_end), after.end()),
+                  Bytes(c.marks, 0x1A));
+        EXPECT_EQ(db->m_data_file, nullptr);
+    }
+}
+
+TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {
+    DbfSpec spec;
+    spec.fields = {{"PRICE", 'N', 4}};
+    spec.records = {{"oops"}};
+    const std::string path = write("X.DBF", testsupport::dbf_image(spec));
+    const Bytes before = testsupport::read_file(path);
+    ASSERT_EQ(open("X.DBF", ""), 1);
+    ASSERT_EQ(dbase::db_read(db, 1), 0);
+    EXPECT_EQ(dbase::db_close(db), 1);
+    EXPECT_EQ(testsupport::read_file(path), before);
+}
+
+TEST_F(DbaseTest, CloseReportsAFailedCloseAfterDoingAllItCould) {
+    for (const char* suffix : {".DBF", ".NDX"}) {
+        SCOPED_TRACE(suffix);
+        dbtest::set_faults({suffix, true});
+        const std::string data = write("C.DBF", testsupport::dbf_image(dbtest::small_dbf(0)));
+        write("C.NDX", testsupport::ndx_build({}, {}).bytes);
+        ASSERT_EQ(open("C.DBF", "C.NDX"), 1);
+        EXPECT_EQ(dbase::db_close(db), 0);
+        EXPECT_EQ(testsupport::read_file(data).size(), 1024u) << "the marks were written";
+        EXPECT_EQ(db->m_data_file, nullptr);
+        EXPECT_EQ(db->m_index_file, nullptr);
+        EXPECT_EQ(db->m_use_index, 0);
+        dbtest::clear_faults();
+    }
+}
+
+TEST_F(DbaseTest, AWriteThatFailsEndsTheMarksThere) {
+    dbtest::set_faults({".DBF", false, 10});
+    const std::string data = write("C.DBF", testsupport::dbf_image(dbtest::small_dbf(0)));
+    ASSERT_EQ(open("C.DBF", ""), 1);
+    EXPECT_EQ(dbase::db_close(db), 1);
+    EXPECT_EQ(testsupport::read_file(data).size(), 521u + 10u);
+}
+
+TEST_F(DbaseTest, OpenAndReadChangeNothing) {
+    DbfSpec spec = dbtest::small_dbf(4);
+    spec.trailer = "\x1A"
+                   "leftover";
+    const std::string path = write("U.DBF", testsupport::dbf_image(spec));
+    const Bytes before = testsupport::read_file(path);
+    ASSERT_EQ(open("U.DBF", ""), 1);
+    for (std::uint16_t n = 1; n <= 4; ++n) {
+        ASSERT_EQ(dbase::db_read(db, n), 1);
+    }
+    EXPECT_EQ(testsupport::read_file(path), before);
+    dbase::db_free(db); // freed without a close: the file is closed as it is
+    db = nullptr;
+    EXPECT_EQ(testsupport::read_file(path), before);
+}
+
+TEST_F(DbaseTest, OpeningAnotherDatabaseClosesTheOpenOneFirst) {
+    const std::string first = write("A.DBF", testsupport::dbf_image(dbtest::small_dbf(1)));
+    write("B.DBF", testsupport::dbf_image(dbtest::small_dbf(5)));
+    ASSERT_EQ(open("A.DBF", ""), 1);
+    ASSERT_EQ(open("B.DBF", ""), 1);
+    EXPECT_EQ(testsupport::read_file(first).size(), 1024u) << "A got its end marks";
+    EXPECT_EQ(db->m_rec_count, 5);
+    ASSERT_EQ(dbase::db_read(db, 5), 1);
+}
+
+// ---- The control block ----------------------------------------------------
+
+TEST(DatabaseControl, CreateDrawsOnTheBudget) {
+    dbase::set_memory_budget(sizeof(dbase::DatabaseControl) - 1);
+    dbase::DatabaseControl* db = nullptr;
+    EXPECT_EQ(dbase::db_create(&db), 0);
+    EXPECT_EQ(db, nullptr);
+
+    dbase::set_memory_budget(sizeof(dbase::DatabaseControl) + 8);
+    EXPECT_EQ(dbase::db_create(&db), 0);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->m_error, dbase::kErrAlloc);
+    dbase::db_free(db);
+
+    dbase::set_memory_budget(dbase::default_memory_budget());
+    ASSERT_EQ(dbase::db_create(&db), 1);
+    EXPECT_EQ(db->m_mem_reserve, 3000);
+    EXPECT_EQ(db->m_node_bufs, 0);
+    EXPECT_LT(dbase::free_memory(), dbase::default_memory_budget());
+    dbase::db_free(db);
+    EXPECT_EQ(dbase::free_memory(), dbase::default_memory_budget());
+}
+
+TEST(MakeUpper, ChangesOnlyAsciiLetters) {
+    char text[] = "emp:nmbr az\xe9\x81_09";
+    EXPECT_STREQ(dbase::make_upper(text), "EMP:NMBR AZ\xe9\x81_09");
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// What the tests of the database library share: a fixture with a fresh
+// directory and a control block, a fatal hook for death tests, files that
+// fail on demand, and small builders of databases.
+#pragma once
+
+#include "dbaux/dbase/database.h"
+#include "dbaux/dbase/db_file.h"
+#include "tests/support/dbf_writer.h"
+#include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace dbtest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The exit status of a death test's fatal report, and the pattern that
+// matches exactly the message given.
+constexpr int kFatalExit = 86;
+std::string fatal_pattern(const std::string& message);
+
+// Failures that files opened while the faults are set will show. A file is
+// affected when its name ends with `suffix`.
+struct Faults {
+    std::string suffix;
+    bool fail_close = false;
+    long writes_allowed = -1;       // bytes that may still be written; -1: no limit
+    std::int64_t seeks_beyond = -1; // seeks to an offset past this fail; -1: none do
+};
+void set_faults(const Faults& faults); // installs the faulty opener
+void clear_faults();
+
+// A data file of one character field, NAME C 10, with `records` records.
+testsupport::DbfSpec small_dbf(int records = 3);
+
+// Character entries "K0001", "K0002", ... with record numbers 1, 2, ...
+std::vector<testsupport::NdxEntry> numbered_entries(int count);
+
+// Fixture: a fresh directory, the default budget, the test's fatal hook and
+// a control block; at the end the block is freed and every byte of the
+// budget must be back.
+class DbaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string write(const std::string& name, const Bytes& bytes);
+    // Opens the named files of the directory (index_name empty: without index).
+    int open(const std::string& data_name, const std::string& index_name);
+    // Writes both images as DATA.DBF and DATA.NDX and opens them.
+    int open_images(const Bytes& dbf, const Bytes& ndx);
+    // Steps to the end; the record numbers in the order met.
+    std::vector<std::uint16_t> step_all(std::size_t limit = 70000);
+
+    testsupport::TempDir dir;
+    dbase::DatabaseControl* db = nullptr;
+};
+
+} // namespace dbtest

@@ -1,0 +1,224 @@
+// The index header at open and close, and how many cache buffers an open
+// allocates.
+#include "dbaux/dbase/index_header.h"
+#include "dbaux/dbase/node_cache.h"
+#include "tests/dbase/dbase_test_util.h"
+
+#include <numeric>
+
+namespace {
+
+using dbtest::Bytes;
+using dbtest::DbaseTest;
+using testsupport::NdxHeader;
+using testsupport::NdxNode;
+
+// An index of one leaf holding `keys` entries.
+Bytes one_leaf_index(const NdxHeader& header, int keys = 2) {
+    NdxHeader h = header;
+    h.root = 1;
+    NdxNode leaf;
+    for (int i = 0; i < keys; ++i) {
+        leaf.entries.push_back(
+            {0, static_cast<std::uint16_t>(i + 1), {static_cast<std::uint8_t>('A' + i)}});
+    }
+    return testsupport::ndx_assemble(h, {leaf});
+}
+
+NdxHeader header_with(const std::string& expression, std::uint8_t key_size = 12,
+                      std::uint8_t k = 3) {
+    NdxHeader header;
+    header.expression = expression;
+    header.key_size = key_size;
+    header.keys_per_node = k;
+    return header;
+}
+
+Bytes data() {
+    return testsupport::dbf_image(dbtest::small_dbf());
+}
+
+TEST_F(DbaseTest, ReverseIndexEndsTheProgram) {
+    for (const char* expression : {"-NAME", "-name+code"}) {
+        SCOPED_TRACE(expression);
+        EXPECT_EXIT(open_images(data(), one_leaf_index(header_with(expression))),
+                    ::testing::ExitedWithCode(dbtest::kFatalExit),
+                    dbtest::fatal_pattern("Cannot process reverse index file"));
+    }
+}
+
+TEST_F(DbaseTest, ExpressionWithAMinusFurtherOnIsAccepted) {
+    ASSERT_EQ(open_images(data(), one_leaf_index(header_with("name-code"))), 1);
+    EXPECT_STREQ(db->m_index_hdr->m_key_expr, "NAME-CODE");
+    EXPECT_EQ(dbase::ndx_skip(db), 1);
+}
+
+TEST_F(DbaseTest, HeaderFaultsRefuseTheOpenWithCode5) {
+    const Bytes good = one_leaf_index(header_with("NAME"));
+    const struct {
+        const char* name;
+        Bytes index;
+    } cases[] = {
+        {"empty file", {}},
+        {"cut before the expression", Bytes(good.begin(), good.begin() + 10)},
+        {"key size 1", one_leaf_index(header_with("NAME", 1))},
+        {"key size 0", one_leaf_index(header_with("NAME", 0))},
+        {"keys too wide for the node", one_leaf_index(header_with("NAME", 100, 6))},
+        {"too many keys for the node", one_leaf_index(header_with("NAME", 12, 37))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(open_images(data(), c.index), 0);
+        EXPECT_EQ(db->m_error, dbase::kErrIndexFile);
+        EXPECT_EQ(db->m_data_file, nullptr);
+        EXPECT_EQ(db->m_index_file, nullptr);
+        EXPECT_EQ(db->m_use_index, 0);
+        EXPECT_EQ(db->m_nodes[0], nullptr) << "a refused header allocates nothing";
+    }
+    // The largest node that still fits: 36 entries of 14 bytes.
+    EXPECT_EQ(open_images(data(), one_leaf_index(header_with("NAME", 12, 36))), 1);
+}
+
+TEST_F(DbaseTest, ShortExpressionAreaIsReadAndNothingOfAnEarlierIndexKept) {
+    ASSERT_EQ(open_images(data(), one_leaf_index(header_with("LONGER+EXPRESSION"))), 1);
+    ASSERT_EQ(dbase::db_close(db), 1);
+    const Bytes index = one_leaf_index(header_with("NAME"));
+    EXPECT_EQ(open_images(data(), Bytes(index.begin(), index.begin() + 11)), 1);
+    EXPECT_EQ(std::string(db->m_index_hdr->m_key_expr, 100), "N" + std::string(99, '\0'));
+}
+
+TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
+    NdxHeader header = header_with("name+code");
+    header.word0 = 0xBEEF;
+    header.byte7 = 0x5A;
+    header.next_free = 9;
+    const Bytes before = one_leaf_index(header); // stale bytes after the expression
+    ASSERT_NE(before[100], 0);
+    ASSERT_NE(before[300], 0);
+    ASSERT_EQ(open_images(data(), before), 1);
+    EXPECT_EQ(dbase::ndx_skip(db), 1);
+    ASSERT_EQ(dbase::db_close(db), 1);
+
+    const Bytes after = testsupport::read_file(dir.file("DATA.NDX"));
+    ASSERT_EQ(after.size(), before.size());
+    Bytes expected = before;
+    std::copy_n("NAME+CODE", 9, expected.begin() + 10); // upper-cased, the rest as read
+    std::fill(expected.begin() + 110, expected.begin() + 512, 0);
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 512),
+              Bytes(expected.begin(), expected.begin() + 512));
+    EXPECT_EQ(Bytes(after.begin() + 512, after.end()), Bytes(before.begin() + 512, before.end()))
+        << "the nodes are not written";
+}
+
+TEST_F(DbaseTest, SettlesTheWantedNumberOfBuffers) {
+    dbase::set_memory_budget(4 * 1024 * 1024);
+    const struct {
+        std::int16_t wanted;
+        std::int16_t settled;
+    } cases[] = {{0, 10}, {2, 3}, {60, 49}, {-4, 3}, {3, 3}, {49, 49}, {50, 49}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        db->m_node_bufs = c.wanted;
+        ASSERT_EQ(open_images(data(), one_leaf_index(header_with("NAME"))), 1);
+        EXPECT_EQ(db->m_node_bufs, c.settled);
+        EXPECT_EQ(db->m_index_hdr->m_bufs_in_use, c.settled - 1);
+        for (int slot = 0; slot < dbase::kCacheSlots; ++slot) {
+            EXPECT_EQ(db->m_nodes[slot] != nullptr, slot < c.settled) << slot;
+        }
+        ASSERT_EQ(dbase::db_close(db), 1);
+        EXPECT_EQ(db->m_nodes[0], nullptr);
+    }
+}
+
+// Memory cut to what an open needs before its buffers plus room for
+// `buffers`, with the threshold in mind.
+class ShortMemoryTest : public DbaseTest {
+  protected:
+    // The budget an open takes before the cache, and what one buffer takes.
+    void measure(const Bytes& index) {
+        std::size_t used[2];
+        for (int i = 0; i < 2; ++i) {
+            db->m_node_bufs = static_cast<std::int16_t>(3 + i);
+            ASSERT_EQ(open_images(data(), index), 1);
+            used[i] = dbase::memory_budget() - dbase::free_memory();
+            ASSERT_EQ(dbase::db_close(db), 1);
+        }
+        node_ = used[1] - used[0];
+        base_ = used[0] - 3 * node_;
+    }
+    std::size_t node_ = 0;
+    std::size_t base_ = 0;
+};
+
+TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
+    const Bytes index = one_leaf_index(header_with("NAME"));
+    measure(index);
+    const std::size_t threshold = dbase::cache_threshold(12, 3, dbase::kDefaultMemReserve);
+    for (int buffers : {0, 1, 2, 5, 10}) {
+        SCOPED_TRACE(buffers);
+        // Buffer j is allocated while T is free before it.
+        dbase::set_memory_budget(buffers == 0 ? base_ + threshold - 1
+                                              : base_ + (buffers - 1) * node_ + threshold);
+        db->m_node_bufs = 0;
+        ASSERT_EQ(open_images(data(), index), 1);
+        int allocated = 0;
+        while (allocated < dbase::kCacheSlots && db->m_nodes[allocated] != nullptr) {
+            ++allocated;
+        }
+        EXPECT_EQ(allocated, buffers);
+        EXPECT_EQ(db->m_index_hdr->m_bufs_in_use, buffers - 1);
+        if (buffers > 0) {
+            EXPECT_EQ(step_all(), (std::vector<std::uint16_t>{1, 2}));
+        }
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
+    testsupport::NdxSpec spec;
+    spec.keys_per_node = 3;
+    const testsupport::NdxImage image = testsupport::ndx_build(spec, dbtest::numbered_entries(27));
+    ASSERT_EQ(image.depth, 3);
+    measure(image.bytes);
+    dbase::set_memory_budget(base_ + dbase::cache_threshold(12, 3, dbase::kDefaultMemReserve));
+    db->m_node_bufs = 0;
+    ASSERT_EQ(open_images(data(), image.bytes), 1);
+    ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 0);
+    std::vector<std::uint16_t> all(27);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(step_all(), all);
+}
+
+TEST_F(ShortMemoryTest, WithoutBuffersTheFirstNodeEndsTheProgram) {
+    const Bytes index = one_leaf_index(header_with("NAME"));
+    measure(index);
+    dbase::set_memory_budget(base_ + dbase::cache_threshold(12, 3, 3000) - 1);
+    ASSERT_EQ(open_images(data(), index), 1);
+    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::kFatalExit),
+                dbtest::fatal_pattern("get_node: couldn't find node: 1, p->m_error=0 "));
+}
+
+TEST_F(DbaseTest, TooLittleMemoryForTheCurrentEntryRefusesTheOpen) {
+    write("DATA.DBF", data());
+    write("DATA.NDX", one_leaf_index(header_with("NAME")));
+    dbase::set_memory_budget(dbase::memory_budget() - dbase::free_memory() + 2999);
+    EXPECT_EQ(open("DATA.DBF", "DATA.NDX"), 0);
+    EXPECT_EQ(db->m_error, dbase::kErrIndexFile);
+}
+
+TEST_F(DbaseTest, ReopeningTakesTheNewIndexHeader) {
+    ASSERT_EQ(open_images(data(), one_leaf_index(header_with("NAME", 12, 3), 3)), 1);
+    EXPECT_EQ(step_all().size(), 3u);
+    ASSERT_EQ(dbase::db_close(db), 1);
+
+    NdxHeader numeric = header_with("PRICE", 10, 4);
+    numeric.key_type = 8;
+    ASSERT_EQ(open_images(data(), one_leaf_index(numeric, 1)), 1);
+    EXPECT_EQ(db->m_index_hdr->m_key_size, 10);
+    EXPECT_EQ(db->m_index_hdr->m_keys_per_node, 4);
+    EXPECT_NE(db->m_index_hdr->m_key_numeric, 0);
+    EXPECT_STREQ(db->m_index_hdr->m_key_expr, "PRICE");
+    EXPECT_EQ(step_all(), (std::vector<std::uint16_t>{1}));
+}
+
+} // namespace

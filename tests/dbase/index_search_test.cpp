@@ -1,0 +1,371 @@
+// Stepping through the index in key order and finding keys by their
+// beginning, on indexes of every depth and shape.
+#include "dbaux/dbase/index_header.h"
+#include "dbaux/dbase/index_search.h"
+#include "dbaux/dbase/node_cache.h"
+#include "tests/dbase/dbase_test_util.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+using dbtest::Bytes;
+using dbtest::DbaseTest;
+using testsupport::NdxEntry;
+using testsupport::NdxHeader;
+using testsupport::NdxNode;
+using testsupport::NdxPlacement;
+using testsupport::NdxSpec;
+using Recnos = std::vector<std::uint16_t>;
+
+Bytes data() {
+    return testsupport::dbf_image(dbtest::small_dbf());
+}
+
+// Record numbers in a scrambled order, so that key order is not record order.
+std::vector<std::uint16_t> scrambled(std::size_t count) {
+    std::vector<std::uint16_t> recnos(count);
+    std::iota(recnos.begin(), recnos.end(), 1);
+    std::uint32_t state = 12345;
+    for (std::size_t i = count; i > 1; --i) {
+        state = state * 1103515245u + 12345u;
+        std::swap(recnos[i - 1], recnos[(state >> 8) % i]);
+    }
+    return recnos;
+}
+
+std::vector<NdxEntry> character_entries(std::size_t count) {
+    std::vector<NdxEntry> entries;
+    const std::vector<std::uint16_t> recnos = scrambled(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        entries.push_back({"W" + std::to_string(i * 7919 % 100003), 0, recnos[i], ""});
+    }
+    return entries;
+}
+
+std::vector<NdxEntry> numeric_entries(std::size_t count) {
+    const double fixed[] = {123.45, -5, 0, 0.05, -123.45, 99999.99, -0.001, 7};
+    std::vector<NdxEntry> entries;
+    const std::vector<std::uint16_t> recnos = scrambled(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = i < std::size(fixed) ? fixed[i] : (double(i * 37 % 1000) - 500) / 8;
+        entries.push_back({"", value, recnos[i], ""});
+    }
+    return entries;
+}
+
+// Equal keys spread over many leaves and inner entries, among others.
+std::vector<NdxEntry> duplicate_entries(std::size_t count) {
+    std::vector<NdxEntry> entries;
+    const std::vector<std::uint16_t> recnos = scrambled(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        entries.push_back({i % 5 == 0 ? "OTHER" + std::to_string(i) : "SAME", 0, recnos[i], ""});
+    }
+    return entries;
+}
+
+// Keys with bytes of 128 and above, which order after every ASCII byte.
+std::vector<NdxEntry> high_byte_entries(std::size_t) {
+    const char* keys[] = {"\xE9T\xE9", "ZEBRA", "\x80", "apple", " LEAD", "0001",    "\xFF\xFF",
+                          "Z\x81",     "Z",     "\xE9", "Ab",    "\x7F",  "caf\xE9", "cafe"};
+    std::vector<NdxEntry> entries;
+    std::uint16_t recno = 1;
+    for (const char* key : keys) {
+        entries.push_back({key, 0, recno++, ""});
+    }
+    return entries;
+}
+
+struct Shape {
+    const char* name;
+    std::vector<NdxEntry> (*entries)(std::size_t);
+    std::size_t count;
+    bool numeric;
+    std::uint8_t key_size, k, leaf_fill, inner_fill;
+    int depth;
+    NdxPlacement placement;
+};
+
+TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
+    const Shape shapes[] = {
+        // A leaf of 3 and inner nodes of 3 children hold 3, 9, 27, 81 at
+        // depths 1 to 4; two fewer leave the last leaf short.
+        {"character, depth 1", character_entries, 3, false, 12, 3, 3, 2, 1, NdxPlacement::BottomUp},
+        {"character, depth 2", character_entries, 7, false, 12, 3, 3, 2, 2, NdxPlacement::BottomUp},
+        {"character, depth 3", character_entries, 25, false, 12, 3, 3, 2, 3,
+         NdxPlacement::RootFirst},
+        {"character, depth 4", character_entries, 79, false, 12, 3, 3, 2, 4,
+         NdxPlacement::Shuffled},
+        {"numeric, depth 1", numeric_entries, 3, true, 10, 3, 3, 2, 1, NdxPlacement::BottomUp},
+        {"numeric, depth 2", numeric_entries, 8, true, 10, 3, 3, 2, 2, NdxPlacement::Shuffled},
+        {"numeric, depth 3", numeric_entries, 25, true, 10, 3, 3, 2, 3, NdxPlacement::RootFirst},
+        {"numeric, depth 4", numeric_entries, 79, true, 10, 3, 3, 2, 4, NdxPlacement::BottomUp},
+        {"duplicates, depth 3", duplicate_entries, 27, false, 12, 3, 3, 2, 3,
+         NdxPlacement::BottomUp},
+        {"duplicates, depth 4, part-filled", duplicate_entries, 40, false, 12, 4, 2, 2, 4,
+         NdxPlacement::Shuffled},
+        {"bytes of 128 and above", high_byte_entries, 14, false, 8, 3, 2, 1, 3,
+         NdxPlacement::BottomUp},
+        {"full nodes", character_entries, 2000, false, 12, 0, 0, 0, 3, NdxPlacement::BottomUp},
+        {"deeper than nine levels", character_entries, 3000, false, 12, 2, 2, 1, 11,
+         NdxPlacement::Shuffled},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        NdxSpec spec;
+        spec.numeric = shape.numeric;
+        spec.key_size = shape.key_size;
+        spec.keys_per_node = shape.k;
+        spec.leaf_fill = shape.leaf_fill;
+        spec.inner_fill = shape.inner_fill;
+        spec.placement = shape.placement;
+        std::vector<NdxEntry> entries = shape.entries(shape.count);
+        testsupport::ndx_sort(entries, spec.key_size, spec.numeric);
+        const testsupport::NdxImage image = testsupport::ndx_build(spec, entries);
+        ASSERT_EQ(image.depth, shape.depth);
+
+        Recnos expected;
+        for (const NdxEntry& entry : entries) {
+            expected.push_back(entry.recno);
+        }
+        ASSERT_EQ(open_images(data(), image.bytes), 1);
+        EXPECT_EQ(step_all(), expected);
+        EXPECT_EQ(dbase::ndx_skip(db), 0) << "the end, again";
+        EXPECT_EQ(db->m_index_hdr->m_current->m_recno, expected.back()) << "stays on the last";
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+TEST_F(DbaseTest, NumericKeysStepByValue) {
+    NdxSpec spec;
+    spec.numeric = true;
+    spec.key_size = 10;
+    std::vector<NdxEntry> entries = {
+        {"", 0.05, 1, ""}, {"", 123.45, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
+    testsupport::ndx_sort(entries, 10, true);
+    ASSERT_EQ(open_images(data(), testsupport::ndx_build(spec, entries).bytes), 1);
+    EXPECT_EQ(step_all(), (Recnos{3, 4, 1, 2})); // -5, 0, 0.05, 123.45
+}
+
+// A hand-made two-level index: the root's entry repeats the last key of its
+// first leaf.
+//   node 1 (root):  [ABC/3 -> node 2]  trailing node 3
+//   node 2 (leaf):  ABA/1  ABB/2  ABC/3
+//   node 3 (leaf):  ABD/4  ABE/5  XYZ/6
+std::vector<std::uint8_t> key10(const std::string& text) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.resize(10, ' ');
+    return bytes;
+}
+
+NdxHeader small_header(std::uint16_t root) {
+    NdxHeader header;
+    header.root = root;
+    header.key_size = 12;
+    header.keys_per_node = 3;
+    return header;
+}
+
+NdxNode leaf_of(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
+    NdxNode node;
+    for (const auto& [text, recno] : entries) {
+        node.entries.push_back({0, recno, key10(text)});
+    }
+    return node;
+}
+
+NdxNode inner_of(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
+                 std::uint16_t trailing) {
+    NdxNode node;
+    for (const auto& [child, text, recno] : entries) {
+        node.entries.push_back({child, recno, key10(text)});
+    }
+    node.trailing = trailing;
+    return node;
+}
+
+Bytes find_index() {
+    return testsupport::ndx_assemble(small_header(1),
+                                     {inner_of({{2, "ABC", 3}}, 3),
+                                      leaf_of({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),
+                                      leaf_of({{"ABD", 4}, {"ABE", 5}, {"XYZ", 6}})});
+}
+
+TEST_F(DbaseTest, FindReturnsTheFirstMatchMetOnTheWayDown) {
+    ASSERT_EQ(open_images(data(), find_index()), 1);
+    const struct {
+        const char* text;
+        std::uint16_t found;
+    } cases[] = {
+        {"AB", 3}, // the root's entry, before the leaf's ABA
+        {"A", 3},
+        {"", 3}, // entry 0 of the root
+        {"ABA", 1},
+        {"ABD", 4},
+        {"XY", 6},
+        {"XYZ       ", 6},  // the whole key, blanks included
+        {"XYZ        ", 0}, // one byte longer than the key
+        {"ABCDEFGHIJKLMNOP", 0},
+        {"ABZ", 0},
+        {"Q", 0},
+        {"\xC1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), c.text), c.found);
+    }
+    EXPECT_EQ(dbase::ndx_find(db, 0, "AB"), 0);
+}
+
+TEST_F(DbaseTest, FindMovesTheCurrentEntryOnlyWhenItMatches) {
+    ASSERT_EQ(open_images(data(), find_index()), 1);
+    const std::uint16_t root = dbase::ndx_root(db);
+    EXPECT_EQ(dbase::ndx_skip(db), 1);
+    EXPECT_EQ(dbase::ndx_find(db, root, "ZZZ"), 0);
+    EXPECT_EQ(dbase::ndx_skip(db), 2) << "a failed find leaves the position";
+    EXPECT_EQ(dbase::ndx_find(db, root, "AB"), 3);
+    EXPECT_EQ(dbase::ndx_skip(db), 4) << "a step continues in key order from the entry found";
+    EXPECT_EQ(dbase::ndx_find(db, root, "ABA"), 1);
+    EXPECT_EQ(step_all(), (Recnos{2, 3, 4, 5, 6}));
+}
+
+TEST_F(DbaseTest, FindComparesBytesAsUnsigned) {
+    NdxSpec spec;
+    spec.key_size = 8;
+    spec.keys_per_node = 3;
+    std::vector<NdxEntry> entries = high_byte_entries(0);
+    testsupport::ndx_sort(entries, 8, false);
+    ASSERT_EQ(open_images(data(), testsupport::ndx_build(spec, entries).bytes), 1);
+    const std::uint16_t root = dbase::ndx_root(db);
+    EXPECT_EQ(dbase::ndx_find(db, root, "\xE9T"), 1);
+    EXPECT_EQ(dbase::ndx_find(db, root, "caf\xE9"), 13);
+    EXPECT_EQ(dbase::ndx_find(db, root, "Z\x81"), 8);
+    EXPECT_EQ(dbase::ndx_find(db, root, "\xFF\xFF"), 7);
+}
+
+TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
+    NdxNode only_trailing;
+    only_trailing.trailing = 2;
+    const struct {
+        const char* name;
+        Bytes index;
+        Recnos steps;
+    } cases[] = {
+        {"an empty root", testsupport::ndx_assemble(small_header(1), {leaf_of({})}), {}},
+        {"an empty leftmost leaf",
+         testsupport::ndx_assemble(small_header(1), {inner_of({{2, "", 0}}, 3), leaf_of({}),
+                                                     leaf_of({{"A", 1}, {"B", 2}})}),
+         {1, 2}},
+        {"an empty leaf in the middle",
+         testsupport::ndx_assemble(small_header(1),
+                                   {inner_of({{2, "A", 1}, {3, "A", 1}}, 4), leaf_of({{"A", 1}}),
+                                    leaf_of({}), leaf_of({{"C", 3}})}),
+         {1, 3}},
+        {"an inner node with only its trailing child",
+         testsupport::ndx_assemble(small_header(1), {only_trailing, leaf_of({{"A", 5}, {"B", 6}})}),
+         {5, 6}},
+        {"a stale entry three levels up", // M/9 is in no leaf: the step from D climbs twice
+         testsupport::ndx_assemble(small_header(1),
+                                   {inner_of({{2, "M", 9}}, 3), inner_of({{4, "B", 2}}, 5),
+                                    inner_of({{10, "N", 6}}, 11), inner_of({{6, "A", 1}}, 7),
+                                    inner_of({{8, "C", 3}}, 9), leaf_of({{"A", 1}}),
+                                    leaf_of({{"B", 2}}), leaf_of({{"C", 3}}), leaf_of({{"D", 4}}),
+                                    leaf_of({{"N", 6}}), leaf_of({{"X", 8}})}),
+         {1, 2, 3, 4, 6, 8}},
+        {"an inner entry with a key no leaf holds", // stale: C/3 is not in the leaves
+         testsupport::ndx_assemble(
+             small_header(1),
+             {inner_of({{2, "C", 3}}, 3), leaf_of({{"A", 1}, {"B", 2}}), leaf_of({{"D", 4}})}),
+         {1, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(open_images(data(), c.index), 1);
+        EXPECT_EQ(step_all(), c.steps);
+        EXPECT_EQ(dbase::ndx_skip(db), 0);
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+TEST_F(DbaseTest, StepFromAnEntryFoundInAnInnerNodeThatNoLeafHolds) {
+    ASSERT_EQ(open_images(data(),
+                          testsupport::ndx_assemble(small_header(1), {inner_of({{2, "C", 3}}, 3),
+                                                                      leaf_of({{"A", 1}, {"B", 2}}),
+                                                                      leaf_of({{"D", 4}})})),
+              1);
+    EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "C"), 3);
+    EXPECT_EQ(dbase::ndx_skip(db), 4) << "the entry that follows C in key order";
+    EXPECT_EQ(dbase::ndx_skip(db), 0);
+}
+
+TEST_F(DbaseTest, StepWithoutMemoryForANodeCopyReportsTheEndAndKeepsThePosition) {
+    NdxSpec spec;
+    spec.keys_per_node = 3;
+    std::vector<NdxEntry> entries = dbtest::numbered_entries(9);
+    ASSERT_EQ(open_images(data(), testsupport::ndx_build(spec, entries).bytes), 1); // depth 3
+    EXPECT_EQ(dbase::ndx_skip(db), 1) << "the first step needs no copy";
+    const std::size_t budget = dbase::memory_budget();
+    dbase::set_memory_budget(budget - dbase::free_memory() + dbase::kDefaultMemReserve - 1);
+    EXPECT_EQ(dbase::ndx_skip(db), 0);
+    EXPECT_EQ(db->m_index_hdr->m_current->m_recno, 1);
+    EXPECT_TRUE(path_empty(db->m_index_hdr->m_path));
+    dbase::set_memory_budget(budget);
+    EXPECT_EQ(step_all(), (Recnos{2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(DbaseTest, StepOnAnIndexWithoutRootEndsTheProgram) {
+    NdxHeader header = small_header(0);
+    ASSERT_EQ(open_images(data(), testsupport::ndx_assemble(header, {leaf_of({{"A", 1}})})), 1);
+    EXPECT_EQ(dbase::ndx_root(db), 0);
+    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::kFatalExit),
+                dbtest::fatal_pattern("get_node: couldn't find node: 0, p->m_error=0 "));
+}
+
+TEST_F(DbaseTest, StepAndFindAnswerZeroWithoutAnOpenIndex) {
+    EXPECT_EQ(dbase::ndx_skip(db), 0);
+    EXPECT_EQ(dbase::ndx_find(db, 1, "A"), 0);
+    EXPECT_EQ(dbase::ndx_root(db), 0);
+    write("DATA.DBF", data());
+    ASSERT_EQ(open("DATA.DBF", ""), 1);
+    EXPECT_EQ(dbase::ndx_skip(db), 0);
+    EXPECT_EQ(dbase::ndx_root(db), 0);
+}
+
+// The largest database a header can count: generated here, opened, stepped
+// end to end with each record read, and closed.
+TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
+    constexpr std::size_t kRecords = 65535;
+    testsupport::DbfSpec dbf;
+    dbf.fields = {{"CODE", 'C', 6}, {"SERIAL", 'N', 6}};
+    std::vector<NdxEntry> entries;
+    const std::vector<std::uint16_t> recnos = scrambled(kRecords);
+    dbf.records.resize(kRecords);
+    for (std::size_t i = 0; i < kRecords; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "C%05zu", i);
+        // Record recnos[i] holds the i-th key in order.
+        dbf.records[recnos[i] - 1u] = {code, std::to_string(i)};
+        entries.push_back({code, 0, recnos[i], ""});
+    }
+    NdxSpec spec;
+    spec.key_size = 8;
+    spec.leaf_fill = 40;
+    const testsupport::NdxImage image = testsupport::ndx_build(spec, entries);
+    ASSERT_EQ(open_images(testsupport::dbf_image(dbf), image.bytes), 1);
+    EXPECT_EQ(db->m_rec_count, kRecords);
+
+    std::size_t stepped = 0;
+    for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0; ++stepped) {
+        ASSERT_LT(stepped, kRecords);
+        ASSERT_EQ(recno, recnos[stepped]);
+        ASSERT_EQ(dbase::db_read(db, recno), 1);
+        ASSERT_EQ(dbase::field_number(db->m_fields[1]), double(stepped));
+    }
+    EXPECT_EQ(stepped, kRecords);
+    EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "C65534"), recnos.back());
+    EXPECT_EQ(dbase::db_close(db), 1);
+}
+
+} // namespace

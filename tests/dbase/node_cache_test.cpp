@@ -1,0 +1,313 @@
+// Index nodes: decoding, the cache and its replacement, the fatal "get_node"
+// report on damaged indexes, and the write-back at close.
+#include "dbaux/dbase/index_header.h"
+#include "dbaux/dbase/index_search.h"
+#include "dbaux/dbase/node_cache.h"
+#include "tests/dbase/dbase_test_util.h"
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using dbtest::Bytes;
+using dbtest::DbaseTest;
+using testsupport::NdxHeader;
+using testsupport::NdxNode;
+
+// A key as stored with L 12: ten characters, blank-padded.
+std::vector<std::uint8_t> key(const std::string& text) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.resize(10, ' ');
+    return bytes;
+}
+
+NdxHeader header(std::uint16_t root, std::uint8_t k = 3, std::uint8_t key_size = 12) {
+    NdxHeader h;
+    h.root = root;
+    h.keys_per_node = k;
+    h.key_size = key_size;
+    return h;
+}
+
+NdxNode leaf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
+    NdxNode node;
+    for (const auto& [text, recno] : entries) {
+        node.entries.push_back({0, recno, key(text)});
+    }
+    return node;
+}
+
+NdxNode inner(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
+              std::uint16_t trailing) {
+    NdxNode node;
+    for (const auto& [child, text, recno] : entries) {
+        node.entries.push_back({child, recno, key(text)});
+    }
+    node.trailing = trailing;
+    return node;
+}
+
+Bytes data() {
+    return testsupport::dbf_image(dbtest::small_dbf());
+}
+
+const dbase::NodeBuffer* node_at(dbase::DatabaseControl* db, std::uint16_t n) {
+    return db->m_nodes[dbase::get_node(db, n)];
+}
+
+std::string key_text(const dbase::KeyEntry* entry) {
+    return reinterpret_cast<const char*>(entry->m_key);
+}
+
+TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
+    NdxNode empty_inner;
+    empty_inner.trailing = 7;
+    Bytes index = testsupport::ndx_assemble(
+        header(2), {leaf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
+                    inner({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5), leaf({}),
+                    empty_inner});
+    // A stale non-zero word right after the leaf's last entry (14 bytes each).
+    index[512 + 1 + 3 * 14] = 0xEF;
+    index[512 + 1 + 3 * 14 + 1] = 0xBE;
+    ASSERT_EQ(open_images(data(), index), 1);
+
+    const struct {
+        std::uint16_t node;
+        std::vector<std::uint16_t> children; // c + 1: the last is the trailing child
+        std::vector<std::uint16_t> recnos;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {1, {0, 0, 0, 0}, {1, 2, 3}, {"ALPHA     ", "BETA      ", "GAMMAGAMMA"}},
+        {2, {1, 3, 4, 5}, {3, 9, 6}, {"GAMMAGAMMA", "KAPPA     ", "OMEGA     "}},
+        {3, {0}, {}, {}},
+        {4, {7}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        const dbase::NodeBuffer* node = node_at(db, c.node);
+        EXPECT_EQ(node->m_node_no, c.node);
+        ASSERT_EQ(node->m_key_count, c.recnos.size());
+        for (std::size_t i = 0; i < c.children.size(); ++i) {
+            EXPECT_EQ(node->m_entries[i]->m_child, c.children[i]) << i;
+        }
+        for (std::size_t i = 0; i < c.recnos.size(); ++i) {
+            EXPECT_EQ(node->m_entries[i]->m_recno, c.recnos[i]);
+            EXPECT_EQ(key_text(node->m_entries[i]), c.keys[i]) << "L 12: ten characters";
+        }
+    }
+}
+
+TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
+    db->m_node_bufs = 4; // three slots in use
+    Bytes index = testsupport::ndx_assemble(
+        header(1), {leaf({{"A", 1}}), leaf({{"B", 2}}), leaf({{"C", 3}}), leaf({{"D", 4}})});
+    ASSERT_EQ(open_images(data(), index), 1);
+    ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 3);
+
+    const auto counts = [this] {
+        std::vector<std::pair<std::uint16_t, std::uint32_t>> held;
+        for (int slot = 0; slot < 3; ++slot) {
+            held.emplace_back(db->m_nodes[slot]->m_node_no, db->m_nodes[slot]->m_use_count);
+        }
+        return held;
+    };
+    using Held = std::vector<std::pair<std::uint16_t, std::uint32_t>>;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(dbase::get_node(db, 1), 0);
+    }
+    EXPECT_EQ(dbase::get_node(db, 2), 1);
+    EXPECT_EQ(dbase::get_node(db, 3), 2);
+    EXPECT_EQ(counts(), (Held{{1, 4}, {2, 1}, {3, 1}}));
+
+    EXPECT_EQ(dbase::get_node(db, 4), 1) << "counts 4, 1, 1: slot 1 is reloaded";
+    EXPECT_EQ(counts(), (Held{{1, 4}, {4, 1}, {3, 1}}));
+    EXPECT_EQ(key_text(db->m_nodes[1]->m_entries[0])[0], 'D');
+    EXPECT_EQ(dbase::get_node(db, 3), 2);
+    EXPECT_EQ(dbase::get_node(db, 2), 1);
+    EXPECT_EQ(counts(), (Held{{1, 4}, {2, 1}, {3, 2}}));
+}
+
+TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
+    ASSERT_EQ(dbase::free_memory() > 0, true);
+    Bytes index = testsupport::ndx_assemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    ASSERT_EQ(open_images(data(), index), 1);
+    // Leave only slot 0, as an open short of memory does.
+    for (int slot = 1; slot < dbase::kCacheSlots; ++slot) {
+        dbase::free_node(db, db->m_nodes[slot]);
+        db->m_nodes[slot] = nullptr;
+    }
+    db->m_index_hdr->m_bufs_in_use = 0;
+    for (std::uint16_t n : {1, 2, 2, 1}) {
+        EXPECT_EQ(dbase::get_node(db, n), 0);
+        EXPECT_EQ(db->m_nodes[0]->m_node_no, n);
+        EXPECT_EQ(db->m_nodes[0]->m_use_count, 1u);
+    }
+}
+
+// ---- Damaged indexes ------------------------------------------------------
+
+enum class Action { GetNode, Step, Find };
+
+TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
+    const NdxNode leaf_a = leaf({{"A", 1}, {"B", 2}});
+    Bytes count_above_k = testsupport::ndx_assemble(header(1), {leaf_a});
+    count_above_k[512] = 4; // K is 3
+    const Bytes two_levels = testsupport::ndx_assemble(
+        header(1), {inner({{2, "B", 2}}, 3), leaf_a, leaf({{"C", 3}, {"D", 4}})});
+    const Bytes cut_short(two_levels.begin(), two_levels.begin() + 1536 + 20);
+
+    const struct {
+        const char* name;
+        Bytes index;
+        Action action;
+        std::uint16_t node; // for GetNode
+        std::string message;
+        dbtest::Faults faults;
+    } cases[] = {
+        {"node 0",
+         two_levels,
+         Action::GetNode,
+         0,
+         "get_node: couldn't find node: 0, p->m_error=0 ",
+         {}},
+        {"count above K",
+         count_above_k,
+         Action::Step,
+         0,
+         "get_node: couldn't find node: 1, p->m_error=27 ",
+         {}},
+        {"block cut short inside its entries",
+         cut_short,
+         Action::Step,
+         0,
+         "get_node: couldn't find node: 3, p->m_error=27 ",
+         {}},
+        {"child beyond the file",
+         testsupport::ndx_assemble(header(2), {leaf_a, inner({{1, "B", 2}}, 300)}),
+         Action::Step,
+         0,
+         "get_node: couldn't find node: 300, p->m_error=27 ",
+         {}},
+        {"child back to the root",
+         testsupport::ndx_assemble(header(1),
+                                   {inner({{2, "B", 2}}, 3), leaf_a, inner({{1, "Z", 9}}, 2)}),
+         Action::Step,
+         0,
+         "get_node: couldn't find node: 1, p->m_error=27 ",
+         {}},
+        {"leftmost child back to itself",
+         testsupport::ndx_assemble(header(1), {inner({{1, "B", 2}}, 2), leaf_a}),
+         Action::Step,
+         0,
+         "get_node: couldn't find node: 1, p->m_error=27 ",
+         {}},
+        {"find going round",
+         testsupport::ndx_assemble(header(1), {inner({{2, "B", 2}}, 2), inner({{1, "B", 2}}, 1)}),
+         Action::Find,
+         0,
+         "get_node: couldn't find node: 2, p->m_error=27 ",
+         {}},
+        {"node that cannot be positioned",
+         two_levels,
+         Action::Step,
+         0,
+         "get_node: couldn't find node: 3, p->m_error=26 ",
+         {".NDX", false, -1, 1024}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbtest::set_faults(c.faults);
+        ASSERT_EQ(open_images(data(), c.index), 1);
+        EXPECT_EXIT(
+            {
+                if (c.action == Action::GetNode) {
+                    dbase::get_node(db, c.node);
+                } else if (c.action == Action::Find) {
+                    dbase::ndx_find(db, dbase::ndx_root(db), "Q");
+                } else {
+                    step_all();
+                }
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(dbtest::kFatalExit), dbtest::fatal_pattern(c.message));
+        ASSERT_EQ(dbase::db_close(db), 1);
+        dbtest::clear_faults();
+    }
+}
+
+// ---- Write-back at close --------------------------------------------------
+
+TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
+    for (bool numeric : {false, true}) {
+        SCOPED_TRACE(numeric ? "numeric" : "character");
+        testsupport::NdxSpec spec;
+        spec.numeric = numeric;
+        spec.key_size = numeric ? 10 : 12;
+        spec.keys_per_node = 3;
+        std::vector<testsupport::NdxEntry> entries;
+        for (int i = 0; i < 7; ++i) {
+            entries.push_back(
+                {"KEY" + std::to_string(i), i * 10.5 - 20, static_cast<std::uint16_t>(i + 1), ""});
+        }
+        const Bytes before = testsupport::ndx_build(spec, entries).bytes; // leaves are 1, 2, 3
+        ASSERT_EQ(open_images(data(), before), 1);
+        dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 2)];
+        node->m_entries[1]->m_recno = 77;
+        node->m_modified = 1;
+        ASSERT_EQ(dbase::db_close(db), 1);
+
+        Bytes expected = before;
+        expected[1024 + 1 + (spec.key_size + 2) * 1 + 2] = 77;
+        expected[1024 + 1 + (spec.key_size + 2) * 1 + 3] = 0;
+        if (numeric) {
+            // Keys come back in the encoder's form: -20 + 4 x 10.5 = 22 is 0x41 0x22.
+            std::uint8_t* k = &expected[1024 + 1 + (spec.key_size + 2) * 1 + 4];
+            const std::uint8_t key22[8] = {0x41, 0x22, 0, 0, 0, 0, 0, 0};
+            std::memcpy(k, key22, 8);
+        }
+        const Bytes after = testsupport::read_file(dir.file("DATA.NDX"));
+        EXPECT_EQ(Bytes(after.begin() + 512, after.end()),
+                  Bytes(expected.begin() + 512, expected.end()));
+    }
+}
+
+TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
+    NdxNode only_trailing;
+    only_trailing.trailing = 2;
+    ASSERT_EQ(open_images(data(),
+                          testsupport::ndx_assemble(header(1), {only_trailing, leaf({{"A", 1}})})),
+              1);
+    dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 1)];
+    node->m_entries[0]->m_child = 0; // now an empty leaf
+    node->m_modified = 1;
+    ASSERT_EQ(dbase::db_close(db), 1);
+    ASSERT_EQ(open("DATA.DBF", "DATA.NDX"), 1);
+    EXPECT_EQ(node_at(db, 1)->m_entries[0]->m_child, 0);
+    EXPECT_EQ(dbase::ndx_skip(db), 0);
+}
+
+TEST_F(DbaseTest, FailedWriteBackEndsTheProgram) {
+    const Bytes index = testsupport::ndx_assemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    const struct {
+        const char* name;
+        bool modify;
+        std::string message;
+    } cases[] = {{"a modified node", true, "error flushing node: 1"},
+                 {"the header", false, "error writing key file header"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbtest::set_faults({".NDX", false, 0});
+        ASSERT_EQ(open_images(data(), index), 1);
+        dbase::get_node(db, 1);
+        dbase::get_node(db, 2);
+        db->m_nodes[1]->m_modified = c.modify ? 1 : 0;
+        EXPECT_EXIT(dbase::db_close(db), ::testing::ExitedWithCode(dbtest::kFatalExit),
+                    dbtest::fatal_pattern(c.message));
+        dbtest::clear_faults();
+        db->m_nodes[1]->m_modified = 0;
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+} // namespace
