@@ -1,0 +1,270 @@
+#include "dbaux/link/commands.h"
+
+#include "common/le_bytes.h"
+#include "dbaux/dbase/database.h"
+#include "dbaux/link/data_segment.h"
+#include "dbaux/link/exit_status.h"
+#include "dbaux/link/fatal_report.h"
+#include "dbaux/link/nonfatal_report.h"
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace dbaux {
+
+namespace {
+
+constexpr std::size_t kArgSize = 80; // every argument: at most 79 characters and a NUL
+constexpr std::size_t kKeySize = 3 * (kArgSize - 1) + 1;
+
+using ArgBuffer = std::array<std::uint8_t, kArgSize>;
+
+const char* text(const ArgBuffer& b) {
+    return reinterpret_cast<const char*>(b.data());
+}
+
+// Stores one of the constant result texts in slot 1.
+void answer(Program& p, std::uint16_t textOffset) {
+    p.link.store_result(1, block::kTypeString, textOffset);
+}
+
+// Fetches argument n as a string; on a code, makes it the request's status.
+bool fetchString(Program& p, int n, ArgBuffer& buffer) {
+    const std::uint8_t status = p.link.fetch_arg(n, block::kTypeString, buffer);
+    if (status != block::kStatusOk) {
+        p.link.set_status(status);
+        return false;
+    }
+    return true;
+}
+
+// name followed by extension, into a name slot of the control block.
+void setFileName(char (&slot)[dbase::kNameSlot], const ArgBuffer& name, const char* extension) {
+    std::memset(slot, 0, sizeof slot);
+    const std::size_t length = std::strlen(text(name)); // at most 79: it fits with ".DBF"
+    std::memcpy(slot, text(name), length);
+    std::memcpy(slot + length, extension, std::strlen(extension));
+}
+
+// The single-precision value nearest to d. A value beyond the largest single
+// gives an infinity, as the conversion gives on IEEE hardware; the range is
+// handled here because out-of-range conversion is not defined in C++.
+float toSingle(double d) {
+    const double limit = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103); // half an ulp on
+    if (std::isfinite(d) && std::fabs(d) >= limit) {
+        return d < 0 ? -HUGE_VALF : HUGE_VALF;
+    }
+    return static_cast<float>(d);
+}
+
+HostLink* g_fatal_link = nullptr;
+
+void fatalHook(const char* message) {
+    fatal_report(*g_fatal_link, message);
+    // Only a test port comes back from the end of the program.
+    std::_Exit(kExitFatal & 0xFF);
+}
+
+} // namespace
+
+void prepare_data_segment(HostLink& link) {
+    const auto data = link.data();
+    std::memset(data.data(), 0, data.size());
+    link.put_data_text(data::kTextOk, "ok", data::kTextSlot);
+    link.put_data_text(data::kTextNotFound, "not found", data::kTextSlot);
+    link.put_data_text(data::kTextCloseError, "close error", data::kTextSlot);
+    link.put_data_text(data::kTextEndOfFile, "end of file", data::kTextSlot);
+}
+
+void install_fatal_report(HostLink& link) {
+    g_fatal_link = &link;
+    dbase::set_fatal_hook(fatalHook);
+}
+
+void init_commands(Program& p) {
+    CommandTable& t = p.commands;
+    t.register_command("open", 0, cmd_open);
+    t.register_command("close", 1, cmd_close);
+    t.register_command("read", 2, cmd_read);
+    t.register_command("skip", 3, cmd_skip);
+    t.register_command("findwine", 4, cmd_findwine);
+
+    DatabaseState& s = p.database;
+    if (s.db != nullptr) {
+        // A second initialise: the block it replaces is closed and released.
+        end_commands(p);
+    }
+    dbase::DatabaseControl* db = nullptr;
+    if (!dbase::db_create(&db)) {
+        dbase::db_free(db); // a block made without its index header
+        db = nullptr;
+        p.link.set_status(block::kStatusNoDatabase);
+    }
+    s.db = db;
+    s.current_record = 0;
+    s.open = 0;
+}
+
+void end_commands(Program& p) {
+    DatabaseState& s = p.database;
+    if (s.db != nullptr && s.open) {
+        dbase::db_close(s.db);
+    }
+    dbase::db_free(s.db);
+    s.db = nullptr;
+    s.open = 0;
+}
+
+void nonfatal_error(Program& p) {
+    const std::uint8_t code =
+        p.database.db != nullptr ? p.database.db->m_error : std::uint8_t{dbase::kErrAlloc};
+    p.link.put_data_text(data::kReportText, nonfatal_report_text(code), data::kReportTextSize);
+    p.link.show_text(data::kReportText);
+}
+
+void cmd_open(Program& p) {
+    ArgBuffer dataName{}, indexName{};
+    if (!fetchString(p, 1, dataName) || !fetchString(p, 2, indexName)) {
+        return;
+    }
+    DatabaseState& s = p.database;
+    if (s.db == nullptr) {
+        nonfatal_error(p);
+        answer(p, data::kTextNotFound);
+        return;
+    }
+    if (s.open) {
+        // The open database is closed first, so its files are not left open.
+        dbase::db_close(s.db);
+        s.open = 0;
+    }
+    setFileName(s.db->m_data_name, dataName, ".DBF");
+    setFileName(s.db->m_index_name, indexName, ".NDX");
+    s.db->m_use_index = 1;
+    s.db->m_mem_reserve = dbase::kDefaultMemReserve;
+    if (dbase::db_open(s.db)) {
+        answer(p, data::kTextOk);
+        s.open = 1;
+    } else {
+        nonfatal_error(p);
+        answer(p, data::kTextNotFound);
+    }
+}
+
+void cmd_close(Program& p) {
+    DatabaseState& s = p.database;
+    if (s.db == nullptr || !s.open) {
+        answer(p, data::kTextCloseError);
+        return;
+    }
+    if (dbase::db_close(s.db)) {
+        answer(p, data::kTextOk);
+        s.open = 0;
+    } else {
+        answer(p, data::kTextCloseError);
+    }
+}
+
+void cmd_skip(Program& p) {
+    DatabaseState& s = p.database;
+    s.current_record = s.db != nullptr && s.open ? dbase::ndx_skip(s.db) : 0;
+    answer(p, s.current_record != 0 ? data::kTextOk : data::kTextEndOfFile);
+}
+
+void cmd_findwine(Program& p) {
+    ArgBuffer parts[3]{};
+    for (int i = 0; i < 3; ++i) {
+        if (!fetchString(p, i + 1, parts[i])) {
+            return;
+        }
+    }
+    char key[kKeySize] = {};
+    for (const ArgBuffer& part : parts) {
+        std::strcat(key, text(part));
+    }
+    DatabaseState& s = p.database;
+    if (s.db == nullptr) {
+        answer(p, data::kTextNotFound);
+        return;
+    }
+    const std::uint16_t root = s.open ? dbase::ndx_root(s.db) : 0;
+    if (root == 0) {
+        s.db->m_error = dbase::kErrIndexFile;
+        nonfatal_error(p);
+        answer(p, data::kTextNotFound);
+        return;
+    }
+    s.current_record = dbase::ndx_find(s.db, root, key);
+    answer(p, s.current_record != 0 ? data::kTextOk : data::kTextNotFound);
+}
+
+void cmd_read(Program& p) {
+    DatabaseState& s = p.database;
+    if (s.db == nullptr || !s.open || !dbase::db_read(s.db, s.current_record)) {
+        return;
+    }
+    const int count = p.link.get_arg_count();
+    for (int i = 1; i <= count; ++i) {
+        ArgBuffer name{};
+        if (!fetchString(p, i, name)) {
+            return; // results stored for earlier names stay
+        }
+        const std::uint16_t buffer = data::valueBuffer(static_cast<std::size_t>(i - 1));
+        const std::span<std::uint8_t, data::kValueBufferSize> value(
+            p.link.data().subspan(buffer).data(), data::kValueBufferSize);
+        const int type = match_field(p, reinterpret_cast<char*>(name.data()), value);
+        if (type != 0) {
+            p.link.store_result(i, static_cast<std::uint8_t>(type), buffer);
+        }
+    }
+}
+
+int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
+    dbase::make_upper(name);
+    dbase::DatabaseControl* db = p.database.db;
+    if (db == nullptr) {
+        return 0;
+    }
+    const std::string_view wanted(name);
+    for (int i = 0; i < db->m_field_count && i < dbase::kMaxFields; ++i) {
+        dbase::FieldEntry& f = db->m_fields[i];
+        if (std::string_view(f.m_name, ::strnlen(f.m_name, sizeof f.m_name)) != wanted) {
+            continue;
+        }
+        switch (f.m_type) {
+        case 'L': {
+            std::fill(out.begin(), out.end(), 0);
+            const char c = static_cast<char>(std::toupper(f.m_value[0]));
+            // T or Y is 1; F, N and anything else (? for a value never set) 0.
+            le::put16(out, 0, c == 'T' || c == 'Y' ? 1 : 0);
+            return block::kTypeInt16;
+        }
+        case 'N':
+            std::fill(out.begin(), out.end(), 0);
+            le::put32(out, 0, std::bit_cast<std::uint32_t>(toSingle(dbase::field_number(f))));
+            return block::kTypeReal;
+        case 'C': {
+            auto* value = reinterpret_cast<char*>(f.m_value);
+            std::size_t length = ::strnlen(value, sizeof f.m_value);
+            while (length > 0 && value[length - 1] == ' ') {
+                value[--length] = 0;
+            }
+            std::fill(out.begin(), out.end(), 0);
+            // A text longer than the 79 characters of a value buffer keeps its
+            // first 79.
+            std::memcpy(out.data(), value, std::min(length, out.size() - 1));
+            return block::kTypeString;
+        }
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace dbaux

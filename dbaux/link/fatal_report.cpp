@@ -1,0 +1,22 @@
+#include "dbaux/link/fatal_report.h"
+
+#include "dbaux/link/data_segment.h"
+#include "dbaux/link/exit_status.h"
+
+namespace dbaux {
+
+std::string fatal_report_text(std::string_view message) {
+    std::string text = "\nC to dBASE fatal interface error: ";
+    text += message;
+    return text;
+}
+
+void fatal_report(HostLink& link, std::string_view message) {
+    // The report buffer holds 255 characters, far more than the longest
+    // message of the database (87 characters with its prefix).
+    link.put_data_text(data::kReportText, fatal_report_text(message), data::kReportTextSize);
+    link.show_text(data::kReportText); // the service's status is not looked at
+    link.port().endProgram(kExitFatal, link.data_segment());
+}
+
+} // namespace dbaux

@@ -1,0 +1,52 @@
+// dbaux: the external-code program of the J.6 shell that answers requests
+// on one dBASE II database. The shell (or j6host) starts it with the shared
+// area, the channel and its program segment prefix named in the environment
+// (link_environment.h); it takes nothing from its command line.
+#include "dbaux/link/channel_port.h"
+#include "dbaux/link/commands.h"
+#include "dbaux/link/exit_status.h"
+#include "dbaux/link/link_environment.h"
+#include "dbaux/link/request_loop.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+int main() {
+    using namespace dbaux;
+    const char* entry = std::getenv(kLinkVariable);
+    if (entry == nullptr) {
+        std::fputs("dbaux: this program is started by the J.6 shell or by j6host, not by hand.\n",
+                   stderr);
+        return kExitNoHost;
+    }
+    const std::optional<LinkEnvironment> env = parseLinkEnvironment(entry);
+    if (!env) {
+        std::fprintf(stderr, "dbaux: the link entry %s=%s is not understood.\n", kLinkVariable,
+                     entry);
+        return kExitNoHost;
+    }
+    // Should the shell go away, so does dbaux.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const std::optional<std::span<std::uint8_t>> bytes = mapSharedArea(env->areaFd);
+    if (!bytes) {
+        std::fprintf(stderr, "dbaux: descriptor %d is not a shared area of 1 MiB.\n", env->areaFd);
+        return kExitNoHost;
+    }
+    ::close(env->areaFd);
+    ChannelPort port(env->channelFd);
+    HostLink link(SharedArea(*bytes), port);
+    if (!link.locate_host_block(env->psp)) {
+        std::fprintf(stderr,
+                     "dbaux: with its prefix at segment %04X the block or its data would not lie "
+                     "in the memory it was given.\n",
+                     env->psp);
+        return kExitNoHost;
+    }
+    prepare_data_segment(link);
+    install_fatal_report(link);
+    Program program{link, init_commands, end_commands};
+    return run_request_loop(program);
+}

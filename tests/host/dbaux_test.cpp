@@ -1,0 +1,334 @@
+// The real dbaux under the host library, on database files in a fresh
+// directory: status codes, name matching, the round of the five commands,
+// the reports, the end of the program, and what happens when either side
+// goes away.
+#include "host_fixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace hosttest {
+namespace {
+
+using j6host::Arg;
+using j6host::Outcome;
+using j6host::Reply;
+using j6host::Request;
+using testsupport::TempDir;
+using Strings = std::vector<std::string>;
+
+class Dbaux : public ::testing::Test {
+  protected:
+    Dbaux() { writeDatabase(dir, stockSpec()); }
+
+    Reply named(const std::string& name, std::vector<Arg> args = {}) {
+        return session.send(Request::named(name, std::move(args)));
+    }
+    Reply coded(std::uint8_t code, std::vector<Arg> args = {}) {
+        return session.send(Request::coded(code, std::move(args)));
+    }
+    // Sends a request that must be handed back; returns its status and results.
+    std::pair<int, Strings> ask(const std::string& name, std::vector<Arg> args = {}) {
+        const Reply r = named(name, std::move(args));
+        EXPECT_EQ(r.outcome, Outcome::HandedBack) << name << ": " << r.error;
+        EXPECT_EQ(r.count, r.results.size()) << name;
+        return {r.status, results(r)};
+    }
+    void initialise() { ASSERT_EQ(coded(0xFA).outcome, Outcome::HandedBack); }
+
+    TempDir dir;
+    j6host::Session session{dbauxIn(dir)};
+};
+
+TEST_F(Dbaux, EachStatusARequestCanCause) {
+    struct Case {
+        const char* what;
+        Request request;
+        int status;
+    };
+    const Case cases[] = {
+        {"served", Request::named("open", {s("STOCK"), s("STOCKX")}), 0},
+        {"code 5, a free slot", Request::coded(5), 1},
+        {"no such name", Request::named("opens"), 2},
+        {"an integer for a string", Request::named("open", {Arg::int16(5), s("STOCKX")}), 3},
+        {"a missing argument", Request::named("open", {s("STOCK")}), 4},
+        {"an argument beyond 1 MiB",
+         Request::named("findwine", {s("A"), Arg::pointer(4, {0xFFFF, 0xFFFF}), s("C")}), 4},
+        {"a string running to the end of the area",
+         Request::named("open", {Arg::pointer(4, {0xFFF0, 0xF000}), s("STOCKX")}), 4},
+    };
+    initialise();
+    std::fill(session.area().end() - 0x10, session.area().end(), 'x');
+    for (const Case& c : cases) {
+        const Reply r = session.send(c.request);
+        ASSERT_EQ(r.outcome, Outcome::HandedBack) << c.what << ": " << r.error;
+        EXPECT_EQ(r.status, c.status) << c.what;
+    }
+    session.setOptions(1);
+    session.setAbortRequest(1);
+    const Reply aborted = named("skip");
+    EXPECT_EQ(aborted.outcome, Outcome::Aborted);
+    EXPECT_EQ(aborted.status, 17);
+    EXPECT_FALSE(session.running());
+}
+
+TEST_F(Dbaux, BeforeInitialiseNoCommandExists) {
+    EXPECT_EQ(ask("open", {s("STOCK"), s("STOCKX")}), std::make_pair(2, Strings{}));
+    EXPECT_EQ(coded(0, {s("STOCK"), s("STOCKX")}).status, 1);
+}
+
+TEST_F(Dbaux, NamesMatchExactlyAndCodesRunTheirSlot) {
+    initialise();
+    struct Case {
+        const char* name; // null: code form
+        std::uint8_t code;
+        int status;
+        Strings results;
+    };
+    const Case cases[] = {
+        {"open", 0, 0, {"1:4:ok"}}, {"opens", 0, 2, {}},         {"ope", 0, 2, {}},
+        {"OPEN", 0, 2, {}},         {nullptr, 0, 0, {"1:4:ok"}}, {nullptr, 5, 1, {}},
+        {nullptr, 64, 1, {}},       {nullptr, 0xFC, 1, {}},
+    };
+    for (const Case& c : cases) {
+        const Reply r = c.name ? named(c.name, {s("STOCK"), s("STOCKX")})
+                               : coded(c.code, {s("STOCK"), s("STOCKX")});
+        EXPECT_EQ(r.status, c.status) << (c.name ? c.name : "code ") << int(c.code);
+        EXPECT_EQ(results(r), c.results) << (c.name ? c.name : "code ") << int(c.code);
+    }
+}
+
+TEST_F(Dbaux, TheRoundOfOpenSkipReadFindwineClose) {
+    initialise();
+    struct Step {
+        const char* name;
+        Strings args;
+        int status;
+        Strings results;
+    };
+    const Step steps[] = {
+        {"open", {"STOCK"}, 4, {}}, // one argument: nothing is opened
+        {"close", {}, 0, {"1:4:close error"}},
+        {"open", {"STOCK", "STOCKX"}, 0, {"1:4:ok"}},
+        {"read", {"NAME"}, 0, {}}, // nothing current yet
+        {"skip", {}, 0, {"1:4:ok"}},
+        {"read", {"NAME", "price", "NOSUCH"}, 0, {"1:4:A1B22C333", "2:3:7"}},
+        {"read", {"FLAG"}, 0, {"1:1:0"}}, // ? reads as 0
+        {"skip", {}, 0, {"1:4:ok"}},
+        {"read", {"NOTE", "flag", "PRICE"}, 0, {"1:4:", "2:1:1", "3:3:12.5"}},
+        {"skip", {}, 0, {"1:4:ok"}},
+        {"read", {"FLAG", "PRICE", "NOTE"}, 0, {"1:1:0", "2:3:3.25", "3:4:second"}},
+        {"skip", {}, 0, {"1:4:ok"}},
+        {"read", {"NAME", "PRICE"}, 0, {"1:4:B", "2:3:0"}},
+        {"skip", {}, 0, {"1:4:end of file"}},
+        {"read", {"NAME"}, 0, {}},
+        {"findwine", {"A1", "B22", "C333"}, 0, {"1:4:ok"}},
+        {"read", {"NAME"}, 0, {"1:4:A1B22C333"}},
+        {"findwine", {"A1", "", "C333"}, 0, {"1:4:ok"}},
+        {"read", {"NAME", "NOTE"}, 0, {"1:4:A1C333", "2:4:second"}},
+        {"findwine", {"A1", "B22"}, 4, {}},
+        {"findwine", {"Q", "R", "S"}, 0, {"1:4:not found"}},
+        {"read", {"NAME"}, 0, {}},
+        {"close", {}, 0, {"1:4:ok"}},
+        {"close", {}, 0, {"1:4:close error"}},
+        {"read", {"NAME"}, 0, {}},
+        {"skip", {}, 0, {"1:4:end of file"}},
+    };
+    for (const Step& step : steps) {
+        std::vector<Arg> args;
+        for (const std::string& a : step.args) {
+            args.push_back(s(a));
+        }
+        EXPECT_EQ(ask(step.name, args), std::make_pair(step.status, step.results))
+            << step.name << " " << (step.args.empty() ? "" : step.args[0]);
+    }
+}
+
+TEST_F(Dbaux, ALongTextIsCutTo79AndReadsLeaveNothingBehind) {
+    testsupport::DbfSpec spec;
+    spec.fields = {{"KEY", 'C', 4, 0, 0}, {"TEXT", 'C', 120, 0, 0}, {"OK", 'L', 1, 0, 0}};
+    spec.records = {{"A", std::string(100, 'z'), "T"}, {"B", "short", "?"}};
+    writeDatabase(dir, spec, "LONG", "LONGX");
+    initialise();
+    ASSERT_EQ(ask("open", {s("LONG"), s("LONGX")}).second, Strings{"1:4:ok"});
+    ask("skip");
+    EXPECT_EQ(ask("read", {s("TEXT"), s("OK")}).second,
+              (Strings{"1:4:" + std::string(79, 'z'), "2:1:1"}));
+    ask("skip");
+    EXPECT_EQ(ask("read", {s("TEXT"), s("OK")}).second, (Strings{"1:4:short", "2:1:0"}));
+}
+
+TEST_F(Dbaux, NonfatalReportsNameTheCause) {
+    auto version3 = stockSpec();
+    version3.version = 3;
+    writeDatabase(dir, version3, "OLD", "STOCKX");
+    initialise();
+    struct Case {
+        const char* what;
+        std::vector<Arg> args;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"no data file", {s("NOSUCH"), s("STOCKX")}, "File not opened"},
+        {"not a dBASE II file", {s("OLD"), s("STOCKX")}, "Not a dBASE II file"},
+        {"no index file", {s("STOCK"), s("NOSUCH")}, "Index file"},
+    };
+    for (const Case& c : cases) {
+        const Reply r = named("open", c.args);
+        EXPECT_EQ(results(r), Strings{"1:4:not found"}) << c.what;
+        EXPECT_EQ(r.shown, Strings{"\nC to dBASE non-fatal interface error: " + c.shown + ".\n"})
+            << c.what;
+    }
+    const Reply find = named("findwine", {s("A1"), s("B22"), s("C333")});
+    EXPECT_EQ(results(find), Strings{"1:4:not found"});
+    EXPECT_EQ(find.shown, Strings{"\nC to dBASE non-fatal interface error: Index file.\n"});
+}
+
+TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
+    struct Case {
+        const char* what;
+        std::size_t at; // the byte of the index header to change
+        std::vector<std::uint8_t> bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // The key expression begins with a minus sign.
+        {"a reverse index", 10, {'-'}, "Cannot process reverse index file"},
+        // Root node 300 in a file of one node: reached at the first step.
+        {"a root beyond the file",
+         2,
+         {300 & 0xFF, 300 >> 8},
+         "get_node: couldn't find node: 300, p->m_error=27 "},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeDatabase(dir, stockSpec());
+        auto index = testsupport::read_file(dir.file("STOCKX.NDX"));
+        std::copy(c.bytes.begin(), c.bytes.end(), index.begin() + static_cast<long>(c.at));
+        testsupport::write_file(dir.file("STOCKX.NDX"), index);
+        j6host::Session session(dbauxIn(dir));
+        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+        Reply r = session.send(Request::named("open", {s("STOCK"), s("STOCKX")}));
+        if (r.outcome == Outcome::HandedBack) {
+            r = session.send(Request::named("skip"));
+        }
+        EXPECT_EQ(r.outcome, Outcome::ProgramEnded) << c.what;
+        EXPECT_EQ(r.returnCode, 255) << c.what;
+        EXPECT_EQ(session.exitStatus(), 255) << c.what;
+        EXPECT_TRUE(r.results.empty()) << c.what;
+        EXPECT_EQ(r.shown, Strings{"\nC to dBASE fatal interface error: " + c.shown}) << c.what;
+        EXPECT_FALSE(session.running()) << c.what;
+    }
+}
+
+TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
+    const auto before = testsupport::read_file(dir.file("STOCK.DBF"));
+    ASSERT_EQ(before.size() % 1024, before.size()) << "the fixture ends in one end mark";
+    initialise();
+    ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
+    const Reply end = coded(0xFB);
+    EXPECT_EQ(end.outcome, Outcome::ProgramEnded);
+    EXPECT_EQ(end.returnCode, 0);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(session.exitStatus(), 0);
+    // The close wrote end marks up to the next 1024-byte boundary.
+    const auto after = testsupport::read_file(dir.file("STOCK.DBF"));
+    EXPECT_EQ(after.size(), 1024u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
+    EXPECT_TRUE(std::all_of(after.begin() + static_cast<long>(before.size()) - 1, after.end(),
+                            [](std::uint8_t b) { return b == 0x1A; }));
+}
+
+TEST_F(Dbaux, TheEndRequestWithNothingOpenLeavesTheFilesAlone) {
+    const auto before = testsupport::read_file(dir.file("STOCK.DBF"));
+    initialise();
+    ask("open", {s("STOCK"), s("STOCKX")});
+    ask("close");
+    const auto closed = testsupport::read_file(dir.file("STOCK.DBF"));
+    EXPECT_EQ(coded(0xFB).returnCode, 0);
+    EXPECT_EQ(testsupport::read_file(dir.file("STOCK.DBF")), closed);
+    EXPECT_NE(closed, before);
+}
+
+TEST_F(Dbaux, OpenAndASecondInitialiseCloseTheDatabaseThatIsOpen) {
+    writeDatabase(dir, stockSpec(), "OTHER", "OTHERX");
+    initialise();
+    ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
+    ASSERT_EQ(ask("open", {s("OTHER"), s("OTHERX")}).second, Strings{"1:4:ok"});
+    EXPECT_EQ(testsupport::read_file(dir.file("STOCK.DBF")).size(), 1024u) << "STOCK was closed";
+    initialise();
+    EXPECT_EQ(testsupport::read_file(dir.file("OTHER.DBF")).size(), 1024u) << "OTHER was closed";
+    EXPECT_EQ(ask("close").second, Strings{"1:4:close error"});
+    EXPECT_EQ(ask("skip").second, Strings{"1:4:end of file"});
+}
+
+TEST_F(Dbaux, AKilledDbauxIsReportedAndTheHostDoesNotWait) {
+    initialise();
+    ASSERT_TRUE(session.running());
+    ::kill(session.pid(), SIGKILL);
+    const Reply r = named("skip");
+    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_NE(r.error.find("killed by signal 9"), std::string::npos) << r.error;
+    EXPECT_EQ(session.exitStatus(), 128 + SIGKILL);
+    EXPECT_EQ(named("skip").outcome, Outcome::NotSent);
+}
+
+TEST_F(Dbaux, ClosingTheLinkEndsAWaitingDbaux) {
+    initialise();
+    EXPECT_EQ(session.close(), 3);
+    EXPECT_FALSE(session.running());
+}
+
+// The host is a child of the test. It starts dbaux and stops while dbaux
+// waits in a service call (the report of a failed "open"); the test kills it
+// there, adopts the orphaned dbaux and sees it end by itself.
+TEST_F(Dbaux, AHostThatDiesMidRequestLeavesNoDbauxBehind) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int pidPipe[2];
+    ASSERT_EQ(::pipe(pidPipe), 0);
+    const pid_t host = ::fork();
+    if (host == 0) {
+        ::close(pidPipe[0]);
+        j6host::SessionOptions options = dbauxIn(dir);
+        pid_t child = 0;
+        options.onServiceCall = [&](std::uint8_t) {
+            [[maybe_unused]] auto n = ::write(pidPipe[1], &child, sizeof child);
+            ::raise(SIGSTOP);
+        };
+        j6host::Session hostSession(options);
+        hostSession.send(Request::coded(0xFA));
+        child = hostSession.pid();
+        hostSession.send(Request::named("open", {s("NOSUCH"), s("STOCKX")}));
+        ::_exit(0);
+    }
+    ::close(pidPipe[1]);
+    pid_t dbauxPid = 0;
+    ASSERT_EQ(::read(pidPipe[0], &dbauxPid, sizeof dbauxPid),
+              static_cast<ssize_t>(sizeof dbauxPid));
+    ::close(pidPipe[0]);
+    ASSERT_GT(dbauxPid, 0);
+    int ws = 0;
+    ASSERT_EQ(::waitpid(host, &ws, WUNTRACED), host);
+    ASSERT_TRUE(WIFSTOPPED(ws));
+    ::kill(host, SIGKILL);
+    ASSERT_EQ(::waitpid(host, &ws, 0), host);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    pid_t done = 0;
+    while ((done = ::waitpid(dbauxPid, &ws, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (done == 0) {
+        ::kill(dbauxPid, SIGKILL);
+        ::waitpid(dbauxPid, &ws, 0);
+    }
+    EXPECT_EQ(done, dbauxPid) << "dbaux was still running 5 s after its host died";
+}
+
+} // namespace
+} // namespace hosttest

@@ -1,0 +1,341 @@
+// The j6host program: script syntax, its two output forms, its exit status,
+// --raw and --dbaux, the prompt on a terminal, and the sample under examples/.
+#include "host_fixture.h"
+
+#include <cmath>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace hosttest {
+namespace {
+
+using testsupport::TempDir;
+using Strings = std::vector<std::string>;
+
+class J6host : public ::testing::Test {
+  protected:
+    J6host() { writeDatabase(dir, stockSpec()); }
+
+    ProgramRun host(const std::string& script, std::vector<std::string> options = {}) {
+        return runProgram(J6HOST_PATH, options, dir.path(), script);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(J6host, PrintsWhatWasShownThenTheStatusAndTheResults) {
+    const ProgramRun run = host("open NOSUCH STOCKX\n"
+                                "open STOCK STOCKX\n"
+                                "skip\n"
+                                "read NAME PRICE FLAG NOSUCH\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(run.out), (Strings{
+                                  "> #0xFA",
+                                  "status 0, count 0",
+                                  "> open NOSUCH STOCKX",
+                                  "",
+                                  "C to dBASE non-fatal interface error: File not opened.",
+                                  "status 0, count 1",
+                                  "slot 1, type 4: \"not found\"",
+                                  "> open STOCK STOCKX",
+                                  "status 0, count 1",
+                                  "slot 1, type 4: \"ok\"",
+                                  "> skip",
+                                  "status 0, count 1",
+                                  "slot 1, type 4: \"ok\"",
+                                  "> read NAME PRICE FLAG NOSUCH",
+                                  "status 0, count 3",
+                                  "slot 1, type 4: \"A1B22C333\"",
+                                  "slot 2, type 3: 7",
+                                  "slot 3, type 1: 0",
+                                  "> #0xFB",
+                                  "status 0; dbaux ended with return code 0",
+                              }));
+}
+
+TEST_F(J6host, JsonGivesOneObjectARequestAndTheExitLast) {
+    const ProgramRun run = host("; a comment, then a blank line\n"
+                                "\n"
+                                "open STOCK STOCKX\n"
+                                "findwine Q R S\n"
+                                "#3\n"
+                                "read NAME \"PRICE\"\n"
+                                "findwine A1\n",
+                                {"--json"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(
+        lines(run.out),
+        (Strings{
+            R"({"request": "#0xFA", "status": 0, "count": 0, "results": [], "shown": []})",
+            R"({"request": "open STOCK STOCKX", "status": 0, "count": 1, "results": [{"slot": 1, "type": 4, "value": "ok"}], "shown": []})",
+            R"({"request": "findwine Q R S", "status": 0, "count": 1, "results": [{"slot": 1, "type": 4, "value": "not found"}], "shown": []})",
+            R"({"request": "#3", "status": 0, "count": 1, "results": [{"slot": 1, "type": 4, "value": "ok"}], "shown": []})",
+            R"({"request": "read NAME \"PRICE\"", "status": 0, "count": 2, "results": [{"slot": 1, "type": 4, "value": "A1B22C333"}, {"slot": 2, "type": 3, "value": 7}], "shown": []})",
+            R"({"request": "findwine A1", "status": 4, "count": 0, "results": [], "shown": []})",
+            R"({"request": "#0xFB", "status": 0, "count": null, "results": [], "shown": []})",
+            R"({"exit": 0})",
+        }));
+}
+
+TEST_F(J6host, AFatalReportEndsTheRunWithItsReturnCode) {
+    auto index = testsupport::read_file(dir.file("STOCKX.NDX"));
+    index[10] = '-';
+    testsupport::write_file(dir.file("STOCKX.NDX"), index);
+    const ProgramRun run = host("open STOCK STOCKX\nskip\n", {"--json"});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(
+        lines(run.out),
+        (Strings{
+            R"({"request": "#0xFA", "status": 0, "count": 0, "results": [], "shown": []})",
+            R"({"request": "open STOCK STOCKX", "status": null, "count": null, "results": [], "shown": ["\nC to dBASE fatal interface error: Cannot process reverse index file"]})",
+            R"({"exit": 255})",
+        }));
+    EXPECT_NE(run.err.find("the lines after line 1 are not run"), std::string::npos) << run.err;
+}
+
+TEST_F(J6host, AScriptLineItCannotParseIsNamedAndGives1) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"open \"STOCK", "a quoted string is not closed"},
+        {"open \"ST\\qOCK\" X", "unknown escape \\q"},
+        {"open \"STOCK\"X", "must be followed by a blank"},
+        {"open int:70000", "int: \"70000\" is not a number from -32768 to 65535"},
+        {"open long:x", "long: \"x\" is not a number"},
+        {"open real:1.5.2", "real: \"1.5.2\" is not a number"},
+        {"#256", "the code \"256\" is not a number from 0 to 255"},
+        {"#", "the code \"\" is not a number"},
+        {"ABCDEFGHIJKLMNOPQR", "longer than 17 bytes"},
+        {"\"\" x", "must not be empty"},
+        {"!options", "!options \"\" is not a number"},
+        {"!abort 1 2", "!abort takes one number and nothing else"},
+        {"open \xE2\x82\xAC", "code page 437 lacks"},
+    };
+    for (const auto& [line, message] : cases) {
+        const ProgramRun run = host(std::string("skip\n") + line + "\nskip\n", {"--json"});
+        EXPECT_EQ(run.status, 1) << line;
+        EXPECT_NE(run.err.find("j6host: line 2: "), std::string::npos) << line << ": " << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << line << ": " << run.err;
+        const Strings out = lines(run.out);
+        ASSERT_EQ(out.size(), 4u) << line << ": the second skip is not run";
+        EXPECT_NE(out[2].find("\"#0xFB\", \"status\": 0"), std::string::npos)
+            << "the end request is still sent";
+        EXPECT_EQ(out[3], R"({"exit": 1})");
+    }
+}
+
+TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {
+    std::string line = "read";
+    for (int i = 0; i < 127; ++i) {
+        line += " " + std::string(500, 'a');
+    }
+    const ProgramRun run = host("skip\n" + line + "\nskip\n", {"--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("j6host: line 2: the arguments need more than 61440 bytes"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("the lines after line 2 are not run"), std::string::npos) << run.err;
+    const Strings out = lines(run.out);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_NE(out[2].find("\"status\": null"), std::string::npos) << out[2];
+    EXPECT_NE(out[3].find("\"#0xFB\", \"status\": 0"), std::string::npos) << out[3];
+    EXPECT_EQ(out[4], R"({"exit": 1})");
+}
+
+TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
+    testsupport::DbfSpec spec;
+    spec.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 20, 0, 0}};
+    spec.records = {{"caf\x82", "0.1"}, {"\"q\\\x01", "0.333333333"}, {"z", "16777217"}};
+    writeDatabase(dir, spec, "CAFE", "CAFEX");
+    struct Case {
+        const char* line;
+        std::string out; // the line of slot 1, or of the status
+    };
+    const Case cases[] = {
+        {"open CAFE CAFEX", "slot 1, type 4: \"ok\""},
+        {"findwine \"ca\" f é", "slot 1, type 4: \"ok\""},
+        {"read NAME PRICE", "slot 1, type 4: \"café\""},
+        {"findwine \"\\\"q\" \"\\\\\" \"\\x01\"", "slot 1, type 4: \"ok\""},
+        {"read NAME", "slot 1, type 4: \"\\\"q\\\\\\x01\""},
+        {"findwine kind5:z \"\" kind5:\"\"", "slot 1, type 4: \"ok\""},
+        {"#2 NAME", "slot 1, type 4: \"z\""},
+        {"open int:1 X", "status 3, count 0"},
+        {"open long:-5 X", "status 3, count 0"},
+        {"open real:2.5 X", "status 3, count 0"},
+        {"#0x00 kind5:CAFE CAFEX", "slot 1, type 4: \"ok\""},
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        script += std::string(c.line) + "\n";
+    }
+    const ProgramRun run = host(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Strings out = lines(run.out);
+    for (const Case& c : cases) {
+        const auto at = std::find(out.begin(), out.end(), std::string("> ") + c.line);
+        ASSERT_NE(at, out.end()) << c.line;
+        ASSERT_LT(at + 2, out.end());
+        const std::string got = at[1].starts_with("status 0") ? at[2] : at[1];
+        EXPECT_EQ(got, c.out) << c.line;
+    }
+}
+
+TEST_F(J6host, RealsArePrintedSoTheyReadBackAsTheSameSingle) {
+    testsupport::DbfSpec spec;
+    spec.fields = {{"K", 'C', 2, 0, 0}, {"X", 'N', 30, 0, 0}};
+    const char* numbers[] = {"0.1", "0.333333333", "16777217", "-2.5e-7", "123456.789", "1e38"};
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        spec.records.push_back({std::string(1, static_cast<char>('a' + i)), numbers[i]});
+    }
+    writeDatabase(dir, spec, "R", "RX");
+    std::string script = "open R RX\n";
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        script += "skip\nread X\n";
+    }
+    const ProgramRun run = host(script, {"--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t n = 0;
+    for (const std::string& line : lines(run.out)) {
+        const std::size_t at = line.find("\"type\": 3, \"value\": ");
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::string printed = line.substr(at + 20, line.find('}', at) - at - 20);
+        const float expected = static_cast<float>(std::strtod(numbers[n], nullptr));
+        EXPECT_EQ(std::strtof(printed.c_str(), nullptr), expected) << printed;
+        EXPECT_LE(printed.size(), 12u) << printed << " is not the shortest form";
+        ++n;
+    }
+    EXPECT_EQ(n, std::size(numbers));
+}
+
+TEST_F(J6host, RawSendsOnlyWhatTheScriptSays) {
+    ProgramRun run = host("open STOCK STOCKX\n#0xFA\nopen STOCK STOCKX\n#0xFB\n", {"--raw"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(run.out),
+              (Strings{"> open STOCK STOCKX", "status 2, count 0", "> #0xFA", "status 0, count 0",
+                       "> open STOCK STOCKX", "status 0, count 1", "slot 1, type 4: \"ok\"",
+                       "> #0xFB", "status 0; dbaux ended with return code 0"}));
+
+    run = host("#0xFA\n", {"--raw", "--json"});
+    EXPECT_EQ(run.status, 3) << "dbaux ended when the link closed";
+    EXPECT_EQ(lines(run.out).back(), R"({"exit": 3})");
+    EXPECT_NE(run.err.find("did not end dbaux"), std::string::npos) << run.err;
+
+    run = host("", {"--raw", "--json"});
+    EXPECT_EQ(run.status, 0) << "no request: dbaux never ran";
+    EXPECT_EQ(lines(run.out), Strings{R"({"exit": 0})"});
+}
+
+TEST_F(J6host, AbortOptionsAndStatusOfAnAbortedRun) {
+    const ProgramRun run = host("!options 1\nskip\n!abort 1\nskip\nskip\n", {"--json"});
+    EXPECT_EQ(run.status, 17);
+    const Strings out = lines(run.out);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[2],
+              R"({"request": "skip", "status": 17, "count": null, "results": [], "shown": []})");
+    EXPECT_EQ(out[3], R"({"exit": 17})");
+}
+
+TEST_F(J6host, OptionsAndPathsItCannotUseGive1) {
+    ProgramRun run = runProgram(J6HOST_PATH, {"--dbaux", dir.file("nosuch")}, dir.path(), "skip\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot start dbaux"), std::string::npos) << run.err;
+    run = runProgram(J6HOST_PATH, {"--bogus"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    run = runProgram(J6HOST_PATH, {dir.file("nosuch.j6")}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot open the script"), std::string::npos) << run.err;
+}
+
+TEST_F(J6host, ReadsAScriptFileAndRunsAnyDbauxGiven) {
+    std::ofstream(dir.file("peer.j6")) << "wild\n";
+    const ProgramRun run =
+        runProgram(J6HOST_PATH, {"--dbaux", LINK_PEER_PATH, dir.file("peer.j6")}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(run.out),
+              (Strings{"> #0xFA", "status 0, count 0", "> wild", "status 0, count 3",
+                       "slot 1, type 4: no value: FFFF:FFF0 leaves the area",
+                       "slot 2, type 3: no value: FFFF:000E leaves the area",
+                       "slot 3, type 9: no value: type 9 is not one of 1 to 5", "> #0xFB",
+                       "status 0; dbaux ended with return code 0"}));
+}
+
+TEST_F(J6host, OnATerminalItPromptsAndGoesOnAfterABadLine) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string out = dir.file("out"), err = dir.file("err");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(master);
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (::chdir(dir.path().c_str()) != 0 || o < 0 || e < 0) {
+            ::_exit(126);
+        }
+        ::dup2(slave, 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        ::execl(J6HOST_PATH, J6HOST_PATH, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(slave);
+    const std::string typed = "open \"STOCK\nopen STOCK STOCKX\n\x04";
+    ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    int ws = 0;
+    ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+    ::close(master);
+    EXPECT_EQ(WEXITSTATUS(ws), 0);
+    std::ifstream o(out);
+    const std::string text((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("j6host> "), std::string::npos) << text;
+    EXPECT_NE(text.find("slot 1, type 4: \"ok\""), std::string::npos) << text;
+    std::ifstream e(err);
+    const std::string errors((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_NE(errors.find("line 1: a quoted string is not closed"), std::string::npos) << errors;
+}
+
+TEST(DbauxByHand, SaysInOneLineWhoStartsItAndExitsNonZero) {
+    TempDir dir;
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "dbaux: this program is started by the J.6 shell or by j6host, not by hand.\n"},
+        {{"J6_DBAUX_LINK=area=3"}, "is not understood"},
+        {{"J6_DBAUX_LINK=area=0,channel=1,psp=2000"}, "is not a shared area of 1 MiB"},
+    };
+    for (const auto& [env, message] : cases) {
+        const ProgramRun run = runProgram(DBAUX_PATH, {}, dir.path(), "", env, true);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) {
+    TempDir made;
+    ASSERT_EQ(runProgram(MAKE_STOCK_PATH, {made.path()}, made.path()).status, 0);
+    for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
+        EXPECT_EQ(testsupport::read_file(made.file(name)),
+                  testsupport::read_file(std::string(EXAMPLES_DIR) + "/" + name))
+            << name;
+    }
+    const ProgramRun run =
+        runProgram(J6HOST_PATH, {std::string(EXAMPLES_DIR) + "/stock.j6"}, made.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    for (const char* expected :
+         {"slot 1, type 4: \"Burgundy\"", "slot 2, type 3: 18.75", "slot 2, type 4: \"Bordeaux\"",
+          "status 2, count 0", "File not opened", "Index file"}) {
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+    }
+    for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
+        EXPECT_EQ(testsupport::read_file(made.file(name)),
+                  testsupport::read_file(std::string(EXAMPLES_DIR) + "/" + name))
+            << name << " changed";
+    }
+}
+
+} // namespace
+} // namespace hosttest

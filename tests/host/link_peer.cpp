@@ -1,0 +1,100 @@
+// A stand-in for dbaux built on the same link layer, for the host's tests:
+// its commands call the shell's services 2 to 5, show a text, and hand back
+// results whose pointers leave the area. It is started like dbaux.
+#include "common/le_bytes.h"
+#include "dbaux/link/channel_port.h"
+#include "dbaux/link/data_segment.h"
+#include "dbaux/link/link_environment.h"
+#include "dbaux/link/request_loop.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+using namespace dbaux;
+
+constexpr std::uint16_t kValue = data::valueBuffer(0);
+
+std::uint16_t word(Program& p, int n) {
+    std::array<std::uint8_t, 2> b{};
+    p.link.fetch_arg(n, block::kTypeInt16, b);
+    return le::get16(b, 0);
+}
+
+// Stores a 16-bit value as the result in slot 1.
+void answer(Program& p, std::uint16_t value) {
+    le::put16(p.link.data(), kValue, value);
+    p.link.store_result(1, block::kTypeInt16, kValue);
+}
+
+void two(Program& p) {
+    answer(p, p.link.service_two_words(word(p, 1), word(p, 2)));
+}
+void none(Program& p) {
+    answer(p, p.link.service_no_args());
+}
+void byteWord(Program& p) {
+    answer(p, p.link.service_byte_word(static_cast<std::uint8_t>(word(p, 1)), word(p, 2)));
+}
+void getByte(Program& p) {
+    answer(p, p.link.service_get_byte());
+}
+
+void show(Program& p) {
+    std::array<std::uint8_t, 80> text{};
+    p.link.fetch_arg(1, block::kTypeString, text);
+    p.link.put_data_text(data::kReportText, reinterpret_cast<const char*>(text.data()),
+                         data::kReportTextSize);
+    answer(p, p.link.show_text(data::kReportText));
+}
+
+// Results the host must not follow: a text beyond 1 MiB, a real ending past
+// it, and a type that has no value form.
+void wild(Program& p) {
+    const auto b = p.link.block();
+    const std::array<std::array<std::uint16_t, 3>, 3> slots = {{
+        {0xFFF0, 0xFFFF, block::kTypeString},
+        {0x000E, 0xFFFF, block::kTypeReal},
+        {kValue, p.link.data_segment(), 9},
+    }};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        p.link.store_result(static_cast<int>(i + 1), block::kTypeString, kValue); // counted
+        const std::size_t s = block::slotOffset(i + 1);
+        le::put16(b, s, slots[i][0]);
+        le::put16(b, s + 2, slots[i][1]);
+        le::put8(b, s + 4, static_cast<std::uint8_t>(slots[i][2]));
+    }
+}
+
+void initialise(Program& p) {
+    p.commands.register_command("two", 0, two);
+    p.commands.register_command("none", 1, none);
+    p.commands.register_command("byteword", 2, byteWord);
+    p.commands.register_command("getbyte", 3, getByte);
+    p.commands.register_command("show", 4, show);
+    p.commands.register_command("wild", 5, wild);
+}
+
+void end(Program&) {}
+
+} // namespace
+
+int main() {
+    const char* entry = std::getenv(kLinkVariable);
+    const auto env = entry ? parseLinkEnvironment(entry) : std::nullopt;
+    const auto bytes = env ? mapSharedArea(env->areaFd) : std::nullopt;
+    if (!bytes) {
+        return kExitNoHost;
+    }
+    ChannelPort port(env->channelFd);
+    HostLink link(SharedArea(*bytes), port);
+    if (!link.locate_host_block(env->psp)) {
+        return kExitNoHost;
+    }
+    std::memset(link.data().data(), 0, link.data().size());
+    Program program{link, initialise, end};
+    return run_request_loop(program);
+}

@@ -1,0 +1,146 @@
+// A shell played in-process for the link layer's tests: a 1 MiB area with
+// the block and dbaux's data segment in place, and a port that keeps every
+// hand-over and answers services through a handler the test gives.
+#pragma once
+
+#include "common/le_bytes.h"
+#include "dbaux/link/data_segment.h"
+#include "dbaux/link/host_block.h"
+#include "dbaux/link/host_link.h"
+#include "dbaux/link/host_port.h"
+#include "dbaux/link/shared_area.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbaux::testing {
+
+constexpr std::uint16_t kPsp = 0x2000;
+constexpr std::uint16_t kBlockSegment = kPsp - 0x41;
+constexpr std::uint16_t kDataSegment = kPsp + 0x10;
+constexpr std::uint16_t kShellSegment = 0x1000; // where the fake shell keeps argument values
+constexpr FarPtr kReturnEntry{0x0100, 0xF000};
+constexpr FarPtr kServiceEntry{0x0200, 0xF000};
+constexpr std::uint32_t kPid = 0x00123456;
+
+struct Hand {
+    enum Kind { Return, Service, Terminate, End, Broken } kind;
+    FarPtr entry;
+    Registers registers;
+    int status = 0;
+};
+
+class FakePort final : public HostPort {
+  public:
+    // The shell's side of a service call; it sees the area and the registers.
+    std::function<void(const Registers&)> onService;
+    // Runs at each hand-back; may write the next request. By default the
+    // resume loads the block's resume fields, as a sound shell does.
+    std::function<void()> onReturn;
+    std::function<ResumeContext()> resumeWith;
+
+    std::vector<Hand> hands;
+
+    ResumeContext callReturnEntry(FarPtr entry, const Registers& r) override {
+        hands.push_back({Hand::Return, entry, r});
+        if (onReturn) {
+            onReturn();
+        }
+        return resumeWith ? resumeWith() : ResumeContext{};
+    }
+    void callServiceEntry(FarPtr entry, const Registers& r) override {
+        hands.push_back({Hand::Service, entry, r});
+        if (onService) {
+            onService(r);
+        }
+    }
+    void raiseTerminate(const Registers& r) override { hands.push_back({Hand::Terminate, {}, r}); }
+    void endProgram(int status, std::uint16_t ds) override {
+        hands.push_back({Hand::End, {}, Registers{.ds = ds}, status});
+    }
+    void linkBroken(std::string_view) override { hands.push_back({Hand::Broken, {}, {}}); }
+    std::uint32_t processId() const override { return kPid; }
+};
+
+// An area laid out as a shell lays it out, with a located link on it.
+class FakeShell {
+  public:
+    FakeShell() : bytes(kAreaSize), area(bytes), link(area, port) {
+        le::put16(block(), block::kReturnEntry + 0, kReturnEntry.offset);
+        le::put16(block(), block::kReturnEntry + 2, kReturnEntry.segment);
+        le::put16(block(), block::kServiceEntry + 0, kServiceEntry.offset);
+        le::put16(block(), block::kServiceEntry + 2, kServiceEntry.segment);
+        le::put16(std::span(bytes).subspan(kPsp * 16u, 256), data::kPspMemoryTop, kPsp + 0x1000);
+        located = link.locate_host_block(kPsp);
+        port.resumeWith = [this] { return resumeFromBlock(); };
+    }
+
+    std::span<std::uint8_t> block() { return std::span(bytes).subspan(kBlockSegment * 16u, 691); }
+    std::span<std::uint8_t> data() {
+        return std::span(bytes).subspan(kDataSegment * 16u, data::kSize);
+    }
+
+    // Puts value bytes in the shell's memory and argument n's slot at them.
+    FarPtr putArg(int n, std::uint8_t type, std::span<const std::uint8_t> value) {
+        const FarPtr p{m_next, kShellSegment};
+        std::memcpy(bytes.data() + linearAddress(p), value.data(), value.size());
+        m_next = static_cast<std::uint16_t>(m_next + value.size() + 1);
+        setSlot(n, p, type);
+        return p;
+    }
+    FarPtr putString(int n, std::string_view text, std::uint8_t type = block::kTypeString) {
+        std::vector<std::uint8_t> v(text.begin(), text.end());
+        v.push_back(0);
+        return putArg(n, type, v);
+    }
+    void setSlot(int n, FarPtr p, std::uint8_t type) {
+        const std::size_t s = block::slotOffset(static_cast<std::size_t>(n));
+        le::put16(block(), s, p.offset);
+        le::put16(block(), s + 2, p.segment);
+        le::put8(block(), s + 4, type);
+    }
+    std::uint8_t slotType(int n) {
+        return block()[block::slotOffset(static_cast<std::size_t>(n)) + block::kSlotType];
+    }
+    FarPtr slotPointer(int n) {
+        const std::size_t s = block::slotOffset(static_cast<std::size_t>(n));
+        return FarPtr{le::get16(block(), s), le::get16(block(), s + 2)};
+    }
+    // The NUL-terminated text a result slot points at.
+    std::string slotText(int n) {
+        return std::string(
+            reinterpret_cast<const char*>(bytes.data() + linearAddress(slotPointer(n))));
+    }
+
+    void setName(std::string_view name) {
+        std::memset(block().data() + block::kRequest, 0, block::kRequestSize);
+        std::memcpy(block().data() + block::kRequest, name.data(),
+                    std::min(name.size(), block::kRequestSize));
+    }
+    void setCode(std::uint8_t code) {
+        std::memset(block().data() + block::kRequest, 0, block::kRequestSize);
+        block()[block::kRequest + 1] = code;
+    }
+    void setCount(std::uint8_t n) { block()[block::kCount] = n; }
+
+    ResumeContext resumeFromBlock() {
+        const auto b = block();
+        return ResumeContext{le::get16(b, 24), le::get16(b, 26), le::get16(b, 28), le::get16(b, 30),
+                             le::get16(b, 32), le::get16(b, 34), le::get16(b, 36)};
+    }
+
+    std::vector<std::uint8_t> bytes;
+    SharedArea area;
+    FakePort port;
+    HostLink link;
+    int located = 0;
+
+  private:
+    std::uint16_t m_next = 0;
+};
+
+} // namespace dbaux::testing
