@@ -19,7 +19,8 @@ enum class LoadStatus {
 
 struct LoadResult {
     LoadStatus status;
-    std::string message; // for Damaged: the text after "ABORT:- ", e.g. "MenuTable read count error."
+    std::string
+        message; // for Damaged: the text after "ABORT:- ", e.g. "MenuTable read count error."
 };
 
 // Reads the whole file at path into image.

@@ -1,0 +1,154 @@
+// Reading the configuration file into an image.
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+
+#include "common/le_bytes.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+namespace confman {
+
+namespace {
+
+// The texts of a Damaged result.
+constexpr const char* VERSION_READ_ERROR = "Version word read error.";
+constexpr const char* BANNER_SIZE_ERROR = "Banner size out of range.";
+constexpr const char* MENU_TABLE_ALLOCATION_ERROR = "MenuTable allocation error.";
+constexpr const char* MENU_TABLE_READ_ERROR = "MenuTable read count error.";
+constexpr const char* CMD_MENU_ALLOCATION_ERROR = "CmdMenu allocation error.";
+constexpr const char* CMD_MENU_READ_ERROR = "CmdMenu read count error.";
+
+// The file open for one read; closed when it goes out of scope.
+class InputFile {
+  public:
+    explicit InputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+    ~InputFile() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // True when the file is open and is not a directory (which opens on
+    // this system but cannot be read).
+    bool readable() const {
+        struct stat info {};
+        return file_ != nullptr && fstat(fileno(file_), &info) == 0 && !S_ISDIR(info.st_mode);
+    }
+
+    // Reads into bytes as far as the file goes; returns the number read. The
+    // bytes not read keep their values.
+    std::size_t read(std::span<std::uint8_t> bytes) {
+        return bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file_);
+    }
+
+    // Reads a word; complete tells whether both of its bytes were there. A
+    // byte that was not there counts as zero.
+    std::int16_t readWord(bool& complete) {
+        std::array<std::uint8_t, 2> bytes{};
+        complete = read(bytes) == bytes.size();
+        return le::getS16(bytes, 0);
+    }
+
+  private:
+    std::FILE* file_;
+};
+
+LoadResult damaged(const char* text) {
+    return {LoadStatus::Damaged, text};
+}
+
+// Reads count MenuTable records into menus; the text of the failure, or null.
+const char* readMenuTables(InputFile& file, std::int16_t count, std::vector<Menu>& menus) {
+    if (count < 0) {
+        return MENU_TABLE_READ_ERROR;
+    }
+    try {
+        menus.reserve(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return MENU_TABLE_ALLOCATION_ERROR;
+    }
+    for (std::int16_t i = 0; i < count; ++i) {
+        std::array<std::uint8_t, MenuTable::SIZE> bytes{};
+        if (file.read(bytes) != bytes.size()) {
+            return MENU_TABLE_READ_ERROR;
+        }
+        menus.push_back(Menu{MenuTable(bytes), {}});
+    }
+    return nullptr;
+}
+
+// Reads the entries of menu, as many as its stored entry count says; the
+// text of the failure, or null.
+const char* readMenuEntries(InputFile& file, Menu& menu) {
+    const std::int16_t count =
+        le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT.offset);
+    if (count < 0) {
+        return CMD_MENU_READ_ERROR;
+    }
+    try {
+        menu.entries.reserve(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return CMD_MENU_ALLOCATION_ERROR;
+    }
+    for (std::int16_t i = 0; i < count; ++i) {
+        std::array<std::uint8_t, CmdMenu::SIZE> bytes{};
+        if (file.read(bytes) != bytes.size()) {
+            return CMD_MENU_READ_ERROR;
+        }
+        menu.entries.emplace_back(bytes);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
+    InputFile file(path);
+    if (!file.readable()) {
+        return {LoadStatus::CannotOpen, {}};
+    }
+
+    bool complete = false;
+    const std::int16_t version = file.readWord(complete);
+    if (!complete) {
+        return damaged(VERSION_READ_ERROR);
+    }
+    if (version != CONFIG_FORMAT_VERSION) {
+        return {LoadStatus::WrongVersion, {}};
+    }
+
+    // A file that ends inside the record, the banner lines or the menu count
+    // leaves what was not read zero: such a file loads with no menus.
+    ConfigImage loaded;
+    file.read(loaded.record.bytes());
+    if (!bannerSizeFits(loaded.record)) {
+        return damaged(BANNER_SIZE_ERROR);
+    }
+    const ConstBannerSettings banner = std::as_const(loaded.record).banner();
+    for (std::int16_t line = 0; line < banner.height(); ++line) {
+        file.read(std::span(loaded.bannerLines[static_cast<std::size_t>(line)])
+                      .first(static_cast<std::size_t>(banner.width())));
+    }
+    const std::int16_t menuCount = file.readWord(complete);
+
+    if (const char* error = readMenuTables(file, menuCount, loaded.menus)) {
+        return damaged(error);
+    }
+    for (Menu& menu : loaded.menus) {
+        if (const char* error = readMenuEntries(file, menu)) {
+            return damaged(error);
+        }
+    }
+
+    image = std::move(loaded);
+    return {LoadStatus::Loaded, {}};
+}
+
+} // namespace confman

@@ -1,0 +1,40 @@
+// Replacing a file's contents safely: the new contents go to a new file
+// beside the old one, which takes the old one's place only once every byte
+// is written and on the disk.
+#pragma once
+
+#include "confman/config/config_store.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace confman {
+
+// The system calls that a replacement makes where it can fail for want of
+// room or rights; tests stand in for some of them. Each returns what its
+// POSIX namesake returns and leaves errno set on failure.
+class FileSystemCalls {
+  public:
+    virtual ~FileSystemCalls() = default;
+    virtual int makeTemporary(std::string& pathTemplate); // mkstemp: fills in the XXXXXX
+    virtual long write(int fd, const std::uint8_t* data, std::size_t size);
+    virtual int sync(int fd); // fsync
+    virtual int close(int fd);
+    virtual int rename(const std::string& from, const std::string& to);
+};
+
+// The calls as the system makes them.
+FileSystemCalls& systemFileCalls();
+
+// Puts contents in place of the file at path. A symbolic link is followed:
+// the file it points to is replaced and the link stays. The new file keeps
+// the old one's permission bits (and owner, where allowed); a file that did
+// not exist gets 0666 less the umask. An existing file that may not be
+// written is refused. On failure the old file is untouched, no new file is
+// left behind, and reason tells why in the system's words.
+SaveResult replaceFileContents(const std::string& path, std::span<const std::uint8_t> contents,
+                               FileSystemCalls& calls);
+
+} // namespace confman
