@@ -29,13 +29,18 @@ HeadlessConsole& HeadlessConsole::check(Check check) {
     return *this;
 }
 
+HeadlessConsole& HeadlessConsole::checkDuringWait(Check check) {
+    steps_.push_back(Step{Step::CheckDuringWait, 0, std::move(check)});
+    return *this;
+}
+
 void HeadlessConsole::present(const Screen& screen, bool monochrome) {
     shown_ = screen;
     monochrome_ = monochrome;
 }
 
-void HeadlessConsole::runChecks() {
-    while (!steps_.empty() && steps_.front().kind == Step::CheckScreen) {
+void HeadlessConsole::runChecks(Step::Kind kind) {
+    while (!steps_.empty() && steps_.front().kind == kind) {
         const Check check = std::move(steps_.front().check);
         steps_.pop_front();
         check(shown_);
@@ -43,7 +48,7 @@ void HeadlessConsole::runChecks() {
 }
 
 std::optional<int> HeadlessConsole::readKey(int timeoutMs) {
-    runChecks();
+    runChecks(timeoutMs == WAIT_FOREVER ? Step::CheckScreen : Step::CheckDuringWait);
     if (!steps_.empty() && (steps_.front().kind == Step::EarlyKey || timeoutMs == WAIT_FOREVER)) {
         const int key = steps_.front().key;
         steps_.pop_front();

@@ -3,11 +3,12 @@
 //
 // The script is a list of steps taken in order. A key step is given to the
 // next key read that waits without a time limit (the way a user waits for a
-// screen before typing); a check step runs, with the screen as last
-// presented, as soon as the kit next asks for input. A timed wait that finds
-// no key moves the console's clock on by the whole wait, so waits cost no
-// real time. A key read that finds the script empty is a fault of the
-// script: the console reports it and aborts, rather than hang.
+// screen before typing). A check step runs, on the screen as last
+// presented, when the kit next waits for a key that way; a wait check runs
+// when the kit next waits for time. A timed wait that finds no key moves the
+// console's clock on by the whole wait, so waits cost no real time. A key
+// read that finds the script empty is a fault of the script: the console
+// reports it and aborts, rather than hang.
 #pragma once
 
 #include "confman/kit/console.h"
@@ -30,6 +31,7 @@ class HeadlessConsole final : public Console {
     // A key that also reaches a timed wait (typed ahead of the program).
     HeadlessConsole& pressEarly(int key);
     HeadlessConsole& check(Check check);
+    HeadlessConsole& checkDuringWait(Check check);
 
     const Screen& shown() const { return shown_; }
     bool shownMonochrome() const { return monochrome_; }
@@ -47,11 +49,11 @@ class HeadlessConsole final : public Console {
 
   private:
     struct Step {
-        enum Kind { Key, EarlyKey, CheckScreen } kind;
+        enum Kind { Key, EarlyKey, CheckScreen, CheckDuringWait } kind;
         int key = 0;
         Check check;
     };
-    void runChecks();
+    void runChecks(Step::Kind kind);
 
     bool colour_;
     std::deque<Step> steps_;

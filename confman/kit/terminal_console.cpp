@@ -137,8 +137,10 @@ TerminalConsole::~TerminalConsole() {
 
 std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
     auto state = std::make_unique<State>();
-    // Take the size from the terminal itself, as the start-up check did.
+    // Take the size from the terminal itself, as the start-up check did,
+    // whatever LINES and COLUMNS say.
     use_env(FALSE);
+    use_tioctl(TRUE);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         struct sigaction action {};
         action.sa_handler = noteEndingSignal;
@@ -164,8 +166,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
     curs_set(0);
-    if (has_colors() && COLORS >= 8) {
-        start_color();
+    if (has_colors() && start_color() == OK && COLORS >= 8) {
         use_default_colors();
         state->colour = true;
     }
