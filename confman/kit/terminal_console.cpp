@@ -137,10 +137,6 @@ TerminalConsole::~TerminalConsole() {
 
 std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
     auto state = std::make_unique<State>();
-    // Take the size from the terminal itself, as the start-up check did,
-    // whatever LINES and COLUMNS say.
-    use_env(FALSE);
-    use_tioctl(TRUE);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         struct sigaction action {};
         action.sa_handler = noteEndingSignal;

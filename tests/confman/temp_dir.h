@@ -1,6 +1,8 @@
 // A fresh temporary directory for one test, removed with its contents after.
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
