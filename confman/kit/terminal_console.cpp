@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace kit {
@@ -304,7 +305,8 @@ void TerminalConsole::handleSignal(int signal) {
 
 // What follows a lone Escape that arrived with other bytes: Alt with a
 // digit gives F1-F10; a sequence the terminal description does not know is
-// swallowed whole; Escape followed by another key is Escape, then that key.
+// read whole and gives Home or End when it is one of theirs, else nothing;
+// Escape followed by another key is Escape, then that key.
 std::optional<int> TerminalConsole::afterEscape() {
     wtimeout(stdscr, 0);
     wint_t next = 0;
@@ -325,12 +327,15 @@ std::optional<int> TerminalConsole::afterEscape() {
     }
     if (next == L'[' || next == L'O') {
         const bool csi = next == L'[';
+        std::string sequence(1, static_cast<char>(next));
         wint_t c = 0;
-        while (wget_wch(stdscr, &c) == OK) {
+        while (sequence.size() < 16 && wget_wch(stdscr, &c) == OK) {
+            sequence += static_cast<char>(c & 0x7F);
             if (!csi || (c >= 0x40 && c <= 0x7E)) {
                 break;
             }
         }
+        return escapeSequenceKey(sequence);
     }
     return std::nullopt; // Alt with another key, or an unknown sequence: ignored
 }

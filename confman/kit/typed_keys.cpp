@@ -39,4 +39,21 @@ std::optional<int> altKey(char32_t c) {
     return std::nullopt;
 }
 
+std::optional<int> escapeSequenceKey(std::string_view afterEscape) {
+    struct Sequence {
+        std::string_view bytes;
+        int key;
+    };
+    static constexpr Sequence kSequences[] = {
+        {"[1~", key::HOME}, {"[4~", key::END}, {"[7~", key::HOME}, {"[8~", key::END},
+        {"[H", key::HOME},  {"[F", key::END},  {"OH", key::HOME},  {"OF", key::END},
+    };
+    for (const Sequence& s : kSequences) {
+        if (s.bytes == afterEscape) {
+            return s.key;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace kit

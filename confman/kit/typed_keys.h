@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace kit {
 
@@ -16,5 +17,10 @@ std::optional<int> typedCharacterKey(char32_t c);
 // F10, for terminals that keep F1 and F10 for themselves. Nothing for other
 // characters.
 std::optional<int> altKey(char32_t c);
+
+// The key of an escape sequence that the terminal description does not name
+// (the bytes after ESC, such as "[1~"): Home and End as xterm and tmux send
+// them when the description in use expects other bytes. Nothing for others.
+std::optional<int> escapeSequenceKey(std::string_view afterEscape);
 
 } // namespace kit

@@ -181,6 +181,14 @@ TEST(Terminal, TitleBarPullDownsAndExitQuestionInColour) {
     ASSERT_TRUE(t.waitUntil([&] { return t.bells() == 2; }));
     t.sendKeys({"€"}, true); // no code page 437 byte: refused by the bell
     ASSERT_TRUE(t.waitUntil([&] { return t.bells() == 3; }));
+    // Each of these arrives as a key of its own (a key dropped or taken for
+    // Esc would show): Alt-1 is F1, Alt-0 F10.
+    std::size_t bells = 3;
+    for (const char* key : {"F10", "S-F2", "M-1", "M-0", "Home", "Insert"}) {
+        t.sendKeys({key});
+        ++bells;
+        ASSERT_TRUE(t.waitUntil([&] { return t.bells() == bells; })) << key;
+    }
     EXPECT_EQ(t.text(7, 3, 20), "Do you want to save ");
 
     // Esc returns to the menu; N then leaves without writing.
@@ -192,8 +200,43 @@ TEST(Terminal, TitleBarPullDownsAndExitQuestionInColour) {
     ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
     t.sendKeys({"n"});
     EXPECT_EQ(t.waitForExit(), 0);
-    EXPECT_EQ(t.bells(), 3u);
+    EXPECT_EQ(t.bells(), bells);
     EXPECT_TRUE(userFiles(dir).empty());
+}
+
+// The keys of the menus under both terminal descriptions: tmux's own, and
+// xterm's (which a tmux pane gets when TERM is set so).
+TEST(Terminal, MenuKeysUnderTmuxAndXtermDescriptions) {
+    for (const char* term : {"tmux-256color", "xterm-256color"}) {
+        TempDir dir;
+        PaneOptions options;
+        options.term = term;
+        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        ASSERT_TRUE(t.started());
+        ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+        const std::pair<const char*, const char*> steps[] = {
+            {"End", "Exit to DOS"},
+            {"Home", "Configure J.6 windows"},
+            {"Left", "Exit to DOS"},
+            {"Right", "Configure J.6 windows"},
+            {"Down", "Configure the Panels windows"},
+            {"End", "Configure the Answer window"},
+            {"Up", "Configure the Question window"},
+            {"Home", "Configure the Panels windows"},
+            {"Right", "Configure the File Box"},
+            {"Escape", "Configure J.6 Pop-Up Boxes"},
+            {"Enter", "Configure the File Box"},
+            {"Left", "Configure the Panels windows"},
+        };
+        for (const auto& [key, description] : steps) {
+            t.sendKeys({key});
+            ASSERT_TRUE(t.waitForText(24, 1, description)) << term << ": " << key;
+        }
+        t.sendKeys({"Escape", "End", "Enter"});
+        ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+        t.sendKeys({"n"});
+        EXPECT_EQ(t.waitForExit(), 0) << term;
+    }
 }
 
 TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {

@@ -77,4 +77,14 @@ TEST(KeyTranslation, AltWithADigitIsAFunctionKey) {
     EXPECT_EQ(altKey(U'['), std::nullopt);
 }
 
+TEST(KeyTranslation, HomeAndEndFromSequencesTheDescriptionLacks) {
+    EXPECT_EQ(escapeSequenceKey("[1~"), key::HOME);
+    EXPECT_EQ(escapeSequenceKey("[4~"), key::END);
+    EXPECT_EQ(escapeSequenceKey("[H"), key::HOME);
+    EXPECT_EQ(escapeSequenceKey("OF"), key::END);
+    EXPECT_EQ(escapeSequenceKey("[1;5A"), std::nullopt); // Ctrl-Up: no kit key
+    EXPECT_EQ(escapeSequenceKey("[2"), std::nullopt);    // cut short
+    EXPECT_EQ(escapeSequenceKey(""), std::nullopt);
+}
+
 } // namespace
