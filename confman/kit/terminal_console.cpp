@@ -144,6 +144,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0; // no SA_RESTART: a signal ends a waiting read at once
         sigaction(kEndingSignals[i], &action, &state->previous[i]);
+        if (state->previous[i].sa_handler == SIG_IGN) {
+            // Started to ignore it (nohup): keep ignoring it.
+            sigaction(kEndingSignals[i], &state->previous[i], nullptr);
+        }
     }
     state->screen = newterm(nullptr, stdout, stdin);
     if (state->screen == nullptr) {
