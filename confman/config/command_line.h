@@ -16,7 +16,7 @@ struct CommandLine {
     std::string configFileName = DEFAULT_CONFIG_NAME; // the name shown to the user (upper-cased)
     std::string typedName = DEFAULT_CONFIG_NAME;      // the same argument as the user typed it
     bool noColor = false;                             // "/NOCOLOR" in any letter case was given
-    std::string error; // not empty: the line is refused; the text says why (nothing may be read)
+    std::string error; // not empty: the line is refused; one line saying why, without a line end
 };
 
 // Reads the arguments from left to right. Each is compared upper-cased:

@@ -23,7 +23,14 @@ struct LoadResult {
         message; // for Damaged: the text after "ABORT:- ", e.g. "MenuTable read count error."
 };
 
-// Reads the whole file at path into image.
+// Reads the whole file at path into image. The image changes only when the
+// result is Loaded. Damaged texts: "Version word read error." (shorter than
+// its version word), "Banner size out of range." (banner height outside
+// 0-25 or width outside 0-81), "MenuTable read count error.", "CmdMenu read
+// count error." (fewer records than counted, or a negative count),
+// "MenuTable allocation error.", "CmdMenu allocation error.". A file that
+// ends inside the record, the banner lines or the menu count loads, with
+// zeros for what was missing.
 LoadResult loadConfiguration(ConfigImage& image, const std::string& path);
 
 // Fills image with the built-in defaults, the built-in menus included.
@@ -35,7 +42,10 @@ struct SaveResult {
 };
 
 // Writes the whole image to path: to a new file beside it first, then put in
-// place of the old one, so a failure leaves the old file as it was.
+// place of the old one, so a failure leaves the old file as it was. A
+// symbolic link is followed; permissions are kept (file_replace.h). An image
+// the file cannot hold (a banner size outside the line table) is refused
+// with "Banner size out of range." and nothing is written.
 SaveResult saveConfiguration(const ConfigImage& image, const std::string& path);
 
 // The texts the program prints when a load does not succeed.

@@ -152,7 +152,7 @@ SaveResult replaceFileContents(const std::string& path, std::span<const std::uin
             return failure(EISDIR);
         }
         // Keep a write-protected file protected, as writing it in place would.
-        if (::access(target.path.c_str(), W_OK) != 0) {
+        if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
             return failure(errno);
         }
     }

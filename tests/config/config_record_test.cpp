@@ -1,0 +1,478 @@
+// The record, its sub-records and the menu records reach their fields at the
+// offsets the file format gives, in little-endian order, and keep the text
+// slot rules.
+#include "confman/config/config_image.h"
+#include "confman/config/config_record.h"
+#include "confman/config/menu_records.h"
+#include "confman/config/text_slot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace confman {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Filler that no setter below writes, so every changed byte shows.
+constexpr std::uint8_t FILL = 0xAA;
+
+// Bytes of a text followed by its NUL.
+Bytes textBytes(const std::string& text) {
+    Bytes bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+// Runs change on a record of FILL bytes and checks that it wrote exactly
+// `expected` at `offset` and nothing else.
+template <class Record>
+void expectWritesExactly(const std::function<void(Record&)>& change, std::size_t offset,
+                         const Bytes& expected, Record record) {
+    const Bytes before(record.bytes().begin(), record.bytes().end());
+    change(record);
+    Bytes wanted = before;
+    std::copy(expected.begin(), expected.end(),
+              wanted.begin() + static_cast<std::ptrdiff_t>(offset));
+    const Bytes after(record.bytes().begin(), record.bytes().end());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(after[i], wanted[i]) << "byte " << i;
+    }
+}
+
+ConfigRecord filledRecord() {
+    ConfigRecord record;
+    std::fill(record.bytes().begin(), record.bytes().end(), FILL);
+    return record;
+}
+
+struct RecordCase {
+    const char* field;
+    std::size_t offset;
+    Bytes bytes;
+    std::function<void(ConfigRecord&)> set;
+    std::function<bool(const ConfigRecord&)> readsBack;
+};
+
+TEST(ConfigRecord, EachFieldLiesAtItsOffsetInLittleEndianOrder) {
+    const std::vector<RecordCase> cases = {
+        {"reserved1",
+         0,
+         {0x34, 0x12},
+         [](ConfigRecord& r) { r.setReserved1(0x1234); },
+         [](const ConfigRecord& r) { return r.reserved1() == 0x1234; }},
+        {"reserved2",
+         2,
+         {0xFF, 0xFF},
+         [](ConfigRecord& r) { r.setReserved2(-1); },
+         [](const ConfigRecord& r) { return r.reserved2() == -1; }},
+        {"panelsForeColor",
+         4,
+         {0x0F},
+         [](ConfigRecord& r) { r.setPanelsForeColor(15); },
+         [](const ConfigRecord& r) { return r.panelsForeColor() == 15; }},
+        {"panelsBackColor",
+         5,
+         {0x03},
+         [](ConfigRecord& r) { r.setPanelsBackColor(3); },
+         [](const ConfigRecord& r) { return r.panelsBackColor() == 3; }},
+        {"panelsBorderForeColor",
+         6,
+         {0x01},
+         [](ConfigRecord& r) { r.setPanelsBorderForeColor(1); },
+         [](const ConfigRecord& r) { return r.panelsBorderForeColor() == 1; }},
+        {"panelsBorderBackColor",
+         7,
+         {0x02},
+         [](ConfigRecord& r) { r.setPanelsBorderBackColor(2); },
+         [](const ConfigRecord& r) { return r.panelsBorderBackColor() == 2; }},
+        {"reasoningScrollSize",
+         8,
+         {0xE7, 0x03},
+         [](ConfigRecord& r) { r.setReasoningScrollSize(999); },
+         [](const ConfigRecord& r) { return r.reasoningScrollSize() == 999; }},
+        {"eventsScrollSize",
+         10,
+         {0x01, 0x02},
+         [](ConfigRecord& r) { r.setEventsScrollSize(0x0201); },
+         [](const ConfigRecord& r) { return r.eventsScrollSize() == 0x0201; }},
+        {"conclusionScrollSize",
+         12,
+         {0x03, 0x04},
+         [](ConfigRecord& r) { r.setConclusionScrollSize(0x0403); },
+         [](const ConfigRecord& r) { return r.conclusionScrollSize() == 0x0403; }},
+        {"optionsScrollSize",
+         14,
+         {0x05, 0x06},
+         [](ConfigRecord& r) { r.setOptionsScrollSize(0x0605); },
+         [](const ConfigRecord& r) { return r.optionsScrollSize() == 0x0605; }},
+        {"questionTextColors",
+         16,
+         {0x0C, 0x01},
+         [](ConfigRecord& r) {
+             r.setQuestionTextColors({12, 1});
+         },
+         [](const ConfigRecord& r) {
+             return r.questionTextColors() == ColorPair{12, 1};
+         }},
+        {"answerTextColors",
+         18,
+         {0x0B, 0x02},
+         [](ConfigRecord& r) {
+             r.setAnswerTextColors({11, 2});
+         },
+         [](const ConfigRecord& r) {
+             return r.answerTextColors() == ColorPair{11, 2};
+         }},
+        {"errorTextColors",
+         20,
+         {0x0D, 0x03},
+         [](ConfigRecord& r) {
+             r.setErrorTextColors({13, 3});
+         },
+         [](const ConfigRecord& r) {
+             return r.errorTextColors() == ColorPair{13, 3};
+         }},
+        {"explanationTextColors",
+         22,
+         {0x07, 0x04},
+         [](ConfigRecord& r) {
+             r.setExplanationTextColors({7, 4});
+         },
+         [](const ConfigRecord& r) {
+             return r.explanationTextColors() == ColorPair{7, 4};
+         }},
+        {"consultationColors",
+         24,
+         {0x0E, 0x05},
+         [](ConfigRecord& r) {
+             r.setConsultationColors({14, 5});
+         },
+         [](const ConfigRecord& r) {
+             return r.consultationColors() == ColorPair{14, 5};
+         }},
+        {"consultationScrollSize",
+         26,
+         {0x32, 0x00},
+         [](ConfigRecord& r) { r.setConsultationScrollSize(50); },
+         [](const ConfigRecord& r) { return r.consultationScrollSize() == 50; }},
+        {"topLevelPrompt", 28, textBytes("J> "),
+         [](ConfigRecord& r) { r.setTopLevelPrompt("J> "); },
+         [](const ConfigRecord& r) { return r.topLevelPrompt() == "J> "; }},
+        {"consultationPrompt", 58, textBytes(">>"),
+         [](ConfigRecord& r) { r.setConsultationPrompt(">>"); },
+         [](const ConfigRecord& r) { return r.consultationPrompt() == ">>"; }},
+        {"defaultPath", 1860, textBytes("C:\\KB"),
+         [](ConfigRecord& r) { r.setDefaultPath("C:\\KB"); },
+         [](const ConfigRecord& r) { return r.defaultPath() == "C:\\KB"; }},
+        {"initialKb", 1923, textBytes("WINE.KB"),
+         [](ConfigRecord& r) { r.setInitialKb("WINE.KB"); },
+         [](const ConfigRecord& r) { return r.initialKb() == "WINE.KB"; }},
+        {"startupCommand", 1986, textBytes("go"),
+         [](ConfigRecord& r) { r.setStartupCommand("go"); },
+         [](const ConfigRecord& r) { return r.startupCommand() == "go"; }},
+        {"messageLine", 2016, textBytes("F1 Help"),
+         [](ConfigRecord& r) { r.setMessageLine("F1 Help"); },
+         [](const ConfigRecord& r) { return r.messageLine() == "F1 Help"; }},
+        {"interfaceMode",
+         2096,
+         {0x02, 0x00},
+         [](ConfigRecord& r) { r.setInterfaceMode(2); },
+         [](const ConfigRecord& r) { return r.interfaceMode() == 2; }},
+        {"ioFlags",
+         2098,
+         {0x0B, 0xF0},
+         [](ConfigRecord& r) { r.setIoFlags(0xF00B); },
+         [](const ConfigRecord& r) { return r.ioFlags() == 0xF00B; }},
+    };
+    for (const RecordCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        expectWritesExactly<ConfigRecord>(c.set, c.offset, c.bytes, filledRecord());
+        ConfigRecord record;
+        std::copy(c.bytes.begin(), c.bytes.end(),
+                  record.bytes().begin() + static_cast<std::ptrdiff_t>(c.offset));
+        EXPECT_TRUE(c.readsBack(record));
+    }
+}
+
+// A field of a window frame, relative to the start of its sub-record.
+struct FrameCase {
+    const char* field;
+    std::size_t offset;
+    Bytes bytes;
+    std::function<void(const WindowFrame&)> set;
+};
+
+const std::vector<FrameCase>& frameCases() {
+    static const std::vector<FrameCase> cases = {
+        {"foreColor", 0, {0x0F}, [](const WindowFrame& w) { w.setForeColor(15); }},
+        {"backColor", 1, {0x01}, [](const WindowFrame& w) { w.setBackColor(1); }},
+        {"borderForeColor", 2, {0x0E}, [](const WindowFrame& w) { w.setBorderForeColor(14); }},
+        {"borderBackColor", 3, {0x04}, [](const WindowFrame& w) { w.setBorderBackColor(4); }},
+        {"borderType", 4, {0x02, 0x00}, [](const WindowFrame& w) { w.setBorderType(2); }},
+        {"startRow", 6, {0x17, 0x00}, [](const WindowFrame& w) { w.setStartRow(23); }},
+        {"startColumn", 8, {0x4F, 0x00}, [](const WindowFrame& w) { w.setStartColumn(79); }},
+        {"width", 10, {0x50, 0x00}, [](const WindowFrame& w) { w.setWidth(80); }},
+        {"height", 12, {0x18, 0x00}, [](const WindowFrame& w) { w.setHeight(24); }},
+        {"label top left", 14, textBytes("TL"),
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::TopLeft, "TL"); }},
+        {"label top right", 44, textBytes("TR"),
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::TopRight, "TR"); }},
+        {"label bottom left", 74, textBytes("BL"),
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::BottomLeft, "BL"); }},
+        {"label bottom right", 104, textBytes("BR"),
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::BottomRight, "BR"); }},
+        {"label top center", 134, textBytes("TC"),
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::TopCenter, "TC"); }},
+        {"label bottom center", 164, textBytes("BC"),
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::BottomCenter, "BC"); }},
+    };
+    return cases;
+}
+
+TEST(ConfigRecord, EachWindowInstanceLiesAtItsOffset) {
+    const std::vector<std::pair<WindowId, std::size_t>> instances = {
+        {WindowId::Display, 88},           {WindowId::Question, 284},  {WindowId::Answer, 480},
+        {WindowId::FileBox, 676},          {WindowId::PromptBox, 872}, {WindowId::EditBox, 1068},
+        {WindowId::ConfirmationBox, 1264},
+    };
+    for (const auto& [id, base] : instances) {
+        SCOPED_TRACE(base);
+        for (const FrameCase& c : frameCases()) {
+            SCOPED_TRACE(c.field);
+            expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { c.set(r.window(id)); },
+                                              base + c.offset, c.bytes, filledRecord());
+        }
+        expectWritesExactly<ConfigRecord>(
+            [&](ConfigRecord& r) { r.window(id).setScrollBufferSize(0x0123); }, base + 194,
+            {0x23, 0x01}, filledRecord());
+    }
+}
+
+TEST(ConfigRecord, BannerSharesTheWindowFrameAtOffset1662) {
+    for (const FrameCase& c : frameCases()) {
+        SCOPED_TRACE(c.field);
+        expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { c.set(r.banner()); },
+                                          1662 + c.offset, c.bytes, filledRecord());
+    }
+    ConfigRecord record;
+    record.bytes()[1674] = 3;  // height
+    record.bytes()[1672] = 20; // width
+    EXPECT_EQ(std::as_const(record).banner().height(), 3);
+    EXPECT_EQ(std::as_const(record).banner().width(), 20);
+}
+
+TEST(ConfigRecord, MenuBoxFieldsLieAtTheirOffsets) {
+    constexpr std::size_t base = 1460;
+    const std::vector<
+        std::tuple<const char*, std::size_t, Bytes, std::function<void(const MenuBoxSettings&)>>>
+        cases = {
+            {"foreColor", 0, {0x0F}, [](const MenuBoxSettings& m) { m.setForeColor(15); }},
+            {"backColor", 1, {0x01}, [](const MenuBoxSettings& m) { m.setBackColor(1); }},
+            {"borderForeColor",
+             2,
+             {0x0E},
+             [](const MenuBoxSettings& m) { m.setBorderForeColor(14); }},
+            {"borderBackColor",
+             3,
+             {0x05},
+             [](const MenuBoxSettings& m) { m.setBorderBackColor(5); }},
+            {"highlightColors",
+             4,
+             {0x00, 0x02},
+             [](const MenuBoxSettings& m) {
+                 m.setHighlightColors({0, 2});
+             }},
+            {"menuLineColors",
+             6,
+             {0x00, 0x07},
+             [](const MenuBoxSettings& m) {
+                 m.setMenuLineColors({0, 7});
+             }},
+            {"menuLineHighlightColors",
+             8,
+             {0x0F, 0x04},
+             [](const MenuBoxSettings& m) {
+                 m.setMenuLineHighlightColors({15, 4});
+             }},
+            {"borderType", 10, {0x03, 0x00}, [](const MenuBoxSettings& m) { m.setBorderType(3); }},
+            {"startRow", 12, {0x01, 0x00}, [](const MenuBoxSettings& m) { m.setStartRow(1); }},
+            {"startColumn",
+             14,
+             {0x09, 0x00},
+             [](const MenuBoxSettings& m) { m.setStartColumn(9); }},
+            {"width", 16, {0x1D, 0x00}, [](const MenuBoxSettings& m) { m.setWidth(29); }},
+            {"height", 18, {0x12, 0x00}, [](const MenuBoxSettings& m) { m.setHeight(18); }},
+            {"label top left", 20, textBytes("A"),
+             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::TopLeft, "A"); }},
+            {"label bottom right", 110, textBytes("ESC"),
+             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BottomRight, "ESC"); }},
+            {"label bottom center", 170, textBytes("Z"),
+             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BottomCenter, "Z"); }},
+            {"scrollBufferSize",
+             200,
+             {0x10, 0x27},
+             [](const MenuBoxSettings& m) { m.setScrollBufferSize(10000); }},
+        };
+    for (const auto& [field, offset, bytes, set] : cases) {
+        SCOPED_TRACE(field);
+        expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { set(r.menuBox()); }, base + offset,
+                                          bytes, filledRecord());
+    }
+}
+
+TEST(ConfigRecord, ViewsOfAConstRecordOnlyRead) {
+    ConfigRecord record;
+    record.questionWindow().setHeight(8);
+    record.questionWindow().setLabel(WindowLabel::TopLeft, "QUESTION");
+    const ConfigRecord& constRecord = record;
+    const ConstWindowSettings window = constRecord.questionWindow();
+    EXPECT_EQ(window.height(), 8);
+    EXPECT_EQ(window.label(WindowLabel::TopLeft), "QUESTION");
+    // A writable window serves where a read-only frame is asked for (the banner too).
+    const ConstWindowFrame frame = WindowFrame(record.questionWindow());
+    EXPECT_EQ(frame.height(), 8);
+    const WindowFrame bannerFrame = record.banner();
+    bannerFrame.setHeight(3);
+    EXPECT_EQ(constRecord.banner().height(), 3);
+}
+
+template <class View>
+concept CanSetHeight = requires(View view) {
+    view.setHeight(std::int16_t{1});
+};
+static_assert(CanSetHeight<WindowSettings> && CanSetHeight<BannerSettings> &&
+              CanSetHeight<MenuBoxSettings>);
+static_assert(!CanSetHeight<ConstWindowSettings> && !CanSetHeight<ConstBannerSettings> &&
+              !CanSetHeight<ConstMenuBoxSettings>);
+
+struct SlotCase {
+    const char* what;
+    Bytes slot;       // before
+    std::string text; // stored
+    Bytes expected;   // after
+    bool whole;       // the whole text fitted
+};
+
+TEST(TextSlot, StoringKeepsTheSlotRulesAndTheBytesAfterTheTerminator) {
+    const std::vector<SlotCase> recordCases = {
+        {"short", {9, 9, 9, 9, 9}, "ab", {'a', 'b', 0, 9, 9}, true},
+        {"empty", {9, 9, 9, 9, 9}, "", {0, 9, 9, 9, 9}, true},
+        {"longest", {9, 9, 9, 9, 9}, "abcd", {'a', 'b', 'c', 'd', 0}, true},
+        {"too long is cut", {9, 9, 9, 9, 9}, "abcdef", {'a', 'b', 'c', 'd', 0}, false},
+        {"ends at a NUL", {9, 9, 9, 9, 9}, std::string("a\0b", 3), {'a', 0, 9, 9, 9}, true},
+    };
+    for (const SlotCase& c : recordCases) {
+        SCOPED_TRACE(c.what);
+        Bytes slot = c.slot;
+        EXPECT_EQ(writeRecordText(slot, c.text), c.whole);
+        EXPECT_EQ(slot, c.expected);
+    }
+    const std::vector<SlotCase> menuCases = {
+        {"short", {9, 9, 9, 9, 9}, "ab", {'a', 'b', 0, 9, 9}, true},
+        {"full, without terminator", {9, 9, 9, 9, 9}, "abcde", {'a', 'b', 'c', 'd', 'e'}, true},
+        {"too long is cut", {9, 9, 9, 9, 9}, "abcdefg", {'a', 'b', 'c', 'd', 'e'}, false},
+    };
+    for (const SlotCase& c : menuCases) {
+        SCOPED_TRACE(c.what);
+        Bytes slot = c.slot;
+        EXPECT_EQ(writeMenuText(slot, c.text), c.whole);
+        EXPECT_EQ(slot, c.expected);
+    }
+}
+
+TEST(TextSlot, ReadingStopsAtTheTerminatorOrTheSlotLimit) {
+    const Bytes terminated = {'a', 'b', 0, 'x', 'y'};
+    const Bytes full = {'a', 'b', 'c', 'd', 'e'};
+    EXPECT_EQ(readRecordText(terminated), "ab");
+    EXPECT_EQ(readRecordText(full), "abcd"); // a record slot never yields N characters
+    EXPECT_EQ(readMenuText(terminated), "ab");
+    EXPECT_EQ(readMenuText(full), "abcde");
+    const Bytes cp437 = {0x11, 0xC4, 0xD9, 0};
+    EXPECT_EQ(readMenuText(cp437), "\x11\xC4\xD9");
+}
+
+TEST(MenuRecords, FieldsLieAtTheirOffsets) {
+    MenuTable menu;
+    menu.setTitle("Cache");
+    menu.setColumn(35);
+    menu.setTitleWidth(7);
+    menu.setAccelKey(-84);
+    menu.setCarried1(26);
+    menu.setCarried2(0x0102);
+    Bytes expectedMenu(46, 0);
+    const std::string title = "Cache";
+    std::copy(title.begin(), title.end(), expectedMenu.begin() + 6);
+    expectedMenu[36] = 35;
+    expectedMenu[38] = 7;
+    expectedMenu[40] = 0xAC; // -84
+    expectedMenu[41] = 0xFF;
+    expectedMenu[42] = 26;
+    expectedMenu[44] = 0x02;
+    expectedMenu[45] = 0x01;
+    EXPECT_EQ(Bytes(menu.bytes().begin(), menu.bytes().end()), expectedMenu);
+
+    CmdMenu entry;
+    entry.setTitle("log");
+    entry.setPromptType(PROMPT_BOX);
+    entry.setPrompt("FILE");
+    entry.setCommand("log");
+    entry.setAccelKey(127);
+    entry.setOrderNumber(3);
+    Bytes expectedEntry(131, 0);
+    const auto put = [&](std::size_t at, const std::string& text) {
+        std::copy(text.begin(), text.end(),
+                  expectedEntry.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    put(0, "log");
+    expectedEntry[30] = 2;
+    put(32, "FILE");
+    put(97, "log");
+    expectedEntry[127] = 127;
+    expectedEntry[129] = 3;
+    EXPECT_EQ(Bytes(entry.bytes().begin(), entry.bytes().end()), expectedEntry);
+    EXPECT_EQ(entry.promptType(), 2);
+    EXPECT_EQ(entry.orderNumber(), 3);
+
+    const CmdMenu inserted = CmdMenu::inserted();
+    Bytes expectedInserted(131, 0);
+    expectedInserted[30] = 1;
+    EXPECT_EQ(Bytes(inserted.bytes().begin(), inserted.bytes().end()), expectedInserted);
+}
+
+TEST(MenuRecords, AFullTitleDoesNotRunIntoTheNextField) {
+    Bytes bytes(46, 0);
+    std::fill(bytes.begin() + 6, bytes.begin() + 36, 'T');
+    bytes[36] = 'C'; // the column word right after the title
+    const MenuTable menu(std::span<const std::uint8_t, 46>(bytes.data(), 46));
+    EXPECT_EQ(menu.title(), std::string(30, 'T'));
+    EXPECT_EQ(menu.column(), 'C');
+
+    Bytes entryBytes(131, 0);
+    std::fill(entryBytes.begin() + 32, entryBytes.begin() + 97, 'P');
+    std::fill(entryBytes.begin() + 97, entryBytes.begin() + 127, 'K');
+    entryBytes[127] = 'X';
+    const CmdMenu entry(std::span<const std::uint8_t, 131>(entryBytes.data(), 131));
+    EXPECT_EQ(entry.prompt(), std::string(65, 'P'));
+    EXPECT_EQ(entry.command(), std::string(30, 'K'));
+}
+
+TEST(ConfigImage, BannerLinesHold80CharactersAndRefuseLinesOutsideTheTable) {
+    ConfigImage image;
+    image.bannerLines[2].fill(0x55);
+    EXPECT_FALSE(image.setBannerText(2, std::string(90, 'b')));
+    EXPECT_EQ(image.bannerText(2), std::string(80, 'b'));
+    EXPECT_EQ(image.bannerLines[2][80], 0);
+    EXPECT_TRUE(image.setBannerText(2, "hi"));
+    EXPECT_EQ(image.bannerLines[2][2], 0);
+    EXPECT_EQ(image.bannerLines[2][3], 'b'); // bytes after the terminator are kept
+    EXPECT_FALSE(image.setBannerText(25, "x"));
+    EXPECT_EQ(image.bannerText(25), "");
+}
+
+} // namespace
+} // namespace confman

@@ -1,0 +1,334 @@
+// Saving replaces the file only once the whole new file is on the disk; any
+// failure leaves the old file byte for byte and says why.
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "confman/config/file_replace.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+namespace confman {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes OLD_CONTENTS = {'o', 'l', 'd', 0, 1, 2, 3};
+
+Bytes defaultFileBytes() {
+    ConfigImage image;
+    setDefaultConfiguration(image);
+    testing::TempDir dir;
+    EXPECT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
+    return testing::readWholeFile(dir.file("j6.cfg"));
+}
+
+ConfigImage defaultImage() {
+    ConfigImage image;
+    setDefaultConfiguration(image);
+    return image;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// While it lives, the process acts as an unprivileged user, so that file
+// permissions bind it even when the tests run as root.
+class Unprivileged {
+  public:
+    Unprivileged() {
+        if (::geteuid() != 0) {
+            active_ = true;
+            return;
+        }
+        dropped_ = ::setegid(NOBODY) == 0 && ::seteuid(NOBODY) == 0;
+        active_ = dropped_;
+    }
+    ~Unprivileged() {
+        if (dropped_ && ::seteuid(0) == 0) {
+            [[maybe_unused]] const int ignored = ::setegid(0);
+        }
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+    bool active() const { return active_; }
+
+  private:
+    static constexpr uid_t NOBODY = 65534;
+    bool dropped_ = false;
+    bool active_ = false;
+};
+
+struct ExpectUntouched {
+    const testing::TempDir& dir;
+    std::string name;
+    Bytes contents;
+
+    void check() const {
+        EXPECT_EQ(testing::readWholeFile(dir.file(name)), contents);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{name})
+            << "a temporary file was left behind";
+    }
+};
+
+TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
+    testing::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string locked = dir.file("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    testing::writeWholeFile(locked + "/j6.cfg", OLD_CONTENTS);
+    ASSERT_EQ(::chmod((locked + "/j6.cfg").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+
+    SaveResult result{};
+    {
+        Unprivileged user;
+        if (!user.active()) {
+            GTEST_SKIP() << "cannot act as an unprivileged user here";
+        }
+        result = saveConfiguration(defaultImage(), locked + "/j6.cfg");
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, std::strerror(EACCES));
+    EXPECT_EQ(testing::readWholeFile(locked + "/j6.cfg"), OLD_CONTENTS);
+    EXPECT_EQ(testing::namesIn(locked), std::vector<std::string>{"j6.cfg"});
+}
+
+TEST(Save, AWriteProtectedFileIsNotReplaced) {
+    testing::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0444), 0);
+
+    SaveResult result{};
+    {
+        Unprivileged user;
+        if (!user.active()) {
+            GTEST_SKIP() << "cannot act as an unprivileged user here";
+        }
+        result = saveConfiguration(defaultImage(), dir.file("j6.cfg"));
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, std::strerror(EACCES));
+    ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
+}
+
+// Writes the first `room` bytes for real, then every write goes to /dev/full,
+// which the kernel answers with ENOSPC as a full disk would.
+class DiskFullCalls : public FileSystemCalls {
+  public:
+    explicit DiskFullCalls(std::size_t room) : room_(room), full_(::open("/dev/full", O_WRONLY)) {}
+    ~DiskFullCalls() override {
+        if (full_ >= 0) {
+            ::close(full_);
+        }
+    }
+    bool ready() const { return full_ >= 0; }
+
+    long write(int fd, const std::uint8_t* data, std::size_t size) override {
+        if (room_ > 0) {
+            const long written = FileSystemCalls::write(fd, data, std::min(size, room_));
+            room_ -= static_cast<std::size_t>(std::max(written, 0L));
+            return written;
+        }
+        return ::write(full_, data, size);
+    }
+
+  private:
+    std::size_t room_;
+    int full_;
+};
+
+TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
+    testing::TempDir dir;
+    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    DiskFullCalls calls(4096);
+    if (!calls.ready()) {
+        GTEST_SKIP() << "/dev/full is not available";
+    }
+    const SaveResult result = replaceFileContents(dir.file("j6.cfg"), defaultFileBytes(), calls);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, std::strerror(ENOSPC));
+    ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
+}
+
+// Fails one chosen call with a chosen error; the rest are the system's.
+class FailingCalls : public FileSystemCalls {
+  public:
+    enum class Step { MakeTemporary, Write, Sync, Close, Rename };
+    FailingCalls(Step step, int error) : step_(step), error_(error) {}
+
+    int makeTemporary(std::string& pathTemplate) override {
+        return fails(Step::MakeTemporary) ? -1 : FileSystemCalls::makeTemporary(pathTemplate);
+    }
+    long write(int fd, const std::uint8_t* data, std::size_t size) override {
+        return fails(Step::Write) ? -1 : FileSystemCalls::write(fd, data, size);
+    }
+    int sync(int fd) override { return fails(Step::Sync) ? -1 : FileSystemCalls::sync(fd); }
+    int close(int fd) override {
+        // A failing close still releases the descriptor, as on Linux.
+        if (fails(Step::Close)) {
+            FileSystemCalls::close(fd);
+            errno = error_;
+            return -1;
+        }
+        return FileSystemCalls::close(fd);
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        return fails(Step::Rename) ? -1 : FileSystemCalls::rename(from, to);
+    }
+
+  private:
+    bool fails(Step step) const {
+        if (step != step_) {
+            return false;
+        }
+        errno = error_;
+        return true;
+    }
+    Step step_;
+    int error_;
+};
+
+TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
+    const std::vector<std::pair<FailingCalls::Step, int>> cases = {
+        {FailingCalls::Step::MakeTemporary, EACCES},
+        {FailingCalls::Step::Write, EIO},
+        {FailingCalls::Step::Sync, EIO},
+        {FailingCalls::Step::Close, EDQUOT},
+        {FailingCalls::Step::Rename, EXDEV},
+    };
+    const Bytes contents = defaultFileBytes();
+    for (const auto& [step, error] : cases) {
+        SCOPED_TRACE(static_cast<int>(step));
+        testing::TempDir dir;
+        testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+        FailingCalls calls(step, error);
+        const SaveResult result = replaceFileContents(dir.file("j6.cfg"), contents, calls);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, std::strerror(error));
+        ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
+    }
+}
+
+// Takes at most 7 bytes a call and is interrupted once, as slow devices may be.
+class ShortWriteCalls : public FileSystemCalls {
+  public:
+    long write(int fd, const std::uint8_t* data, std::size_t size) override {
+        if (!interrupted_) {
+            interrupted_ = true;
+            errno = EINTR;
+            return -1;
+        }
+        return FileSystemCalls::write(fd, data, std::min<std::size_t>(size, 7));
+    }
+
+  private:
+    bool interrupted_ = false;
+};
+
+TEST(Save, ShortAndInterruptedWritesStillWriteTheWholeFile) {
+    testing::TempDir dir;
+    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    ShortWriteCalls calls;
+    const Bytes contents = defaultFileBytes();
+    ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), contents, calls).ok);
+    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), contents);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
+}
+
+TEST(Save, TheReplacedFileKeepsItsPermissions) {
+    testing::TempDir dir;
+    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0640), 0);
+    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
+    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), defaultFileBytes());
+    EXPECT_EQ(modeOf(dir.file("j6.cfg")), 0640u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
+}
+
+TEST(Save, ANewFileTakesTheUmask) {
+    for (const auto& [mask, expected] :
+         {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0666}}) {
+        testing::TempDir dir;
+        const mode_t previous = ::umask(mask);
+        const SaveResult result = saveConfiguration(defaultImage(), dir.file("new.cfg"));
+        ::umask(previous);
+        ASSERT_TRUE(result.ok) << result.reason;
+        EXPECT_EQ(modeOf(dir.file("new.cfg")), expected) << "umask " << mask;
+    }
+}
+
+TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
+    testing::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
+    testing::writeWholeFile(dir.file("real/site.cfg"), OLD_CONTENTS);
+    ASSERT_EQ(::symlink("real/site.cfg", dir.file("hop.cfg").c_str()), 0);            // relative
+    ASSERT_EQ(::symlink(dir.file("hop.cfg").c_str(), dir.file("j6.cfg").c_str()), 0); // absolute
+    ASSERT_EQ(::symlink("real/missing.cfg", dir.file("dangling.cfg").c_str()), 0);
+
+    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
+    EXPECT_EQ(testing::readWholeFile(dir.file("real/site.cfg")), defaultFileBytes());
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.file("j6.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::lstat(dir.file("hop.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    // A link to a file not there yet makes that file.
+    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("dangling.cfg")).ok);
+    EXPECT_EQ(testing::readWholeFile(dir.file("real/missing.cfg")), defaultFileBytes());
+    ASSERT_EQ(::lstat(dir.file("dangling.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
+    testing::TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("dir.cfg").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("loop.cfg", dir.file("loop.cfg").c_str()), 0);
+    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+
+    ConfigImage tooHigh = defaultImage();
+    tooHigh.record.banner().setHeight(26);
+    ConfigImage negativeWidth = defaultImage();
+    negativeWidth.record.banner().setWidth(-2);
+    for (const ConfigImage* image : {&tooHigh, &negativeWidth}) {
+        const SaveResult result = saveConfiguration(*image, dir.file("j6.cfg"));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, "Banner size out of range.");
+    }
+    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("dir.cfg")).reason, std::strerror(EISDIR));
+    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("loop.cfg")).reason, std::strerror(ELOOP));
+    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("none/j6.cfg")).reason,
+              std::strerror(ENOENT));
+    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), OLD_CONTENTS);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.cfg", "j6.cfg", "loop.cfg"}));
+}
+
+TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {
+    ConfigImage image = defaultImage();
+    image.record.banner().setHeight(2);
+    image.record.banner().setWidth(3);
+    image.setBannerText(0, "abcdef");
+    image.setBannerText(1, "x");
+    testing::TempDir dir;
+    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
+    const Bytes file = testing::readWholeFile(dir.file("j6.cfg"));
+    ASSERT_EQ(file.size(), defaultFileBytes().size() + 6);
+    EXPECT_EQ(Bytes(file.begin() + 2102, file.begin() + 2108), (Bytes{'a', 'b', 'c', 'x', 0, 0}));
+    EXPECT_EQ(file[2108], 4); // the menu count follows
+}
+
+} // namespace
+} // namespace confman
