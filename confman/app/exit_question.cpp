@@ -1,5 +1,6 @@
 #include "confman/app/exit_question.h"
 
+#include "common/cp437.h"
 #include "confman/config/config_store.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
@@ -8,6 +9,7 @@
 #include "confman/kit/window.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace confman {
 
@@ -28,9 +30,23 @@ std::string saveFailureText(const std::string& name, const std::string& reason) 
            "or answer N to leave without saving.\n\n          Press any key to continue.";
 }
 
+// Text from outside the program (a file name from the command line, a
+// system message) in the screen's character set: what code page 437 lacks,
+// or what is not UTF-8 at all, shows as '?'.
+std::string onScreen(const std::string& utf8) {
+    std::string shown;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::optional<char32_t> c = cp437::decodeUtf8(utf8, pos);
+        const std::optional<std::uint8_t> byte = c ? cp437::fromUnicode(*c) : std::nullopt;
+        shown += byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?';
+    }
+    return shown;
+}
+
 // Shows why the save failed and waits for a key.
 void showSaveFailure(kit::Kit& kit, const std::string& name, const std::string& reason) {
-    const std::string text = saveFailureText(name, reason);
+    const std::string text = onScreen(saveFailureText(name, reason));
     kit::Rect frame = MESSAGE_BOX;
     const int lines = static_cast<int>(kit::wrapText(text, frame.width - 4).size());
     frame.height = std::clamp(lines + 2, MESSAGE_BOX.height, kit::SCREEN_ROWS - 2);
@@ -54,7 +70,7 @@ std::string exitQuestionText(const std::string& configFileName) {
 }
 
 int runExitQuestion(kit::Kit& kit, Session& session) {
-    const std::string question = exitQuestionText(session.configFileName);
+    const std::string question = onScreen(exitQuestionText(session.configFileName));
     std::vector<std::string> lines{question};
     if (static_cast<int>(question.size()) > WIDEST_TEXT + 1) {
         lines = kit::wrapText(question, WIDEST_TEXT);

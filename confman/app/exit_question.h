@@ -9,7 +9,8 @@
 
 namespace confman {
 
-// "Do you want to save changes for 'NAME' [y/n/Esc]? "
+// "Do you want to save changes for 'NAME' [y/n/Esc]? " (as UTF-8; the box
+// shows it in code page 437).
 std::string exitQuestionText(const std::string& configFileName);
 
 // Reads keys until Y, N or Esc (in either case), beeping at any other key.

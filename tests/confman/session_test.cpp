@@ -325,6 +325,16 @@ TEST(Session, FailedSaveShowsWhyAndKeepsTheProgramInTheMenu) {
     EXPECT_EQ(f.dir.names(), std::vector<std::string>{"defaults.bin"});
 }
 
+TEST(Session, FileNameIsShownInTheScreensCharacterSet) {
+    SessionFixture f(true, "CAF\xC3\x89\xE2\x82\xAC\xFF.CFG"); // É, then €, then a bad byte
+    f.toExitQuestion().check([](const Screen& s) {
+        EXPECT_EQ(s.text(7, 3, 46), "Do you want to save changes for 'CAFÉ??.CFG' [");
+        EXPECT_EQ(s.at(7, 39).ch, 0x90); // É in code page 437
+    });
+    f.console.press('n');
+    f.run();
+}
+
 TEST(Session, LongFileNameWrapsTheQuestionInsideTheScreen) {
     const std::string name(60, 'A');
     SessionFixture f(true, name + ".CFG");
