@@ -1,6 +1,7 @@
 #include "confman/app/main_menu.h"
 
 #include <string>
+#include <utility>
 
 namespace confman {
 

@@ -3,6 +3,8 @@
 #include "confman/kit/border_set.h"
 #include "confman/kit/key_codes.h"
 
+#include <utility>
+
 namespace kit {
 
 BarMenu::BarMenu(Kit& kit, Rect bar, std::vector<BarItem> items, MenuAttributes attrs)
