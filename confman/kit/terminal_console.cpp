@@ -1,0 +1,411 @@
+// The only file of the kit that uses the terminal library (ncursesw).
+#include "confman/kit/terminal_console.h"
+
+#include "common/cp437.h"
+#include "confman/kit/cell_style.h"
+#include "confman/kit/key_codes.h"
+#include "confman/kit/typed_keys.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace kit {
+
+// ---------------------------------------------------------------- key table
+
+namespace {
+
+struct KeyMapping {
+    int terminal;
+    int kit;
+};
+
+// Shift-F1 ... Shift-F10 reach xterm and tmux terminal descriptions as F13 ... F22.
+// Home and End come as Find and Select from terminals that send ESC [1~ and ESC [4~.
+const KeyMapping kKeyTable[] = {
+    {KEY_F(1), key::F1},
+    {KEY_F(2), key::F2},
+    {KEY_F(3), key::F3},
+    {KEY_F(4), key::F4},
+    {KEY_F(5), key::F5},
+    {KEY_F(6), key::F6},
+    {KEY_F(7), key::F7},
+    {KEY_F(8), key::F8},
+    {KEY_F(9), key::F9},
+    {KEY_F(10), key::F10},
+    {KEY_F(13), key::shiftFunctionKey(1)},
+    {KEY_F(14), key::shiftFunctionKey(2)},
+    {KEY_F(15), key::shiftFunctionKey(3)},
+    {KEY_F(16), key::shiftFunctionKey(4)},
+    {KEY_F(17), key::shiftFunctionKey(5)},
+    {KEY_F(18), key::shiftFunctionKey(6)},
+    {KEY_F(19), key::shiftFunctionKey(7)},
+    {KEY_F(20), key::shiftFunctionKey(8)},
+    {KEY_F(21), key::shiftFunctionKey(9)},
+    {KEY_F(22), key::shiftFunctionKey(10)},
+    {KEY_UP, key::UP},
+    {KEY_DOWN, key::DOWN},
+    {KEY_LEFT, key::LEFT},
+    {KEY_RIGHT, key::RIGHT},
+    {KEY_HOME, key::HOME},
+    {KEY_END, key::END},
+    {KEY_FIND, key::HOME},
+    {KEY_SELECT, key::END},
+    {KEY_PPAGE, key::PGUP},
+    {KEY_NPAGE, key::PGDN},
+    {KEY_IC, key::INS},
+    {KEY_DC, key::DEL},
+    {KEY_BACKSPACE, key::BACKSPACE},
+    {KEY_ENTER, key::ENTER},
+    {KEY_A1, key::HOME}, // keypad 7
+    {KEY_C1, key::END},  // keypad 1
+    {KEY_A3, key::PGUP}, // keypad 9
+    {KEY_C3, key::PGDN}, // keypad 3
+};
+
+} // namespace
+
+std::optional<int> translateTerminalKey(int code) {
+    for (const KeyMapping& mapping : kKeyTable) {
+        if (mapping.terminal == code) {
+            return mapping.kit;
+        }
+    }
+    return std::nullopt;
+}
+
+// ------------------------------------------------------- signals and exits
+
+namespace {
+
+constexpr std::array<int, 4> kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+volatile std::sig_atomic_t gPendingSignal = 0;
+TerminalConsole* gActive = nullptr;
+
+extern "C" void noteEndingSignal(int signal) {
+    gPendingSignal = signal;
+}
+
+extern "C" void restoreTerminalAtExit() {
+    restoreTerminal();
+}
+
+constexpr int kReadSliceMs = 100; // how often a long key read looks at pending signals
+constexpr int kEscapeDelayMs = 25;
+constexpr int kFastFailuresForHangup = 50;
+
+const char* const kTooSmallNotice = "Please enlarge the terminal to at least 80 x 25.";
+
+} // namespace
+
+void restoreTerminal() {
+    if (gActive != nullptr) {
+        gActive->stop();
+    }
+}
+
+// ------------------------------------------------------------------ state
+
+struct TerminalConsole::State {
+    SCREEN* screen = nullptr;
+    bool active = false;
+    bool colour = false;
+    bool tooSmall = false;
+    Screen model; // what the program asked to show
+    bool monochrome = false;
+    Screen drawn;            // what the terminal shows now
+    bool drawnValid = false; // false: the terminal's content is unknown
+    std::map<std::pair<int, int>, short> pairs;
+    std::array<struct sigaction, kEndingSignals.size()> previous{};
+};
+
+TerminalConsole::TerminalConsole(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+TerminalConsole::~TerminalConsole() {
+    stop();
+}
+
+std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
+    auto state = std::make_unique<State>();
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        struct sigaction action {};
+        action.sa_handler = noteEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0; // no SA_RESTART: a signal ends a waiting read at once
+        sigaction(kEndingSignals[i], &action, &state->previous[i]);
+        if (state->previous[i].sa_handler == SIG_IGN) {
+            // Started to ignore it (nohup): keep ignoring it.
+            sigaction(kEndingSignals[i], &state->previous[i], nullptr);
+        }
+    }
+    state->screen = newterm(nullptr, stdout, stdin);
+    if (state->screen == nullptr) {
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+            sigaction(kEndingSignals[i], &state->previous[i], nullptr);
+        }
+        const char* term = std::getenv("TERM");
+        error = std::string("confman cannot use this terminal (TERM=") + (term ? term : "") +
+                "): the terminal description is missing.";
+        return nullptr;
+    }
+    state->active = true;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(kEscapeDelayMs);
+    curs_set(0);
+    if (has_colors() && start_color() == OK && COLORS >= 8) {
+        use_default_colors();
+        state->colour = true;
+    }
+    state->tooSmall = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
+    std::unique_ptr<TerminalConsole> console(new TerminalConsole(std::move(state)));
+    gActive = console.get();
+    static bool registered = false;
+    if (!registered) {
+        std::atexit(restoreTerminalAtExit);
+        registered = true;
+    }
+    return console;
+}
+
+void TerminalConsole::stop() {
+    if (!state_ || !state_->active) {
+        return;
+    }
+    state_->active = false;
+    curs_set(1);
+    endwin();
+    delscreen(state_->screen);
+    state_->screen = nullptr;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        sigaction(kEndingSignals[i], &state_->previous[i], nullptr);
+    }
+    if (gActive == this) {
+        gActive = nullptr;
+    }
+}
+
+bool TerminalConsole::hasColour() const {
+    return state_->colour;
+}
+
+void TerminalConsole::beep() {
+    if (state_->active) {
+        ::beep();
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TerminalConsole::present(const Screen& screen, bool monochrome) {
+    if (monochrome != state_->monochrome) {
+        state_->drawnValid = false;
+    }
+    state_->model = screen;
+    state_->monochrome = monochrome;
+    if (state_->active && !state_->tooSmall) {
+        draw(false);
+    }
+}
+
+void TerminalConsole::draw(bool full) {
+    State& s = *state_;
+    const Rendering rendering = (s.monochrome || !s.colour) ? Rendering::Mono
+                                : COLORS >= 16              ? Rendering::Colour16
+                                                            : Rendering::Colour8;
+    if (full || !s.drawnValid) {
+        clearok(curscr, TRUE);
+    }
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+            const Cell cell = s.model.at(row, column);
+            if (!full && s.drawnValid && s.drawn.at(row, column) == cell) {
+                continue;
+            }
+            const CellStyle style = cellStyle(cell.attr, rendering);
+            attr_t attrs = A_NORMAL;
+            if (style.bold) {
+                attrs |= A_BOLD;
+            }
+            if (style.reverse) {
+                attrs |= A_REVERSE;
+            }
+            if (style.underline) {
+                attrs |= A_UNDERLINE;
+            }
+            short pair = 0;
+            if (style.foreground >= 0) {
+                const auto colours = std::make_pair(style.foreground, style.background);
+                const auto found = s.pairs.find(colours);
+                if (found != s.pairs.end()) {
+                    pair = found->second;
+                } else if (static_cast<int>(s.pairs.size()) + 1 < COLOR_PAIRS) {
+                    pair = static_cast<short>(s.pairs.size() + 1);
+                    init_pair(pair, static_cast<short>(style.foreground),
+                              static_cast<short>(style.background));
+                    s.pairs.emplace(colours, pair);
+                }
+            }
+            wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
+            if (style.invisible) {
+                text[0] = L' ';
+            }
+            cchar_t shown;
+            setcchar(&shown, text, attrs, pair, nullptr);
+            mvwadd_wch(stdscr, row, column, &shown);
+        }
+    }
+    s.drawn = s.model;
+    s.drawnValid = true;
+    const CursorState& cursor = s.model.cursor;
+    const bool cursorOnScreen = cursor.row >= 0 && cursor.row < SCREEN_ROWS && cursor.column >= 0 &&
+                                cursor.column < SCREEN_COLUMNS;
+    if (cursor.visible && cursorOnScreen) {
+        curs_set(cursor.shape == CursorShape::Block ? 2 : 1);
+        wmove(stdscr, cursor.row, cursor.column);
+    } else {
+        curs_set(0);
+    }
+    wrefresh(stdscr);
+}
+
+void TerminalConsole::handleResize() {
+    State& s = *state_;
+    s.tooSmall = LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS;
+    werase(stdscr);
+    s.drawnValid = false;
+    if (s.tooSmall) {
+        curs_set(0);
+        wattrset(stdscr, A_NORMAL);
+        mvwaddnstr(stdscr, 0, 0, kTooSmallNotice, COLS);
+        wrefresh(stdscr);
+        return;
+    }
+    draw(true);
+}
+
+// ------------------------------------------------------------- key reading
+
+void TerminalConsole::handleSignal(int signal) {
+    stop();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal); // in case the signal was blocked
+}
+
+// What follows a lone Escape that arrived with other bytes: Alt with a
+// digit gives F1-F10; a sequence the terminal description does not know is
+// read whole and gives Home or End when it is one of theirs, else nothing;
+// Escape followed by another key is Escape, then that key.
+std::optional<int> TerminalConsole::afterEscape() {
+    wtimeout(stdscr, 0);
+    wint_t next = 0;
+    const int kind = wget_wch(stdscr, &next);
+    if (kind == ERR) {
+        return key::ESC;
+    }
+    if (kind == KEY_CODE_YES) {
+        ungetch(static_cast<int>(next));
+        return key::ESC;
+    }
+    if (next == 0x1B) {
+        unget_wch(next);
+        return key::ESC;
+    }
+    if (const auto alt = altKey(static_cast<char32_t>(next))) {
+        return alt;
+    }
+    if (next == L'[' || next == L'O') {
+        const bool csi = next == L'[';
+        std::string sequence(1, static_cast<char>(next));
+        wint_t c = 0;
+        while (sequence.size() < 16 && wget_wch(stdscr, &c) == OK) {
+            sequence += static_cast<char>(c & 0x7F);
+            if (!csi || (c >= 0x40 && c <= 0x7E)) {
+                break;
+            }
+        }
+        return escapeSequenceKey(sequence);
+    }
+    return std::nullopt; // Alt with another key, or an unknown sequence: ignored
+}
+
+std::optional<int> TerminalConsole::readKey(int timeoutMs) {
+    if (!state_->active) {
+        return std::nullopt;
+    }
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    int fastFailures = 0;
+    while (true) {
+        if (gPendingSignal != 0) {
+            handleSignal(gPendingSignal);
+        }
+        int slice = kReadSliceMs;
+        if (timeoutMs != WAIT_FOREVER) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
+                return std::nullopt;
+            }
+            slice = std::min<int>(slice, static_cast<int>(left.count()));
+        }
+        wtimeout(stdscr, slice);
+        const Clock::time_point asked = Clock::now();
+        wint_t c = 0;
+        const int kind = wget_wch(stdscr, &c);
+        if (kind == ERR) {
+            // A read that fails long before its time, again and again, means
+            // the terminal is gone: end as on a hangup instead of spinning.
+            const bool fast = Clock::now() - asked < std::chrono::milliseconds(slice / 2);
+            fastFailures = fast && gPendingSignal == 0 ? fastFailures + 1 : 0;
+            if (fastFailures >= kFastFailuresForHangup) {
+                handleSignal(SIGHUP);
+            }
+            continue;
+        }
+        fastFailures = 0;
+        if (kind == KEY_CODE_YES) {
+            if (c == KEY_RESIZE) {
+                handleResize();
+                continue;
+            }
+            if (state_->tooSmall) {
+                continue;
+            }
+            if (const auto k = translateTerminalKey(static_cast<int>(c))) {
+                return k;
+            }
+            continue;
+        }
+        if (state_->tooSmall) {
+            continue;
+        }
+        if (c == 0x1B) {
+            if (const auto k = afterEscape()) {
+                return k;
+            }
+            continue;
+        }
+        if (const auto k = typedCharacterKey(static_cast<char32_t>(c))) {
+            return k;
+        }
+        ::beep(); // a character code page 437 cannot store
+    }
+}
+
+} // namespace kit

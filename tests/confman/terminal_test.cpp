@@ -1,0 +1,415 @@
+// The real confman in a real terminal (a tmux pane of 80 x 25), started in
+// a fresh directory the way a user starts it.
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "tests/confman/process.h"
+#include "tests/confman/temp_dir.h"
+#include "tests/confman/tmux_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using confman_test::PaneOptions;
+using confman_test::StyledCell;
+using confman_test::StyledScreen;
+using confman_test::TempDir;
+using confman_test::TmuxDriver;
+
+const std::string CONFMAN = CONFMAN_PATH;
+
+// Colours as the terminal reports them (ANSI numbers; 8-15 the bright ones).
+constexpr int BLACK = 0, RED = 1, BLUE = 4, MAGENTA = 5, CYAN = 6, WHITE = 7;
+constexpr int BRIGHT = 8;
+
+struct Look {
+    int fg;
+    int bg;
+    bool bold = false;
+    bool reverse = false;
+};
+
+// The look of cells [column, column + width) of a row, or a description of
+// the first cell that differs from the first one.
+::testing::AssertionResult hasLook(const StyledScreen& s, int row, int column, int width,
+                                   Look look) {
+    if (row >= static_cast<int>(s.size()) ||
+        column + width > static_cast<int>(s[static_cast<std::size_t>(row)].size())) {
+        return ::testing::AssertionFailure() << "row " << row << " is not on the screen";
+    }
+    for (int c = column; c < column + width; ++c) {
+        const StyledCell& cell = s[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
+        if (cell.fg != look.fg || cell.bg != look.bg || cell.bold != look.bold ||
+            cell.reverse != look.reverse) {
+            return ::testing::AssertionFailure()
+                   << "cell " << row << "," << c << " '" << cell.ch << "' has fg " << cell.fg
+                   << " bg " << cell.bg << " bold " << cell.bold << " reverse " << cell.reverse;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool anyColour(const StyledScreen& s) {
+    for (const auto& row : s) {
+        for (const StyledCell& cell : row) {
+            if (cell.fg != -1 || cell.bg != -1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') {
+        s.pop_back();
+    }
+    return s;
+}
+
+std::vector<unsigned char> defaultFileBytes(const TempDir& scratch) {
+    confman::ConfigImage defaults;
+    confman::setDefaultConfiguration(defaults);
+    const std::string path = scratch / "defaults.bin";
+    EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
+    return confman_test::readBytes(path);
+}
+
+// The names a test finds in its working directory (the driver's own files
+// start with a dot).
+std::vector<std::string> userFiles(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : dir.names()) {
+        if (name[0] != '.') {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+constexpr const char* BAR_WAIT_TEXT = "Windows";
+
+TEST(Terminal, TitleBarPullDownsAndExitQuestionInColour) {
+    TempDir dir;
+    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    ASSERT_TRUE(t.started());
+
+    // The title box, with its texts, in its colours.
+    ASSERT_TRUE(t.waitForText(9, 30, "J.6 Configuration Manager"));
+    EXPECT_EQ(t.text(7, 17, 3), "╔══");
+    EXPECT_EQ(t.text(10, 35, 14), "Version 2.1(1)");
+    EXPECT_EQ(t.text(11, 34, 17), "Brantlewick, Inc.");
+    EXPECT_EQ(t.text(12, 23, 38), "Configuration editor for the J.6 shell");
+    StyledScreen s = t.styled();
+    EXPECT_TRUE(hasLook(s, 7, 17, 51, {BRIGHT + MAGENTA, BLUE}));  // border: attribute 17
+    EXPECT_TRUE(hasLook(s, 9, 30, 25, {BRIGHT + WHITE, BLUE}));    // attribute 3
+    EXPECT_TRUE(hasLook(s, 11, 34, 17, {BRIGHT + MAGENTA, BLUE})); // the company line
+    EXPECT_TRUE(hasLook(s, 0, 0, 80, {WHITE, BLACK}));             // attribute 0 around it
+    const auto titleSeen = std::chrono::steady_clock::now();
+
+    // After two seconds, the bar.
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    EXPECT_GE(std::chrono::steady_clock::now() - titleSeen, std::chrono::milliseconds(1800));
+    std::string bar = "  Windows    Pop-Up Boxes    Menus    Banner    General    Exit";
+    bar.resize(80, ' ');
+    EXPECT_EQ(t.lines()[1], bar);
+    s = t.styled();
+    EXPECT_TRUE(hasLook(s, 1, 2, 7, {WHITE, RED}));  // highlighted item: attribute 35
+    EXPECT_TRUE(hasLook(s, 1, 1, 1, {BLUE, WHITE})); // the bar: attribute 2
+    EXPECT_TRUE(hasLook(s, 1, 9, 70, {BLUE, WHITE}));
+    EXPECT_TRUE(hasLook(s, 0, 0, 80, {WHITE, BLUE})); // the menus' screen: attribute 1
+    EXPECT_EQ(trimmed(t.lines()[24]), " Configure J.6 windows");
+    EXPECT_TRUE(hasLook(s, 24, 1, 78, {BLUE, WHITE}));
+
+    // Each pull-down opens with its items and descriptions.
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitForText(3, 1, "│ Panels"));
+    EXPECT_EQ(t.text(2, 1, 22), "┌────────────────────┐");
+    EXPECT_EQ(t.text(5, 1, 22), "│ Application Display│");
+    EXPECT_EQ(t.text(7, 1, 22), "│ Answer             │");
+    EXPECT_EQ(t.text(8, 1, 22), "└────────────────────┘");
+    EXPECT_EQ(t.lines()[24], " Configure the Panels windows                                  "
+                             "ESC to Cancel    ");
+    s = t.styled();
+    EXPECT_TRUE(hasLook(s, 3, 2, 20, {BLACK, CYAN})); // highlighted: attribute 9
+    EXPECT_TRUE(hasLook(s, 4, 2, 20, {CYAN, BLUE}));  // items: attribute 8
+    EXPECT_TRUE(hasLook(s, 2, 1, 22, {WHITE, BLUE})); // box: attribute 1
+    t.sendKeys({"Up"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Configure the Answer window "));
+    t.sendKeys({"Right"});
+    ASSERT_TRUE(t.waitForText(7, 12, "│ Pull-Down Menu Box │"));
+    EXPECT_EQ(t.text(3, 12, 22), "│ File Box           │");
+    EXPECT_EQ(t.text(3, 1, 11), "           "); // the first pull-down is gone
+    t.sendKeys({"Right"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Configure J.6 Pull-Down Menus"));
+    t.sendKeys({"Right"});
+    ASSERT_TRUE(t.waitForText(3, 37, "│ Layout │"));
+    EXPECT_EQ(t.text(4, 37, 10), "│ Text   │");
+    EXPECT_EQ(t.text(5, 37, 10), "└────────┘");
+    t.sendKeys({"Down"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Configure the System Banner Text "));
+    t.sendKeys({"Escape", "Right"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Configure general parameters"));
+    EXPECT_EQ(t.text(3, 37, 10), "          ");
+
+    // A resize redraws from the screen model; too small, a notice instead.
+    const std::vector<std::string> before = t.lines();
+    t.resize(70, 20);
+    ASSERT_TRUE(t.waitForText(0, 0, "Please enlarge the terminal to at least 80 x 25."));
+    t.resize(80, 25);
+    ASSERT_TRUE(t.waitUntil([&] { return t.lines() == before; }));
+
+    // The exit question names the file and beeps at other keys.
+    t.sendKeys({"Right"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Exit to DOS"));
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitForText(7, 1, "║ Do you want to save changes for 'j6.cfg' [y/n/Esc]?  ║"));
+    EXPECT_EQ(t.text(6, 1, 2), "╔═");
+    s = t.styled();
+    EXPECT_TRUE(hasLook(s, 7, 1, 56, {BLUE, WHITE}));
+    EXPECT_EQ(t.bells(), 0u);
+    t.sendKeys({"x"});
+    ASSERT_TRUE(t.waitUntil([&] { return t.bells() == 1; }));
+    t.sendKeys({"F1"});
+    ASSERT_TRUE(t.waitUntil([&] { return t.bells() == 2; }));
+    t.sendKeys({"€"}, true); // no code page 437 byte: refused by the bell
+    ASSERT_TRUE(t.waitUntil([&] { return t.bells() == 3; }));
+    // Each of these arrives as a key of its own (a key dropped or taken for
+    // Esc would show): Alt-1 is F1, Alt-0 F10.
+    std::size_t bells = 3;
+    for (const char* key : {"F10", "S-F2", "M-1", "M-0", "Home", "Insert"}) {
+        t.sendKeys({key});
+        ++bells;
+        ASSERT_TRUE(t.waitUntil([&] { return t.bells() == bells; })) << key;
+    }
+    EXPECT_EQ(t.text(7, 3, 20), "Do you want to save ");
+
+    // Esc returns to the menu; N then leaves without writing.
+    t.sendKeys({"Escape"});
+    ASSERT_TRUE(t.waitForTextGone(7, 3, "Do you want"));
+    EXPECT_TRUE(t.alive());
+    EXPECT_EQ(t.text(7, 1, 20), std::string(20, ' '));
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"n"});
+    EXPECT_EQ(t.waitForExit(), 0);
+    EXPECT_EQ(t.bells(), bells);
+    EXPECT_TRUE(userFiles(dir).empty());
+}
+
+// The keys of the menus under both terminal descriptions: tmux's own, and
+// xterm's (which a tmux pane gets when TERM is set so).
+TEST(Terminal, MenuKeysUnderTmuxAndXtermDescriptions) {
+    for (const char* term : {"tmux-256color", "xterm-256color"}) {
+        TempDir dir;
+        PaneOptions options;
+        options.term = term;
+        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        ASSERT_TRUE(t.started());
+        ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+        const std::pair<const char*, const char*> steps[] = {
+            {"End", "Exit to DOS"},
+            {"Home", "Configure J.6 windows"},
+            {"Left", "Exit to DOS"},
+            {"Right", "Configure J.6 windows"},
+            {"Down", "Configure the Panels windows"},
+            {"End", "Configure the Answer window"},
+            {"Up", "Configure the Question window"},
+            {"Home", "Configure the Panels windows"},
+            {"Right", "Configure the File Box"},
+            {"Escape", "Configure J.6 Pop-Up Boxes"},
+            {"Enter", "Configure the File Box"},
+            {"Left", "Configure the Panels windows"},
+        };
+        for (const auto& [key, description] : steps) {
+            t.sendKeys({key});
+            ASSERT_TRUE(t.waitForText(24, 1, description)) << term << ": " << key;
+        }
+        t.sendKeys({"Escape", "End", "Enter"});
+        ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+        t.sendKeys({"n"});
+        EXPECT_EQ(t.waitForExit(), 0) << term;
+    }
+}
+
+TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
+    TempDir dir;
+    TempDir scratch;
+    TmuxDriver t(dir.path().string(), CONFMAN, {"my.cfg"});
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"e"}); // the first letter chooses "Exit"
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want to save changes for 'MY.CFG' [y/n/Esc]? "));
+    t.sendKeys({"y"});
+    EXPECT_EQ(t.waitForExit(), 0);
+    ASSERT_EQ(userFiles(dir), std::vector<std::string>{"my.cfg"});
+    EXPECT_EQ(confman_test::readBytes(dir / "my.cfg"), defaultFileBytes(scratch));
+    // The terminal is handed back: the program's last bytes leave the
+    // alternate screen it drew on.
+    EXPECT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[?1049l") != std::string::npos; }));
+}
+
+TEST(Terminal, NoColorRendersMonochrome) {
+    TempDir dir;
+    TmuxDriver t(dir.path().string(), CONFMAN, {"/nocolor"});
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(9, 30, "J.6 Configuration Manager"));
+    StyledScreen s = t.styled();
+    EXPECT_FALSE(anyColour(s));
+    EXPECT_TRUE(hasLook(s, 9, 30, 25, {-1, -1, true}));         // bright
+    EXPECT_TRUE(hasLook(s, 11, 34, 17, {-1, -1, false, true})); // reverse
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"Enter", "Down"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Configure the Consultation window"));
+    s = t.styled();
+    EXPECT_FALSE(anyColour(s));
+    EXPECT_TRUE(hasLook(s, 1, 1, 1, {-1, -1, false, true})); // the bar: reverse
+    EXPECT_TRUE(hasLook(s, 1, 9, 70, {-1, -1, false, true}));
+    EXPECT_TRUE(hasLook(s, 1, 2, 7, {-1, -1}));                // highlighted item: normal
+    EXPECT_TRUE(hasLook(s, 3, 2, 20, {-1, -1, true}));         // items: bright
+    EXPECT_TRUE(hasLook(s, 4, 2, 20, {-1, -1, false, true}));  // highlighted: reverse
+    EXPECT_TRUE(hasLook(s, 24, 1, 78, {-1, -1, false, true})); // description: reverse
+    t.sendKeys({"Escape", "End", "Enter"});
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"N"});
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
+TEST(Terminal, FailedSaveShowsWhyAndTheProgramGoesOn) {
+    TempDir dir;
+    // As root a read-only directory does not stop a write, but a missing one
+    // stops anyone.
+    const bool asRoot = geteuid() == 0;
+    std::vector<std::string> args{"x.cfg"};
+    std::string shown = "'X.CFG' could not be saved: Permission denied.";
+    if (asRoot) {
+        args = {"gone/x.cfg"};
+        shown = "'GONE/X.CFG' could not be saved: No such file or directory.";
+    } else {
+        chmod(dir.path().c_str(), 0555);
+    }
+    TmuxDriver t(dir.path().string(), CONFMAN, args);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"End", "Enter"});
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"y"});
+    ASSERT_TRUE(t.waitForText(10, 13, "╔"));
+    std::string box;
+    for (int r = 11; r < 20; ++r) {
+        box += trimmed(t.text(r, 15, 49)) + " ";
+    }
+    EXPECT_NE(box.find(shown), std::string::npos) << box;
+    EXPECT_TRUE(t.alive());
+    t.sendKeys({"Space"});
+    ASSERT_TRUE(t.waitForTextGone(10, 13, "╔"));
+    EXPECT_TRUE(t.alive());
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"n"});
+    EXPECT_EQ(t.waitForExit(), 0);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_TRUE(userFiles(dir).empty());
+}
+
+TEST(Terminal, FileMessagesComeBeforeAnythingIsDrawn) {
+    struct FileCase {
+        std::vector<unsigned char> contents;
+        std::string output; // all the terminal received
+        int status;
+    };
+    std::vector<unsigned char> noMenus(2 + 2100 + 2, 0);
+    noMenus[0] = 8;
+    noMenus[2 + 2100] = 5; // five menus promised, none there
+    const FileCase cases[] = {
+        {{7, 0}, "Incorrect version of the J6 configuration file: 'j6.cfg'\r\n", 0},
+        {{9, 0, 1, 2}, "Incorrect version of the J6 configuration file: 'j6.cfg'\r\n", 0},
+        {noMenus, "\r\nABORT:- MenuTable read count error.\r\n\r\n", 255},
+    };
+    for (const FileCase& c : cases) {
+        TempDir dir;
+        confman_test::writeBytes(dir / "J6.CFG", c.contents);
+        TmuxDriver t(dir.path().string(), CONFMAN, {});
+        ASSERT_TRUE(t.started());
+        EXPECT_EQ(t.waitForExit(), c.status);
+        EXPECT_EQ(t.outputOfAtLeast(c.output.size()), c.output);
+        EXPECT_EQ(confman_test::readBytes(dir / "J6.CFG"), c.contents);
+        EXPECT_EQ(userFiles(dir), std::vector<std::string>{"J6.CFG"});
+    }
+}
+
+TEST(Terminal, RefusesATerminalSmallerThan80By25) {
+    const std::pair<int, int> sizes[] = {{79, 24}, {79, 25}, {80, 24}};
+    for (const auto& [columns, rows] : sizes) {
+        TempDir dir;
+        confman_test::writeBytes(dir / "j6.cfg", {7, 0}); // would print a message if read
+        PaneOptions options;
+        options.columns = columns;
+        options.rows = rows;
+        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        ASSERT_TRUE(t.started());
+        EXPECT_EQ(t.waitForExit(), 1);
+        const std::string expected = "confman needs a terminal of at least 80 columns by 25 rows; "
+                                     "this one has " +
+                                     std::to_string(columns) + " columns by " +
+                                     std::to_string(rows) + " rows.\r\n";
+        EXPECT_EQ(t.outputOfAtLeast(expected.size()), expected);
+        EXPECT_EQ(userFiles(dir), std::vector<std::string>{"j6.cfg"});
+    }
+}
+
+TEST(Terminal, RefusesInputThatIsNotATerminal) {
+    TempDir dir;
+    confman_test::writeBytes(dir / "j6.cfg", {7, 0});
+    // From the test itself (no terminal at all) and from a terminal with
+    // input redirected.
+    const confman_test::ProcessResult direct = confman_test::runProcess({CONFMAN, "j6.cfg"});
+    EXPECT_EQ(direct.status, 1);
+    EXPECT_EQ(direct.output, "");
+    EXPECT_NE(direct.errors.find("standard input is not"), std::string::npos) << direct.errors;
+
+    PaneOptions options;
+    options.input = "/dev/null";
+    TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+    ASSERT_TRUE(t.started());
+    EXPECT_EQ(t.waitForExit(), 1);
+    const std::string expected = "confman needs a terminal: its standard input is not one. "
+                                 "Start it in a terminal of at least 80 columns by 25 rows.\r\n";
+    EXPECT_EQ(t.outputOfAtLeast(expected.size()), expected);
+    EXPECT_EQ(userFiles(dir), std::vector<std::string>{"j6.cfg"});
+}
+
+TEST(Terminal, EndingSignalsLeaveTheTerminalAsItWas) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        TempDir dir;
+        PaneOptions options;
+        // The terminal's settings before and after, and the program's own pid.
+        options.shellWrap = "stty -g > before; %s; stty -g > after";
+        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        ASSERT_TRUE(t.started());
+        ASSERT_TRUE(t.waitForText(9, 30, "J.6 Configuration Manager"));
+        const int pid = t.programPid();
+        ASSERT_GT(pid, 0);
+        kill(pid, signal);
+        EXPECT_EQ(t.waitForExit(), 128 + signal);
+        ASSERT_TRUE(t.waitUntil([&] {
+            std::ifstream after(dir / "after");
+            return after.peek() != std::ifstream::traits_type::eof();
+        }));
+        std::ifstream before(dir / "before"), after(dir / "after");
+        std::string b, a;
+        before >> b;
+        after >> a;
+        EXPECT_FALSE(b.empty());
+        EXPECT_EQ(a, b) << "signal " << signal;
+    }
+}
+
+} // namespace
