@@ -1,29 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test twice: once in the plain build
-# (build/, whose programs are the ones a user runs) and once in a build with
-# the address and undefined-behaviour sanitizers (build-sanitize/).
+# Builds everything and runs every test in three builds:
+#   build/           the plain build, whose programs are the ones a user runs
+#   build-sanitize/  the same tests under the address and undefined-behaviour sanitizers
+#   build-fuzz/      clang's coverage-guided fuzzers over every reader of outside bytes,
+#                    a fixed number of inputs each, from a fixed seed
 set -uo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 "$top/scripts/ensure-deps.sh" || exit 1
 
 jobs=$(nproc 2>/dev/null || echo 2)
+failed=()
 
+# build_and_test NAME DIR CMAKE-ARGS...
 build_and_test() {
-    local dir=$1
-    shift
-    cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null || return 1
-    cmake --build "$dir" || return 1
-    (cd "$dir" && ctest --output-on-failure --timeout 600 -j "$jobs")
+    local name=$1 dir=$2
+    shift 2
+    echo "== $name build ($(basename "$dir")/) =="
+    if cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" &&
+        (cd "$dir" && ctest --output-on-failure --timeout 600 -j "$jobs"); then
+        return 0
+    fi
+    failed+=("$name")
+    echo "== $name build: FAILED =="
 }
 
-echo "== plain build (build/) =="
-build_and_test "$top/build" -DJ6_SANITIZE=OFF
-plain=$?
-[ $plain -eq 0 ] || echo "== plain build: tests FAILED (status $plain) =="
+build_and_test plain "$top/build" -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF
+build_and_test sanitizer "$top/build-sanitize" -DJ6_SANITIZE=ON -DJ6_BENCH=OFF
+[ ${#failed[@]} -eq 0 ] || echo "== failed so far: ${failed[*]} =="
+CXX=clang++ build_and_test fuzz "$top/build-fuzz" -DJ6_FUZZ=ON -DJ6_BENCH=OFF
 
-echo "== sanitizer build (build-sanitize/) =="
-build_and_test "$top/build-sanitize" -DJ6_SANITIZE=ON -DJ6_BENCH=OFF
-sanitized=$?
-
-[ $plain -eq 0 ] && [ $sanitized -eq 0 ]
+[ ${#failed[@]} -eq 0 ]

@@ -1,0 +1,35 @@
+// Any file content: the load ends with a result, and whatever loads writes
+// out as a file that loads to the same bytes again.
+#include "confman/config/config_encode.h"
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "scratch_dir.h"
+
+#include <cstdlib>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::scratchDir();
+    fuzzing::writeFile("in.cfg", std::span(data, size));
+
+    confman::ConfigImage image;
+    const confman::LoadResult result = confman::loadConfiguration(image, "in.cfg");
+    if (result.status != confman::LoadStatus::Loaded) {
+        return 0;
+    }
+    std::vector<std::uint8_t> first;
+    std::string reason;
+    if (!confman::encodeConfiguration(image, first, reason)) {
+        std::abort(); // a loaded image must be storable
+    }
+    fuzzing::writeFile("again.cfg", first);
+    confman::ConfigImage again;
+    if (confman::loadConfiguration(again, "again.cfg").status != confman::LoadStatus::Loaded) {
+        std::abort();
+    }
+    std::vector<std::uint8_t> second;
+    if (!confman::encodeConfiguration(again, second, reason) || second != first) {
+        std::abort();
+    }
+    return 0;
+}

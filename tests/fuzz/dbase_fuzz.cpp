@@ -1,0 +1,111 @@
+// Any data and index file content: open, step, find, read and close end
+// with a result or with the fatal report, never with a fault.
+//
+// Input: a word giving the data file's length, the data file, then the
+// index file; the last 8 bytes (when there are enough) are a search text.
+#include "dbaux/dbase/database.h"
+#include "dbaux/dbase/db_file.h"
+#include "fuzz_input.h"
+#include "scratch_dir.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+struct FatalReport {};
+
+void throwReport(const char*) {
+    throw FatalReport{};
+}
+
+// A real file that knows it is open, so that the files a fatal report
+// leaves open can be closed before the next input (the process would have
+// ended; this one goes on and must not run out of descriptors).
+class TrackedFile final : public dbase::DbFile {
+  public:
+    explicit TrackedFile(dbase::DbFile* file) : file_(file) { openFiles().insert(this); }
+    ~TrackedFile() override {
+        openFiles().erase(this);
+        delete file_;
+    }
+    std::size_t read(void* into, std::size_t count) override { return file_->read(into, count); }
+    std::size_t write(const void* from, std::size_t count) override {
+        return file_->write(from, count);
+    }
+    bool seek(std::int64_t offset, Origin origin) override { return file_->seek(offset, origin); }
+    std::int64_t tell() override { return file_->tell(); }
+    bool flush() override { return file_->flush(); }
+    bool close() override { return file_->close(); }
+
+    static std::set<TrackedFile*>& openFiles() {
+        static std::set<TrackedFile*> files;
+        return files;
+    }
+
+  private:
+    dbase::DbFile* file_;
+};
+
+dbase::DbFile* openTracked(const char* name) {
+    dbase::DbFile* file = dbase::open_existing_file(name);
+    return file ? new (std::nothrow) TrackedFile(file) : nullptr;
+}
+
+void closeLeftOpen() {
+    while (!TrackedFile::openFiles().empty()) {
+        dbase::db_file_close(*TrackedFile::openFiles().begin());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::scratchDir();
+    fuzzing::InputCursor input(data, size);
+    const std::size_t dataLength = input.word() % 8192;
+    fuzzing::writeFile("F.DBF", input.take(dataLength));
+    const auto rest = input.rest();
+    const std::size_t textLength = rest.size() >= 8 ? 8 : 0;
+    fuzzing::writeFile("F.NDX", rest.first(rest.size() - textLength));
+    const std::string text(reinterpret_cast<const char*>(rest.data() + rest.size() - textLength),
+                           textLength);
+
+    dbase::set_fatal_hook(throwReport);
+    dbase::set_file_opener(openTracked);
+    const std::size_t budget = dbase::memory_budget();
+    const std::size_t freeBefore = dbase::free_memory();
+    dbase::DatabaseControl* db = nullptr;
+    try {
+        if (dbase::db_create(&db) == 0) {
+            std::abort(); // the default budget always has room for the block
+        }
+        std::strcpy(db->m_data_name, "F.DBF");
+        std::strcpy(db->m_index_name, "F.NDX");
+        db->m_use_index = 1;
+        db->m_mem_reserve = dbase::kDefaultMemReserve;
+        if (dbase::db_open(db) != 0) {
+            for (int step = 0; step < 200; ++step) {
+                const std::uint16_t recno = dbase::ndx_skip(db);
+                if (recno == 0) {
+                    break;
+                }
+                dbase::db_read(db, recno);
+            }
+            const std::string prefix = text.substr(0, text.find('\0'));
+            if (dbase::ndx_root(db) != 0) {
+                dbase::db_read(db, dbase::ndx_find(db, dbase::ndx_root(db), prefix.c_str()));
+            }
+            dbase::ndx_skip(db);
+            dbase::db_close(db);
+        }
+        dbase::db_free(db);
+    } catch (const FatalReport&) {
+        // The program would end here. Close what it left open and give the
+        // budget back what it lost, so later inputs start alike.
+        closeLeftOpen();
+        dbase::set_memory_budget(budget + (freeBefore - dbase::free_memory()));
+    }
+    return 0;
+}

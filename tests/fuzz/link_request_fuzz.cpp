@@ -1,0 +1,40 @@
+// Any block content from the shell: one request is served, with a status,
+// whatever the request field, the count, the slots and the values hold.
+//
+// Input: 671 bytes for block offsets 20 to 690 (status to the last slot),
+// then up to 4 KiB of the shell's memory at segment 0x1000.
+#include "dbaux/link/commands.h"
+#include "fake_shell.h"
+#include "fuzz_input.h"
+#include "scratch_dir.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kBlockFrom = 20;
+constexpr std::size_t kBlockTo = 691;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::scratchDir(); // "open" finds no files here
+    fuzzing::InputCursor input(data, size);
+
+    dbaux::testing::FakeShell shell;
+    dbaux::prepare_data_segment(shell.link);
+    dbaux::Program program{shell.link, dbaux::init_commands, dbaux::end_commands};
+    shell.setCode(0xFA);
+    shell.setCount(0);
+    dbaux::serve_request(program);
+
+    const auto blockBytes = input.take(kBlockTo - kBlockFrom);
+    std::memcpy(shell.block().data() + kBlockFrom, blockBytes.data(), blockBytes.size());
+    const auto shellBytes = input.take(4096);
+    std::memcpy(shell.bytes.data() + dbaux::testing::kShellSegment * 16u, shellBytes.data(),
+                shellBytes.size());
+    dbaux::serve_request(program);
+
+    dbaux::end_commands(program);
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Any script line: j6host parses it or names what is wrong with it.
+#include "host/script_line.h"
+
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    j6host::ScriptLine line;
+    std::string error;
+    if (!j6host::parseScriptLine(
+            std::string_view(reinterpret_cast<const char*>(data), size), line, error) &&
+        error.empty()) {
+        std::abort(); // a refusal always says why
+    }
+    return 0;
+}

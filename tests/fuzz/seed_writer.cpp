@@ -1,0 +1,156 @@
+// Writes a starting corpus for each fuzz target into DIR/<target>/:
+//
+//   fuzz_seed_writer DIR
+//
+// Well-formed inputs let the fuzzers start from the layouts themselves
+// rather than find the version word, the header and the block by chance.
+#include "common/le_bytes.h"
+#include "confman/config/config_encode.h"
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "tests/support/dbf_writer.h"
+#include "tests/support/ndx_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool save(const std::filesystem::path& path, const Bytes& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::vector<Bytes> configSeeds() {
+    std::vector<Bytes> seeds;
+    std::string reason;
+    confman::ConfigImage image;
+    confman::setDefaultConfiguration(image);
+    seeds.emplace_back();
+    confman::encodeConfiguration(image, seeds.back(), reason);
+
+    image.record.banner().setHeight(3);
+    image.record.banner().setWidth(20);
+    image.setBannerText(1, "A banner line");
+    image.menus.resize(2);
+    seeds.emplace_back();
+    confman::encodeConfiguration(image, seeds.back(), reason);
+    return seeds;
+}
+
+// The data file's length as a word, the data file, the index, an 8-byte text.
+Bytes dbasePair(const Bytes& dbf, const Bytes& ndx, const std::string& text) {
+    Bytes out(2);
+    le::put16(out, 0, static_cast<std::uint16_t>(dbf.size()));
+    out.insert(out.end(), dbf.begin(), dbf.end());
+    out.insert(out.end(), ndx.begin(), ndx.end());
+    std::string padded = text;
+    padded.resize(8, '\0');
+    out.insert(out.end(), padded.begin(), padded.end());
+    return out;
+}
+
+std::vector<Bytes> dbaseSeeds() {
+    using namespace testsupport;
+    DbfSpec spec;
+    spec.fields = {{"NAME", 'C', 8, 0, 0}, {"PRICE", 'N', 6, 2, 0}, {"OK", 'L', 1, 0, 0}};
+    std::vector<NdxEntry> names;
+    std::vector<NdxEntry> prices;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "K" + std::to_string(97 - i * 7);
+        const std::string price = std::to_string(i * 3 - 9) + ".5";
+        spec.records.push_back({name, price, i % 2 ? "T" : "n"});
+        names.push_back({name, 0.0, static_cast<std::uint16_t>(i + 1), {}});
+        prices.push_back({{}, i * 3 - 9 + 0.5, static_cast<std::uint16_t>(i + 1), {}});
+    }
+    const Bytes dbf = dbf_image(spec);
+
+    NdxSpec byName;
+    byName.key_size = 10;
+    byName.keys_per_node = 3;
+    ndx_sort(names, byName.key_size, false);
+    NdxSpec byPrice;
+    byPrice.key_size = 10;
+    byPrice.keys_per_node = 4;
+    byPrice.numeric = true;
+    byPrice.expression = "PRICE";
+    ndx_sort(prices, byPrice.key_size, true);
+    return {dbasePair(dbf, ndx_build(byName, names).bytes, "K6"),
+            dbasePair(dbf, ndx_build(byPrice, prices).bytes, "")};
+}
+
+// Block offsets 20 to 690, then the shell's memory at segment 0x1000.
+Bytes linkRequest(const std::string& name, const std::vector<std::string>& args) {
+    constexpr std::size_t kFrom = 20;
+    Bytes block(691 - kFrom);
+    block[38 - kFrom] = static_cast<std::uint8_t>(args.size());
+    for (std::size_t i = 0; i < name.size() && i < 17; ++i) {
+        block[39 - kFrom + i] = static_cast<std::uint8_t>(name[i]);
+    }
+    Bytes memory;
+    for (std::size_t n = 1; n <= args.size(); ++n) {
+        const std::size_t slot = 51 + 5 * n - kFrom;
+        le::put16(block, slot, static_cast<std::uint16_t>(memory.size()));
+        le::put16(block, slot + 2, 0x1000);
+        block[slot + 4] = 4;
+        memory.insert(memory.end(), args[n - 1].begin(), args[n - 1].end());
+        memory.push_back(0);
+    }
+    block.insert(block.end(), memory.begin(), memory.end());
+    return block;
+}
+
+std::vector<Bytes> linkSeeds() {
+    return {linkRequest("open", {"F", "F"}), linkRequest("read", {"NAME", "price"}),
+            linkRequest("findwine", {"A1", "B22", "C333"}), linkRequest("skip", {})};
+}
+
+std::vector<Bytes> scriptSeeds() {
+    const char* lines[] = {
+        "open STOCK STOCKX",
+        "findwine \"Ch\" ab \"\\x41\\\\\"",
+        "#0x03 int:5 long:-70000 real:1.5e3 kind5:\"x y\"",
+        "!options 1",
+        "; a comment",
+    };
+    std::vector<Bytes> seeds;
+    for (const char* line : lines) {
+        seeds.emplace_back(line, line + std::char_traits<char>::length(line));
+    }
+    return seeds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: fuzz_seed_writer DIR\n", stderr);
+        return 1;
+    }
+    const std::filesystem::path dir = argv[1];
+    const std::pair<const char*, std::vector<Bytes>> corpora[] = {
+        {"config_load", configSeeds()},
+        {"dbase", dbaseSeeds()},
+        {"link_request", linkSeeds()},
+        {"script_line", scriptSeeds()},
+    };
+    for (const auto& [target, seeds] : corpora) {
+        std::filesystem::remove_all(dir / target); // every run starts from the same corpus
+        std::filesystem::create_directories(dir / target);
+        for (std::size_t i = 0; i < seeds.size(); ++i) {
+            if (!save(dir / target / ("seed" + std::to_string(i)), seeds[i])) {
+                std::perror(target);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
