@@ -14,18 +14,18 @@ using namespace j6host;
 
 struct Fixture {
     Fixture() {
-        testsupport::DbfSpec spec;
-        spec.fields = {{"NAME", 'C', 20, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
+        testsupport::DbfSpec plan;
+        plan.fields = {{"NAME", 'C', 20, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
         std::vector<testsupport::NdxEntry> entries;
         for (int i = 0; i < 2000; ++i) {
             const std::string name = "WINE" + std::to_string(100000 + i);
-            spec.records.push_back({name, std::to_string(i) + ".25", i % 2 ? "T" : "F"});
+            plan.records.push_back({name, std::to_string(i) + ".25", i % 2 ? "T" : "F"});
             entries.push_back({name, 0.0, static_cast<std::uint16_t>(i + 1), {}});
         }
         testsupport::NdxSpec ndx;
         ndx.key_size = 22;
         testsupport::ndx_sort(entries, ndx.key_size, false);
-        testsupport::write_file(dir.file("W.DBF"), testsupport::dbf_image(spec));
+        testsupport::write_file(dir.file("W.DBF"), testsupport::dbf_image(plan));
         testsupport::write_file(dir.file("WX.NDX"), testsupport::ndx_build(ndx, entries).bytes);
         SessionOptions options;
         options.dbauxPath = DBAUX_PATH;

@@ -74,7 +74,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
 
     struct Case {
         const char* name;
-        DbfSpec spec;
+        DbfSpec plan;
         std::uint8_t count;
         std::vector<std::string> names;
     } cases[] = {
@@ -85,7 +85,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write("F.DBF", testsupport::dbf_image(c.spec));
+        write("F.DBF", testsupport::dbf_image(c.plan));
         ASSERT_EQ(open("F.DBF", ""), 1);
         EXPECT_EQ(db->m_error, 0);
         ASSERT_EQ(db->m_field_count, c.count);
@@ -94,8 +94,8 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
         }
         // Records start at 521 whatever the number of fields.
         ASSERT_EQ(dbase::db_read(db, 1), 1);
-        EXPECT_EQ(db->m_fields[0].m_type, c.spec.fields[0].type);
-        EXPECT_EQ(db->m_fields[0].m_length, c.spec.fields[0].width);
+        EXPECT_EQ(db->m_fields[0].m_type, c.plan.fields[0].type);
+        EXPECT_EQ(db->m_fields[0].m_length, c.plan.fields[0].width);
         ASSERT_EQ(dbase::db_close(db), 1);
     }
     EXPECT_EQ(text_of(db->m_fields[31]), "z");
@@ -103,9 +103,9 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
 }
 
 TEST_F(DbaseTest, DescriptorCutShortEndsTheList) {
-    DbfSpec spec = dbtest::small_dbf();
-    spec.fields.push_back({"SECOND", 'C', 4});
-    write("CUT.DBF", head(testsupport::dbf_image(spec), 8 + 16 + 12));
+    DbfSpec plan = dbtest::small_dbf();
+    plan.fields.push_back({"SECOND", 'C', 4});
+    write("CUT.DBF", head(testsupport::dbf_image(plan), 8 + 16 + 12));
     ASSERT_EQ(open("CUT.DBF", ""), 1);
     EXPECT_EQ(db->m_field_count, 1);
 }
@@ -113,10 +113,10 @@ TEST_F(DbaseTest, DescriptorCutShortEndsTheList) {
 // ---- Records --------------------------------------------------------------
 
 TEST_F(DbaseTest, PositionsRecordsAndRefusesNumbersOutOfRange) {
-    DbfSpec spec;
-    spec.fields = {{"TEXT", 'C', 29}}; // record length 30
-    spec.records = {{"first"}, {"second"}, {"third"}};
-    const Bytes image = testsupport::dbf_image(spec);
+    DbfSpec plan;
+    plan.fields = {{"TEXT", 'C', 29}}; // record length 30
+    plan.records = {{"first"}, {"second"}, {"third"}};
+    const Bytes image = testsupport::dbf_image(plan);
     ASSERT_EQ(image[521 + 1], 'f');
     ASSERT_EQ(image[581 + 1], 't');
     write("R.DBF", image);
@@ -158,10 +158,10 @@ TEST_F(DbaseTest, ReadsEachFieldType) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DbfSpec spec;
-        spec.fields = {c.field, {"AFTER", 'C', 3}};
-        spec.records = {{c.stored, "end"}};
-        write("T.DBF", testsupport::dbf_image(spec));
+        DbfSpec plan;
+        plan.fields = {c.field, {"AFTER", 'C', 3}};
+        plan.records = {{c.stored, "end"}};
+        write("T.DBF", testsupport::dbf_image(plan));
         ASSERT_EQ(open("T.DBF", ""), 1);
         ASSERT_EQ(dbase::db_read(db, 1), 1);
         const dbase::FieldEntry& field = db->m_fields[0];
@@ -178,10 +178,10 @@ TEST_F(DbaseTest, ReadsEachFieldType) {
 }
 
 TEST_F(DbaseTest, WidestTextFieldKeeps254Characters) {
-    DbfSpec spec;
-    spec.fields = {{"WIDE", 'C', 255}, {"AFTER", 'C', 2}};
-    spec.records = {{std::string(255, 'w'), "ok"}};
-    write("W.DBF", testsupport::dbf_image(spec));
+    DbfSpec plan;
+    plan.fields = {{"WIDE", 'C', 255}, {"AFTER", 'C', 2}};
+    plan.records = {{std::string(255, 'w'), "ok"}};
+    write("W.DBF", testsupport::dbf_image(plan));
     ASSERT_EQ(open("W.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
     EXPECT_EQ(text_of(db->m_fields[0]), std::string(254, 'w'));
@@ -189,10 +189,10 @@ TEST_F(DbaseTest, WidestTextFieldKeeps254Characters) {
 }
 
 TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
-    DbfSpec spec;
-    spec.fields = {{"NAME", 'C', 5}, {"PRICE", 'N', 6}, {"CODE", 'C', 2}};
-    spec.records = {{"first", "1", "aa"}, {"secnd", "abc", "bb"}, {"third", "3", "cc"}};
-    write("L.DBF", testsupport::dbf_image(spec));
+    DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 5}, {"PRICE", 'N', 6}, {"CODE", 'C', 2}};
+    plan.records = {{"first", "1", "aa"}, {"secnd", "abc", "bb"}, {"third", "3", "cc"}};
+    write("L.DBF", testsupport::dbf_image(plan));
     ASSERT_EQ(open("L.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
 
@@ -220,12 +220,12 @@ TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
 
     const struct {
         const char* name;
-        DbfSpec spec;
+        DbfSpec plan;
         std::uint16_t recno;
     } cases[] = {{"beyond the end of the file", promised, 3}, {"unknown type", unknown_type, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write("E.DBF", testsupport::dbf_image(c.spec));
+        write("E.DBF", testsupport::dbf_image(c.plan));
         ASSERT_EQ(open("E.DBF", ""), 1);
         EXPECT_EQ(dbase::db_read(db, c.recno), 0);
         EXPECT_EQ(db->m_error, dbase::kErrRecordRead);
@@ -234,9 +234,9 @@ TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
 }
 
 TEST_F(DbaseTest, DeletedRecordIsReadLikeAnyOther) {
-    DbfSpec spec = dbtest::small_dbf(2);
-    spec.deleted = {false, true};
-    write("D.DBF", testsupport::dbf_image(spec));
+    DbfSpec plan = dbtest::small_dbf(2);
+    plan.deleted = {false, true};
+    write("D.DBF", testsupport::dbf_image(plan));
     ASSERT_EQ(open("D.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 2), 1);
     EXPECT_EQ(text_of(db->m_fields[0]), "REC2      ");
@@ -298,7 +298,7 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
 
     const struct {
         const char* name;
-        DbfSpec spec;
+        DbfSpec plan;
         std::size_t data_end;
         std::size_t marks;
     } cases[] = {
@@ -308,7 +308,7 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes before = testsupport::dbf_image(c.spec);
+        const Bytes before = testsupport::dbf_image(c.plan);
         const std::string path = write("M.DBF", before);
         ASSERT_EQ(open("M.DBF", ""), 1);
         ASSERT_EQ(dbase::db_close(db), 1);
@@ -322,10 +322,10 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
 }
 
 TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {
-    DbfSpec spec;
-    spec.fields = {{"PRICE", 'N', 4}};
-    spec.records = {{"oops"}};
-    const std::string path = write("X.DBF", testsupport::dbf_image(spec));
+    DbfSpec plan;
+    plan.fields = {{"PRICE", 'N', 4}};
+    plan.records = {{"oops"}};
+    const std::string path = write("X.DBF", testsupport::dbf_image(plan));
     const Bytes before = testsupport::read_file(path);
     ASSERT_EQ(open("X.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 0);
@@ -358,10 +358,10 @@ TEST_F(DbaseTest, AWriteThatFailsEndsTheMarksThere) {
 }
 
 TEST_F(DbaseTest, OpenAndReadChangeNothing) {
-    DbfSpec spec = dbtest::small_dbf(4);
-    spec.trailer = "\x1A"
+    DbfSpec plan = dbtest::small_dbf(4);
+    plan.trailer = "\x1A"
                    "leftover";
-    const std::string path = write("U.DBF", testsupport::dbf_image(spec));
+    const std::string path = write("U.DBF", testsupport::dbf_image(plan));
     const Bytes before = testsupport::read_file(path);
     ASSERT_EQ(open("U.DBF", ""), 1);
     for (std::uint16_t n = 1; n <= 4; ++n) {

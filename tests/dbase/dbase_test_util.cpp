@@ -86,12 +86,12 @@ void clear_faults() {
 }
 
 testsupport::DbfSpec small_dbf(int records) {
-    testsupport::DbfSpec spec;
-    spec.fields = {{"NAME", 'C', 10, 0}};
+    testsupport::DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 10, 0}};
     for (int i = 1; i <= records; ++i) {
-        spec.records.push_back({"REC" + std::to_string(i)});
+        plan.records.push_back({"REC" + std::to_string(i)});
     }
-    return spec;
+    return plan;
 }
 
 std::vector<testsupport::NdxEntry> numbered_entries(int count) {

@@ -15,13 +15,13 @@ Bytes fixture(const std::string& name) {
 }
 
 testsupport::DbfSpec quirks_dbf() {
-    testsupport::DbfSpec spec;
-    spec.fields = {{"EMP:NMBR", 'N', 5}, {"NAME", 'C', 8}, {"PRICE", 'N', 8, 3}, {"PAID", 'L', 1}};
-    spec.records = {{"101", "SMITH", "12.500", "y"}, {"102", "JONES", "    .   ", "f"}};
-    spec.deleted = {false, true};
-    spec.trailer = "\x1A"
+    testsupport::DbfSpec plan;
+    plan.fields = {{"EMP:NMBR", 'N', 5}, {"NAME", 'C', 8}, {"PRICE", 'N', 8, 3}, {"PAID", 'L', 1}};
+    plan.records = {{"101", "SMITH", "12.500", "y"}, {"102", "JONES", "    .   ", "f"}};
+    plan.deleted = {false, true};
+    plan.trailer = "\x1A"
                    "leftover";
-    return spec;
+    return plan;
 }
 
 TEST(Fixtures, WriterReproducesTheHandCheckedBytes) {

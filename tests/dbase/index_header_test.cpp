@@ -175,9 +175,9 @@ TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
 }
 
 TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
-    testsupport::NdxSpec spec;
-    spec.keys_per_node = 3;
-    const testsupport::NdxImage image = testsupport::ndx_build(spec, dbtest::numbered_entries(27));
+    testsupport::NdxSpec plan;
+    plan.keys_per_node = 3;
+    const testsupport::NdxImage image = testsupport::ndx_build(plan, dbtest::numbered_entries(27));
     ASSERT_EQ(image.depth, 3);
     measure(image.bytes);
     dbase::set_memory_budget(base_ + dbase::cache_threshold(12, 3, dbase::kDefaultMemReserve));

@@ -114,16 +114,16 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
-        NdxSpec spec;
-        spec.numeric = shape.numeric;
-        spec.key_size = shape.key_size;
-        spec.keys_per_node = shape.k;
-        spec.leaf_fill = shape.leaf_fill;
-        spec.inner_fill = shape.inner_fill;
-        spec.placement = shape.placement;
+        NdxSpec plan;
+        plan.numeric = shape.numeric;
+        plan.key_size = shape.key_size;
+        plan.keys_per_node = shape.k;
+        plan.leaf_fill = shape.leaf_fill;
+        plan.inner_fill = shape.inner_fill;
+        plan.placement = shape.placement;
         std::vector<NdxEntry> entries = shape.entries(shape.count);
-        testsupport::ndx_sort(entries, spec.key_size, spec.numeric);
-        const testsupport::NdxImage image = testsupport::ndx_build(spec, entries);
+        testsupport::ndx_sort(entries, plan.key_size, plan.numeric);
+        const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
         ASSERT_EQ(image.depth, shape.depth);
 
         Recnos expected;
@@ -139,13 +139,13 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
 }
 
 TEST_F(DbaseTest, NumericKeysStepByValue) {
-    NdxSpec spec;
-    spec.numeric = true;
-    spec.key_size = 10;
+    NdxSpec plan;
+    plan.numeric = true;
+    plan.key_size = 10;
     std::vector<NdxEntry> entries = {
         {"", 0.05, 1, ""}, {"", 123.45, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
     testsupport::ndx_sort(entries, 10, true);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(spec, entries).bytes), 1);
+    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
     EXPECT_EQ(step_all(), (Recnos{3, 4, 1, 2})); // -5, 0, 0.05, 123.45
 }
 
@@ -232,12 +232,12 @@ TEST_F(DbaseTest, FindMovesTheCurrentEntryOnlyWhenItMatches) {
 }
 
 TEST_F(DbaseTest, FindComparesBytesAsUnsigned) {
-    NdxSpec spec;
-    spec.key_size = 8;
-    spec.keys_per_node = 3;
+    NdxSpec plan;
+    plan.key_size = 8;
+    plan.keys_per_node = 3;
     std::vector<NdxEntry> entries = high_byte_entries(0);
     testsupport::ndx_sort(entries, 8, false);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(spec, entries).bytes), 1);
+    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
     const std::uint16_t root = dbase::ndx_root(db);
     EXPECT_EQ(dbase::ndx_find(db, root, "\xE9T"), 1);
     EXPECT_EQ(dbase::ndx_find(db, root, "caf\xE9"), 13);
@@ -301,10 +301,10 @@ TEST_F(DbaseTest, StepFromAnEntryFoundInAnInnerNodeThatNoLeafHolds) {
 }
 
 TEST_F(DbaseTest, StepWithoutMemoryForANodeCopyReportsTheEndAndKeepsThePosition) {
-    NdxSpec spec;
-    spec.keys_per_node = 3;
+    NdxSpec plan;
+    plan.keys_per_node = 3;
     std::vector<NdxEntry> entries = dbtest::numbered_entries(9);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(spec, entries).bytes), 1); // depth 3
+    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1); // depth 3
     EXPECT_EQ(dbase::ndx_skip(db), 1) << "the first step needs no copy";
     const std::size_t budget = dbase::memory_budget();
     dbase::set_memory_budget(budget - dbase::free_memory() + dbase::kDefaultMemReserve - 1);
@@ -349,10 +349,10 @@ TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
         dbf.records[recnos[i] - 1u] = {code, std::to_string(i)};
         entries.push_back({code, 0, recnos[i], ""});
     }
-    NdxSpec spec;
-    spec.key_size = 8;
-    spec.leaf_fill = 40;
-    const testsupport::NdxImage image = testsupport::ndx_build(spec, entries);
+    NdxSpec plan;
+    plan.key_size = 8;
+    plan.leaf_fill = 40;
+    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
     ASSERT_EQ(open_images(testsupport::dbf_image(dbf), image.bytes), 1);
     EXPECT_EQ(db->m_rec_count, kRecords);
 

@@ -241,16 +241,16 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
 TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
     for (bool numeric : {false, true}) {
         SCOPED_TRACE(numeric ? "numeric" : "character");
-        testsupport::NdxSpec spec;
-        spec.numeric = numeric;
-        spec.key_size = numeric ? 10 : 12;
-        spec.keys_per_node = 3;
+        testsupport::NdxSpec plan;
+        plan.numeric = numeric;
+        plan.key_size = numeric ? 10 : 12;
+        plan.keys_per_node = 3;
         std::vector<testsupport::NdxEntry> entries;
         for (int i = 0; i < 7; ++i) {
             entries.push_back(
                 {"KEY" + std::to_string(i), i * 10.5 - 20, static_cast<std::uint16_t>(i + 1), ""});
         }
-        const Bytes before = testsupport::ndx_build(spec, entries).bytes; // leaves are 1, 2, 3
+        const Bytes before = testsupport::ndx_build(plan, entries).bytes; // leaves are 1, 2, 3
         ASSERT_EQ(open_images(data(), before), 1);
         dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 2)];
         node->m_entries[1]->m_recno = 77;
@@ -258,11 +258,11 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
         ASSERT_EQ(dbase::db_close(db), 1);
 
         Bytes expected = before;
-        expected[1024 + 1 + (spec.key_size + 2) * 1 + 2] = 77;
-        expected[1024 + 1 + (spec.key_size + 2) * 1 + 3] = 0;
+        expected[1024 + 1 + (plan.key_size + 2) * 1 + 2] = 77;
+        expected[1024 + 1 + (plan.key_size + 2) * 1 + 3] = 0;
         if (numeric) {
             // Keys come back in the encoder's form: -20 + 4 x 10.5 = 22 is 0x41 0x22.
-            std::uint8_t* k = &expected[1024 + 1 + (spec.key_size + 2) * 1 + 4];
+            std::uint8_t* k = &expected[1024 + 1 + (plan.key_size + 2) * 1 + 4];
             const std::uint8_t key22[8] = {0x41, 0x22, 0, 0, 0, 0, 0, 0};
             std::memcpy(k, key22, 8);
         }

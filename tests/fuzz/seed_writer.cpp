@@ -60,18 +60,18 @@ Bytes dbasePair(const Bytes& dbf, const Bytes& ndx, const std::string& text) {
 
 std::vector<Bytes> dbaseSeeds() {
     using namespace testsupport;
-    DbfSpec spec;
-    spec.fields = {{"NAME", 'C', 8, 0, 0}, {"PRICE", 'N', 6, 2, 0}, {"OK", 'L', 1, 0, 0}};
+    DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 8, 0, 0}, {"PRICE", 'N', 6, 2, 0}, {"OK", 'L', 1, 0, 0}};
     std::vector<NdxEntry> names;
     std::vector<NdxEntry> prices;
     for (int i = 0; i < 12; ++i) {
         const std::string name = "K" + std::to_string(97 - i * 7);
         const std::string price = std::to_string(i * 3 - 9) + ".5";
-        spec.records.push_back({name, price, i % 2 ? "T" : "n"});
+        plan.records.push_back({name, price, i % 2 ? "T" : "n"});
         names.push_back({name, 0.0, static_cast<std::uint16_t>(i + 1), {}});
         prices.push_back({{}, i * 3 - 9 + 0.5, static_cast<std::uint16_t>(i + 1), {}});
     }
-    const Bytes dbf = dbf_image(spec);
+    const Bytes dbf = dbf_image(plan);
 
     NdxSpec byName;
     byName.key_size = 10;

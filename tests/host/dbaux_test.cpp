@@ -150,10 +150,10 @@ TEST_F(Dbaux, TheRoundOfOpenSkipReadFindwineClose) {
 }
 
 TEST_F(Dbaux, ALongTextIsCutTo79AndReadsLeaveNothingBehind) {
-    testsupport::DbfSpec spec;
-    spec.fields = {{"KEY", 'C', 4, 0, 0}, {"TEXT", 'C', 120, 0, 0}, {"OK", 'L', 1, 0, 0}};
-    spec.records = {{"A", std::string(100, 'z'), "T"}, {"B", "short", "?"}};
-    writeDatabase(dir, spec, "LONG", "LONGX");
+    testsupport::DbfSpec plan;
+    plan.fields = {{"KEY", 'C', 4, 0, 0}, {"TEXT", 'C', 120, 0, 0}, {"OK", 'L', 1, 0, 0}};
+    plan.records = {{"A", std::string(100, 'z'), "T"}, {"B", "short", "?"}};
+    writeDatabase(dir, plan, "LONG", "LONGX");
     initialise();
     ASSERT_EQ(ask("open", {s("LONG"), s("LONGX")}).second, Strings{"1:4:ok"});
     ask("skip");

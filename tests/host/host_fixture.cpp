@@ -15,33 +15,33 @@ namespace hosttest {
 using namespace testsupport;
 
 DbfSpec stockSpec() {
-    DbfSpec spec;
-    spec.fields = {
+    DbfSpec plan;
+    plan.fields = {
         {"NAME", 'C', 20, 0, 0},
         {"PRICE", 'N', 8, 2, 0},
         {"FLAG", 'L', 1, 0, 0},
         {"NOTE", 'C', 30, 0, 0},
     };
-    spec.records = {
+    plan.records = {
         {"A1B22C333X", "12.50", "y", "   "},
         {"A1C333", "  3.25", "f", "second"},
         {"A1B22C333", "7", "?", "third"},
         {"B", "", "T", "x"},
     };
-    return spec;
+    return plan;
 }
 
-void writeDatabase(const TempDir& dir, const DbfSpec& spec, const std::string& base,
+void writeDatabase(const TempDir& dir, const DbfSpec& plan, const std::string& base,
                    const std::string& index) {
     NdxSpec ndx;
-    ndx.key_size = static_cast<std::uint8_t>(spec.fields[0].width + 2);
-    ndx.expression = spec.fields[0].name;
+    ndx.key_size = static_cast<std::uint8_t>(plan.fields[0].width + 2);
+    ndx.expression = plan.fields[0].name;
     std::vector<NdxEntry> entries;
-    for (std::size_t i = 0; i < spec.records.size(); ++i) {
-        entries.push_back(NdxEntry{spec.records[i][0], 0.0, static_cast<std::uint16_t>(i + 1), {}});
+    for (std::size_t i = 0; i < plan.records.size(); ++i) {
+        entries.push_back(NdxEntry{plan.records[i][0], 0.0, static_cast<std::uint16_t>(i + 1), {}});
     }
     ndx_sort(entries, ndx.key_size, false);
-    write_file(dir.file(base + ".DBF"), dbf_image(spec));
+    write_file(dir.file(base + ".DBF"), dbf_image(plan));
     write_file(dir.file(index + ".NDX"), ndx_build(ndx, entries).bytes);
 }
 

@@ -25,7 +25,7 @@ namespace hosttest {
 testsupport::DbfSpec stockSpec();
 // Writes the data file base.DBF and its index index.NDX (on the first field)
 // into dir.
-void writeDatabase(const testsupport::TempDir& dir, const testsupport::DbfSpec& spec,
+void writeDatabase(const testsupport::TempDir& dir, const testsupport::DbfSpec& plan,
                    const std::string& base = "STOCK", const std::string& index = "STOCKX");
 
 // A session on the real dbaux, running in dir.

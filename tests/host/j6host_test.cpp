@@ -145,10 +145,10 @@ TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {
 }
 
 TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
-    testsupport::DbfSpec spec;
-    spec.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 20, 0, 0}};
-    spec.records = {{"caf\x82", "0.1"}, {"\"q\\\x01", "0.333333333"}, {"z", "16777217"}};
-    writeDatabase(dir, spec, "CAFE", "CAFEX");
+    testsupport::DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 20, 0, 0}};
+    plan.records = {{"caf\x82", "0.1"}, {"\"q\\\x01", "0.333333333"}, {"z", "16777217"}};
+    writeDatabase(dir, plan, "CAFE", "CAFEX");
     struct Case {
         const char* line;
         std::string out; // the line of slot 1, or of the status
@@ -183,13 +183,13 @@ TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
 }
 
 TEST_F(J6host, RealsArePrintedSoTheyReadBackAsTheSameSingle) {
-    testsupport::DbfSpec spec;
-    spec.fields = {{"K", 'C', 2, 0, 0}, {"X", 'N', 30, 0, 0}};
+    testsupport::DbfSpec plan;
+    plan.fields = {{"K", 'C', 2, 0, 0}, {"X", 'N', 30, 0, 0}};
     const char* numbers[] = {"0.1", "0.333333333", "16777217", "-2.5e-7", "123456.789", "1e38"};
     for (std::size_t i = 0; i < std::size(numbers); ++i) {
-        spec.records.push_back({std::string(1, static_cast<char>('a' + i)), numbers[i]});
+        plan.records.push_back({std::string(1, static_cast<char>('a' + i)), numbers[i]});
     }
-    writeDatabase(dir, spec, "R", "RX");
+    writeDatabase(dir, plan, "R", "RX");
     std::string script = "open R RX\n";
     for (std::size_t i = 0; i < std::size(numbers); ++i) {
         script += "skip\nread X\n";

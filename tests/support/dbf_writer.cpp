@@ -18,20 +18,20 @@ std::size_t width_in_record(const DbfField& field) {
 
 } // namespace
 
-std::uint16_t dbf_record_length(const DbfSpec& spec) {
+std::uint16_t dbf_record_length(const DbfSpec& plan) {
     std::size_t length = 1;
-    for (const DbfField& field : spec.fields) {
+    for (const DbfField& field : plan.fields) {
         length += width_in_record(field);
     }
     return static_cast<std::uint16_t>(length);
 }
 
-std::vector<std::uint8_t> dbf_record(const DbfSpec& spec, const std::vector<std::string>& values,
+std::vector<std::uint8_t> dbf_record(const DbfSpec& plan, const std::vector<std::string>& values,
                                      bool deleted) {
     std::vector<std::uint8_t> record;
     record.push_back(deleted ? '*' : ' ');
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-        const DbfField& field = spec.fields[i];
+    for (std::size_t i = 0; i < plan.fields.size(); ++i) {
+        const DbfField& field = plan.fields[i];
         const std::string text = i < values.size() ? values[i] : std::string();
         if (field.type == 'L') {
             record.push_back(text.empty() ? ' ' : static_cast<std::uint8_t>(text[0]));
@@ -45,20 +45,20 @@ std::vector<std::uint8_t> dbf_record(const DbfSpec& spec, const std::vector<std:
     return record;
 }
 
-std::vector<std::uint8_t> dbf_image(const DbfSpec& spec) {
+std::vector<std::uint8_t> dbf_image(const DbfSpec& plan) {
     std::vector<std::uint8_t> image(kDbfHeaderSize, 0);
-    le::put8(image, 0, spec.version);
+    le::put8(image, 0, plan.version);
     le::put16(image, 1,
-              spec.record_count.value_or(static_cast<std::uint16_t>(spec.records.size())));
+              plan.record_count.value_or(static_cast<std::uint16_t>(plan.records.size())));
     for (std::size_t i = 0; i < 3; ++i) {
-        le::put8(image, 3 + i, spec.date[i]);
+        le::put8(image, 3 + i, plan.date[i]);
     }
-    le::put16(image, 6, spec.record_length.value_or(dbf_record_length(spec)));
+    le::put16(image, 6, plan.record_length.value_or(dbf_record_length(plan)));
 
     std::uint16_t address = 1;
-    const std::size_t count = std::min(spec.fields.size(), kMaxFields);
+    const std::size_t count = std::min(plan.fields.size(), kMaxFields);
     for (std::size_t i = 0; i < count; ++i) {
-        const DbfField& field = spec.fields[i];
+        const DbfField& field = plan.fields[i];
         const std::size_t at = kDescriptorsAt + i * kDescriptorSize;
         for (std::size_t k = 0; k < 10 && k < field.name.size(); ++k) {
             le::put8(image, at + k, static_cast<std::uint8_t>(field.name[k]));
@@ -73,17 +73,17 @@ std::vector<std::uint8_t> dbf_image(const DbfSpec& spec) {
     // The terminator: in the descriptor after the last one, or at 520 when all are used.
     le::put8(image, kDescriptorsAt + count * kDescriptorSize, 0x0D);
 
-    for (std::size_t r = 0; r < spec.records.size(); ++r) {
-        const bool deleted = r < spec.deleted.size() && spec.deleted[r];
-        const std::vector<std::uint8_t> record = dbf_record(spec, spec.records[r], deleted);
+    for (std::size_t r = 0; r < plan.records.size(); ++r) {
+        const bool deleted = r < plan.deleted.size() && plan.deleted[r];
+        const std::vector<std::uint8_t> record = dbf_record(plan, plan.records[r], deleted);
         image.insert(image.end(), record.begin(), record.end());
     }
-    image.insert(image.end(), spec.trailer.begin(), spec.trailer.end());
+    image.insert(image.end(), plan.trailer.begin(), plan.trailer.end());
     return image;
 }
 
-std::size_t dbf_record_offset(const DbfSpec& spec, std::size_t n) {
-    return kDbfHeaderSize + (n - 1) * spec.record_length.value_or(dbf_record_length(spec));
+std::size_t dbf_record_offset(const DbfSpec& plan, std::size_t n) {
+    return kDbfHeaderSize + (n - 1) * plan.record_length.value_or(dbf_record_length(plan));
 }
 
 } // namespace testsupport

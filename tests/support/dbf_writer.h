@@ -56,16 +56,16 @@ struct DbfSpec {
 
 // The record length the header gets by default: 1 + each field's width
 // (a logical field counts 1).
-std::uint16_t dbf_record_length(const DbfSpec& spec);
+std::uint16_t dbf_record_length(const DbfSpec& plan);
 
 // The bytes of one record (the deletion mark included), values as in DbfSpec.
-std::vector<std::uint8_t> dbf_record(const DbfSpec& spec, const std::vector<std::string>& values,
+std::vector<std::uint8_t> dbf_record(const DbfSpec& plan, const std::vector<std::string>& values,
                                      bool deleted = false);
 
 // The whole file.
-std::vector<std::uint8_t> dbf_image(const DbfSpec& spec);
+std::vector<std::uint8_t> dbf_image(const DbfSpec& plan);
 
-// The byte offset of record n (1-based) in an image of spec.
-std::size_t dbf_record_offset(const DbfSpec& spec, std::size_t n);
+// The byte offset of record n (1-based) in an image of plan.
+std::size_t dbf_record_offset(const DbfSpec& plan, std::size_t n);
 
 } // namespace testsupport

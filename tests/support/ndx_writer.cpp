@@ -161,11 +161,11 @@ std::vector<std::uint8_t> ndx_assemble(const NdxHeader& header, const std::vecto
     return file;
 }
 
-NdxImage ndx_build(const NdxSpec& spec, const std::vector<NdxEntry>& entries) {
+NdxImage ndx_build(const NdxSpec& plan, const std::vector<NdxEntry>& entries) {
     const std::uint8_t k =
-        spec.keys_per_node ? spec.keys_per_node : ndx_keys_that_fit(spec.key_size);
-    const std::size_t leaf_fill = std::max<std::size_t>(1, spec.leaf_fill ? spec.leaf_fill : k);
-    const std::size_t inner_fill = std::max<std::size_t>(1, spec.inner_fill ? spec.inner_fill : k);
+        plan.keys_per_node ? plan.keys_per_node : ndx_keys_that_fit(plan.key_size);
+    const std::size_t leaf_fill = std::max<std::size_t>(1, plan.leaf_fill ? plan.leaf_fill : k);
+    const std::size_t inner_fill = std::max<std::size_t>(1, plan.inner_fill ? plan.inner_fill : k);
 
     std::vector<BuildNode> nodes;
     std::vector<std::vector<int>> levels(1);
@@ -173,7 +173,7 @@ NdxImage ndx_build(const NdxSpec& spec, const std::vector<NdxEntry>& entries) {
         BuildNode leaf;
         for (std::size_t i = at; i < std::min(entries.size(), at + leaf_fill); ++i) {
             leaf.entries.push_back(
-                {-1, entries[i].recno, ndx_key_bytes(entries[i], spec.key_size, spec.numeric)});
+                {-1, entries[i].recno, ndx_key_bytes(entries[i], plan.key_size, plan.numeric)});
         }
         if (!leaf.entries.empty()) {
             leaf.last = leaf.entries.back();
@@ -223,10 +223,10 @@ NdxImage ndx_build(const NdxSpec& spec, const std::vector<NdxEntry>& entries) {
     // Block numbers: build index order is bottom-up already.
     std::vector<std::size_t> order(nodes.size());
     std::iota(order.begin(), order.end(), 0);
-    if (spec.placement == NdxPlacement::RootFirst) {
+    if (plan.placement == NdxPlacement::RootFirst) {
         std::reverse(order.begin(), order.end());
-    } else if (spec.placement == NdxPlacement::Shuffled) {
-        Stale shuffle(spec.seed * 2654435761u + 7);
+    } else if (plan.placement == NdxPlacement::Shuffled) {
+        Stale shuffle(plan.seed * 2654435761u + 7);
         for (std::size_t i = order.size(); i > 1; --i) {
             std::swap(order[i - 1], order[shuffle.next() % i]);
         }
@@ -263,18 +263,18 @@ NdxImage ndx_build(const NdxSpec& spec, const std::vector<NdxEntry>& entries) {
     }
 
     NdxHeader header;
-    header.word0 = spec.word0;
+    header.word0 = plan.word0;
     header.root = image.root;
-    header.key_size = spec.key_size;
-    header.byte7 = spec.byte7;
+    header.key_size = plan.key_size;
+    header.byte7 = plan.byte7;
     header.keys_per_node = k;
     header.key_type =
-        spec.numeric
-            ? (spec.numeric_type_byte ? spec.numeric_type_byte
-                                      : static_cast<std::uint8_t>(std::max(1, spec.key_size - 2)))
+        plan.numeric
+            ? (plan.numeric_type_byte ? plan.numeric_type_byte
+                                      : static_cast<std::uint8_t>(std::max(1, plan.key_size - 2)))
             : 0;
-    header.expression = spec.expression;
-    image.bytes = ndx_assemble(header, stored, spec.seed);
+    header.expression = plan.expression;
+    image.bytes = ndx_assemble(header, stored, plan.seed);
     return image;
 }
 

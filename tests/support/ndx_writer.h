@@ -115,7 +115,7 @@ void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeri
 
 // The bulk-built index of entries, taken in the order given (see ndx_sort).
 // With no entries the root is one empty leaf.
-NdxImage ndx_build(const NdxSpec& spec, const std::vector<NdxEntry>& entries);
+NdxImage ndx_build(const NdxSpec& plan, const std::vector<NdxEntry>& entries);
 
 // A file of the header and the nodes given; nodes[i] is node i + 1. Unused
 // bytes are stale (pseudo-random from seed) unless seed is 0 (zeros).
