@@ -38,9 +38,9 @@ TEST(Cp437, RefusesWhatCodePage437Lacks) {
         std::size_t badIndex;
     };
     const Case cases[] = {
-        {"ab\u20AC", 2},    // euro sign: no such byte
-        {"a\xC3", 1},       // cut-off sequence
-        {"\xC0\xAF", 0},    // overlong encoding
+        {"ab\u20AC", 2},      // euro sign: no such byte
+        {"a\xC3", 1},         // cut-off sequence
+        {"\xC0\xAF", 0},      // overlong encoding
         {"x\xED\xA0\x80", 1}, // surrogate
     };
     for (const Case& c : cases) {

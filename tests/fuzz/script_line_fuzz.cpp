@@ -7,8 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     j6host::ScriptLine line;
     std::string error;
-    if (!j6host::parseScriptLine(
-            std::string_view(reinterpret_cast<const char*>(data), size), line, error) &&
+    if (!j6host::parseScriptLine(std::string_view(reinterpret_cast<const char*>(data), size), line,
+                                 error) &&
         error.empty()) {
         std::abort(); // a refusal always says why
     }
