@@ -98,6 +98,10 @@ constexpr const char* BAR_WAIT_TEXT = "Windows";
 
 TEST(Terminal, TitleBarPullDownsAndExitQuestionInColour) {
     TempDir dir;
+    // The title's two seconds begin after the program has started, so the
+    // bar can appear no sooner than two seconds after this moment, however
+    // late the polling below sees either screen on a loaded machine.
+    const auto launched = std::chrono::steady_clock::now();
     TmuxDriver t(dir.path().string(), CONFMAN, {});
     ASSERT_TRUE(t.started());
 
@@ -112,11 +116,10 @@ TEST(Terminal, TitleBarPullDownsAndExitQuestionInColour) {
     EXPECT_TRUE(hasLook(s, 9, 30, 25, {BRIGHT + WHITE, BLUE}));    // attribute 3
     EXPECT_TRUE(hasLook(s, 11, 34, 17, {BRIGHT + MAGENTA, BLUE})); // the company line
     EXPECT_TRUE(hasLook(s, 0, 0, 80, {WHITE, BLACK}));             // attribute 0 around it
-    const auto titleSeen = std::chrono::steady_clock::now();
 
     // After two seconds, the bar.
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
-    EXPECT_GE(std::chrono::steady_clock::now() - titleSeen, std::chrono::milliseconds(1800));
+    EXPECT_GE(std::chrono::steady_clock::now() - launched, std::chrono::milliseconds(2000));
     std::string bar = "  Windows    Pop-Up Boxes    Menus    Banner    General    Exit";
     bar.resize(80, ' ');
     EXPECT_EQ(t.lines()[1], bar);

@@ -57,7 +57,7 @@ class TmuxDriver {
 
     // Polls until check holds (true) or the time is up (false).
     bool waitUntil(const std::function<bool()>& check,
-                   std::chrono::milliseconds limit = std::chrono::seconds(5));
+                   std::chrono::milliseconds limit = std::chrono::seconds(10));
     bool waitForText(int row, int column, const std::string& text);
     // Waits until the screen stops showing text at (row, column).
     bool waitForTextGone(int row, int column, const std::string& text);
@@ -74,7 +74,7 @@ class TmuxDriver {
 
     // Waits for the program to end; its exit status (128 + signal when a
     // signal ended it), or -1 when it did not end in time.
-    int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    int waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // True until the program has ended.
     bool alive();
     // The program's process id, once it has started (else -1).

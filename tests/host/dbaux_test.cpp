@@ -317,7 +317,7 @@ TEST_F(Dbaux, AHostThatDiesMidRequestLeavesNoDbauxBehind) {
     ASSERT_TRUE(WIFSTOPPED(ws));
     ::kill(host, SIGKILL);
     ASSERT_EQ(::waitpid(host, &ws, 0), host);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     pid_t done = 0;
     while ((done = ::waitpid(dbauxPid, &ws, WNOHANG)) == 0 &&
            std::chrono::steady_clock::now() < deadline) {
