@@ -242,6 +242,30 @@ TEST(Terminal, MenuKeysUnderTmuxAndXtermDescriptions) {
     }
 }
 
+TEST(Terminal, AResizeShowsANoticeWhileTooSmallThenRedrawsTheSameScreen) {
+    TempDir dir;
+    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"Right", "Enter"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Configure the File Box"));
+    const std::vector<std::string> before = t.lines();
+
+    t.resize(70, 20);
+    ASSERT_TRUE(
+        t.waitUntil([&] { return t.lines()[0].find("at least 80 x 25") != std::string::npos; }));
+    t.resize(80, 25);
+    EXPECT_TRUE(t.waitUntil([&] { return t.lines() == before; }));
+
+    // The open pull-down still answers its keys.
+    t.sendKeys({"Down"});
+    ASSERT_TRUE(t.waitForText(24, 1, "Configure the Pop-Up Prompt Box"));
+    t.sendKeys({"Escape", "End", "Enter"});
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"n"});
+    EXPECT_EQ(t.waitForExit(), 0);
+}
+
 TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
     TempDir dir;
     TempDir scratch;
