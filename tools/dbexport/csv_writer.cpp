@@ -1,0 +1,90 @@
+// CSV as RFC 4180 has it: comma-separated fields, lines ending in CR LF, a
+// field in double quotes (its quotes doubled) when it holds a comma, a quote
+// or a line end. The first line holds the column names. Nothing (an empty
+// field) stands for a missing value; truth values are true and false.
+#include "tools/dbexport/record_writer.h"
+
+namespace dbexport {
+
+namespace {
+
+void put_field(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out.push_back('"');
+    for (const char c : text) {
+        if (c == '"') {
+            out.push_back('"');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+class CsvWriter final : public RecordWriter {
+  public:
+    explicit CsvWriter(std::string& out) : out_(out) {}
+
+    void begin(std::span<const std::string> columns) override {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) {
+                out_.push_back(',');
+            }
+            put_field(out_, columns[i]);
+        }
+        out_.append("\r\n");
+    }
+
+    void record(std::span<const Cell> cells) override {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) {
+                out_.push_back(',');
+            }
+            const Cell& cell = cells[i];
+            switch (cell.type) {
+            case Cell::kNull:
+                break;
+            case Cell::kText:
+                put_field(out_, cell.text);
+                break;
+            case Cell::kNumber:
+                out_.append(cell.text);
+                break;
+            case Cell::kTrue:
+                out_.append("true");
+                break;
+            case Cell::kFalse:
+                out_.append("false");
+                break;
+            }
+        }
+        out_.append("\r\n");
+    }
+
+    void end() override {}
+
+  private:
+    std::string& out_;
+};
+
+} // namespace
+
+std::unique_ptr<RecordWriter> make_csv_writer(std::string& out) {
+    return std::make_unique<CsvWriter>(out);
+}
+
+std::unique_ptr<RecordWriter> make_writer(Format format, Output& out) {
+    switch (format) {
+    case Format::kJson:
+        return make_json_writer(out.text(), false);
+    case Format::kJsonLines:
+        return make_json_writer(out.text(), true);
+    case Format::kCsv:
+        break;
+    }
+    return make_csv_writer(out.text());
+}
+
+} // namespace dbexport
