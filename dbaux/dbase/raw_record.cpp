@@ -18,11 +18,13 @@ std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[kMaxFields
     return at;
 }
 
-std::size_t db_read_raw(DatabaseControl* db, std::uint16_t n, unsigned char* into) {
-    if (!db_seek_record(db, n)) {
+std::size_t db_read_raw(DatabaseControl* db, std::uint16_t n, std::size_t count,
+                        unsigned char* into) {
+    if (db == nullptr || count == 0 || n + (count - 1) > std::size_t{db->m_rec_count} ||
+        !db_seek_record(db, n)) {
         return 0;
     }
-    return db->m_data_file->read(into, db->m_rec_len);
+    return db->m_data_file->read(into, count * db->m_rec_len);
 }
 
 int db_read_date(DatabaseControl* db, std::uint8_t (&date)[3]) {

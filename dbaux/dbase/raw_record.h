@@ -23,12 +23,14 @@ struct FieldSpan {
 // widths, which a sound file's m_rec_len is not below.
 std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[kMaxFields]);
 
-// Reads the m_rec_len stored bytes of record n (deletion mark first) into
-// `into`, which has room for them. Returns how many arrived: m_rec_len for a
-// whole record, fewer when the file ends inside it, 0 when refused as
-// db_seek_record refuses. Sets no error code, so a short record does not
-// stop later reads.
-std::size_t db_read_raw(DatabaseControl* db, std::uint16_t n, unsigned char* into);
+// Reads the stored bytes of `count` records from record n on (each deletion
+// mark first, one record after another) into `into`, which has room for
+// count x m_rec_len bytes. Returns how many bytes arrived: all of them for
+// whole records, fewer when the file ends inside the run; 0 when refused:
+// as db_seek_record refuses n, or when the run goes past the record count.
+// Sets no error code, so a short run does not stop later reads.
+std::size_t db_read_raw(DatabaseControl* db, std::uint16_t n, std::size_t count,
+                        unsigned char* into);
 
 // The three date bytes of the header as stored (dBASE II writes the month,
 // the day and the year less 1900). 1 read, 0 failed.

@@ -4,6 +4,7 @@
 #include "dbaux/dbase/prefix_seek.h"
 #include "dbaux/dbase/raw_record.h"
 #include "tools/dbexport/field_text.h"
+#include "tools/dbexport/record_reader.h"
 
 #include "common/cp437.h"
 
@@ -110,7 +111,7 @@ class Walk {
   public:
     Walk(const Database& database, const ExportPlan& plan, RecordWriter& writer, Output& out)
         : database_(database), plan_(plan), writer_(writer), out_(out), cells_(database, plan),
-          stored_(database.control()->m_rec_len) {}
+          reader_(database.control()) {}
 
     std::optional<Failure> run() {
         writer_.begin(cells_.column_names());
@@ -132,11 +133,40 @@ class Walk {
     dbase::DatabaseControl* db() const { return database_.control(); }
 
     std::optional<Failure> in_file_order() {
-        for (std::uint32_t n = 1; n <= db()->m_rec_count; ++n) {
-            if (std::optional<Failure> stopped = record(static_cast<std::uint16_t>(n))) {
+        const std::uint32_t count = db()->m_rec_count;
+        for (std::uint32_t first = 1; first <= count; first += reader_.run_records()) {
+            const std::span<const std::uint8_t> run =
+                reader_.run_from(static_cast<std::uint16_t>(first));
+            if (run.empty()) {
+                return cut_short(reader_.short_record());
+            }
+            const std::size_t length = db()->m_rec_len;
+            for (std::size_t i = 0; i * length < run.size(); ++i) {
+                const auto recno = static_cast<std::uint16_t>(first + i);
+                if (std::optional<Failure> stopped =
+                        record(recno, run.subspan(i * length, length))) {
+                    return stopped;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The records gathered so far, in the order gathered.
+    std::optional<Failure> write_batch() {
+        if (reader_.empty()) {
+            return std::nullopt;
+        }
+        if (!reader_.read_batch()) {
+            return cut_short(reader_.short_record());
+        }
+        for (std::size_t i = 0; i < reader_.batch_size(); ++i) {
+            if (std::optional<Failure> stopped =
+                    record(reader_.batch_recno(i), reader_.batch_record(i))) {
                 return stopped;
             }
         }
+        reader_.clear_batch();
         return std::nullopt;
     }
 
@@ -154,7 +184,8 @@ class Walk {
             }
             listed[recno] = true;
             ++listed_count;
-            return record(recno);
+            reader_.add(recno);
+            return reader_.full() ? write_batch() : std::nullopt;
         };
 
         if (dbase::ndx_root(db()) == 0) {
@@ -181,6 +212,9 @@ class Walk {
                 }
             }
         }
+        if (std::optional<Failure> stopped = write_batch()) {
+            return stopped;
+        }
         if (!plan_.find && listed_count < db()->m_rec_count) {
             std::uint32_t missing = 1;
             while (listed[missing]) {
@@ -195,21 +229,20 @@ class Walk {
         return std::nullopt;
     }
 
-    std::optional<Failure> record(std::uint16_t recno) {
-        const std::size_t got = dbase::db_read_raw(db(), recno, stored_.data());
-        if (got != stored_.size() || stored_.empty()) {
-            return Failure{kExitDamaged, database_.data_name() + ": record " +
-                                             std::to_string(recno) +
-                                             " cannot be read whole: the file ends inside it"};
-        }
-        if (stored_[0] == kDeletedMark && !plan_.deleted) {
+    std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
+        if (stored[0] == kDeletedMark && !plan_.deleted) {
             return std::nullopt;
         }
-        writer_.record(cells_.make(recno, stored_));
+        writer_.record(cells_.make(recno, stored));
         if (!out_.commit()) {
             return write_failure();
         }
         return std::nullopt;
+    }
+
+    Failure cut_short(std::uint16_t recno) const {
+        return Failure{kExitDamaged, database_.data_name() + ": record " + std::to_string(recno) +
+                                         " cannot be read whole: the file ends inside it"};
     }
 
     Failure index_damage(const std::string& what) const {
@@ -225,7 +258,7 @@ class Walk {
     RecordWriter& writer_;
     Output& out_;
     RecordCells cells_;
-    std::vector<std::uint8_t> stored_;
+    RecordReader reader_;
 };
 
 } // namespace
