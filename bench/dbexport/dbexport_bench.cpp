@@ -1,0 +1,241 @@
+// dbexport, timed from outside as a user meets it: a whole-process export
+// of a generated 65,535-record database in key order (through its index)
+// against the same export in file order, run in turn so that a drift of the
+// machine's speed moves both; the peak memory of each, against a 3,000-record
+// export (it must not grow with the database); and, in process, how often a
+// key-order walk reads each index node.
+//
+//   build/bench-bin/dbexport_bench [RUNS]      (default 11 runs of each)
+//
+// Goals: key order within 3x of file order; each index node read once; the
+// peak memory flat.
+#include "dbaux/dbase/database.h"
+#include "dbaux/dbase/db_file.h"
+#include "dbaux/dbase/index_shape.h"
+#include "tests/support/dbf_writer.h"
+#include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRecords = 65535;
+constexpr int kSmallRecords = 3000;
+
+// A database like those kept in the field: key order is not file order
+// (keys are shuffled over the records), nodes part-filled.
+void write_database(const testsupport::TempDir& dir, const std::string& base, int records) {
+    testsupport::DbfSpec data;
+    data.fields = {{"CODE", 'C', 8},     {"NAME", 'C', 20},   {"PRICE", 'N', 10, 2},
+                   {"INSTOCK", 'L', 1}, {"REGION", 'C', 12}, {"NOTE", 'C', 30}};
+    std::vector<int> order(records);
+    for (int i = 0; i < records; ++i) {
+        order[i] = i;
+    }
+    std::uint32_t state = 7;
+    for (int i = records - 1; i > 0; --i) {
+        state = state * 1103515245u + 12345u;
+        std::swap(order[i], order[(state >> 8) % (i + 1)]);
+    }
+    std::vector<testsupport::NdxEntry> entries;
+    for (int i = 0; i < records; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "K%06d", order[i]);
+        char price[16];
+        std::snprintf(price, sizeof price, "%d.%02d", order[i] % 1000, i % 100);
+        data.records.push_back({code, "Wine number " + std::to_string(i), price,
+                                i % 3 ? "T" : "F", "Region " + std::to_string(i % 17),
+                                i % 5 ? "" : "with a note, \"quoted\""});
+        entries.push_back({code, 0, static_cast<std::uint16_t>(i + 1), ""});
+    }
+    testsupport::NdxSpec index;
+    index.key_size = 10;
+    index.leaf_fill = 30;
+    index.expression = "CODE";
+    testsupport::ndx_sort(entries, index.key_size, false);
+    if (!testsupport::write_file(dir.file(base + ".DBF"), testsupport::dbf_image(data)) ||
+        !testsupport::write_file(dir.file(base + ".NDX"),
+                                 testsupport::ndx_build(index, entries).bytes)) {
+        std::fprintf(stderr, "cannot write the database into %s\n", dir.path().c_str());
+        std::exit(1);
+    }
+}
+
+struct Timing {
+    double seconds = 0;
+    double peak_mib = 0;
+};
+
+// One whole dbexport process, its output thrown away.
+Timing run(const std::vector<std::string>& args) {
+    std::vector<std::string> words{DBEXPORT_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    int status = -1;
+    rusage usage{};
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+        wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "dbexport failed\n");
+        std::exit(1);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    return Timing{std::chrono::duration<double>(end - start).count(), usage.ru_maxrss / 1024.0};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Counts the bytes read from the index file, to tell node loads.
+std::size_t g_index_bytes = 0;
+
+class CountingFile final : public dbase::DbFile {
+  public:
+    explicit CountingFile(dbase::DbFile* real) : real_(real) {}
+    ~CountingFile() override { delete real_; }
+    std::size_t read(void* into, std::size_t count) override {
+        const std::size_t got = real_->read(into, count);
+        g_index_bytes += got;
+        return got;
+    }
+    std::size_t write(const void* from, std::size_t count) override {
+        return real_->write(from, count);
+    }
+    bool seek(std::int64_t offset, Origin origin) override { return real_->seek(offset, origin); }
+    std::int64_t tell() override { return real_->tell(); }
+    bool flush() override { return real_->flush(); }
+    bool close() override { return real_->close(); }
+
+  private:
+    dbase::DbFile* real_;
+};
+
+dbase::DbFile* open_counting(const char* name) {
+    dbase::DbFile* real = dbase::open_read_only_file(name);
+    const std::size_t length = std::strlen(name);
+    if (real == nullptr || length < 4 || std::strcmp(name + length - 4, ".NDX") != 0) {
+        return real;
+    }
+    return new (std::nothrow) CountingFile(real);
+}
+
+struct WalkReads {
+    std::uint32_t nodes = 0;
+    std::uint32_t depth = 0;
+    double loads = 0; // node blocks read by one walk through every entry
+};
+
+WalkReads count_walk_reads(const testsupport::TempDir& dir) {
+    dbase::DatabaseControl* db = nullptr;
+    dbase::set_file_opener(open_counting);
+    if (!dbase::db_create(&db)) {
+        std::exit(1);
+    }
+    std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", dir.file("BIG.DBF").c_str());
+    std::snprintf(db->m_index_name, sizeof db->m_index_name, "%s", dir.file("BIG.NDX").c_str());
+    db->m_use_index = 1;
+    if (!dbase::db_open(db)) {
+        std::fprintf(stderr, "cannot open the database\n");
+        std::exit(1);
+    }
+    WalkReads reads;
+    dbase::IndexShape shape{};
+    dbase::ndx_shape(db, shape);
+    reads.nodes = shape.m_nodes;
+    reads.depth = shape.m_depth;
+    g_index_bytes = 0;
+    int steps = 0;
+    while (dbase::ndx_skip(db) != 0) {
+        ++steps;
+    }
+    reads.loads = static_cast<double>(g_index_bytes) / 512.0;
+    dbase::db_free(db);
+    dbase::set_file_opener(nullptr);
+    if (steps != kRecords) {
+        std::fprintf(stderr, "the walk met %d entries, not %d\n", steps, kRecords);
+        std::exit(1);
+    }
+    return reads;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const testsupport::TempDir dir;
+    // Written by a child, so that this process stays small: a spawned
+    // program's peak memory counts the spawner's until the program starts.
+    const pid_t writer = fork();
+    if (writer == 0) {
+        write_database(dir, "BIG", kRecords);
+        write_database(dir, "SMALL", kSmallRecords);
+        _exit(0);
+    }
+    int written = -1;
+    if (writer < 0 || waitpid(writer, &written, 0) != writer || written != 0) {
+        std::fprintf(stderr, "cannot write the databases\n");
+        return 1;
+    }
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    const std::string big = dir.file("BIG");
+    const std::string small = dir.file("SMALL");
+
+    run({big, big}); // warm the page cache and the program
+    std::vector<double> key_order, file_order, ratios, small_peak, key_peak, file_peak;
+    for (int i = 0; i < runs; ++i) {
+        const Timing keyed = run({big, big});
+        const Timing plain = run({big});
+        const Timing little = run({small, small});
+        key_order.push_back(keyed.seconds);
+        file_order.push_back(plain.seconds);
+        ratios.push_back(keyed.seconds / plain.seconds);
+        key_peak.push_back(keyed.peak_mib);
+        file_peak.push_back(plain.peak_mib);
+        small_peak.push_back(little.peak_mib);
+    }
+    const WalkReads reads = count_walk_reads(dir);
+
+    std::printf("dbexport, whole process, %d records (keys shuffled over the file), %d runs each; "
+                "medians\n",
+                kRecords, runs);
+    std::printf("  file order (CSV)           %8.1f ms   peak %5.1f MiB\n",
+                median(file_order) * 1000, median(file_peak));
+    std::printf("  key order (CSV, index)     %8.1f ms   peak %5.1f MiB\n",
+                median(key_order) * 1000, median(key_peak));
+    std::printf("  key order / file order     %8.2fx     goal: at most 3x\n", median(ratios));
+    std::printf("  key order, %d records    peak %5.1f MiB (goal: the same as for %d)\n",
+                kSmallRecords, median(small_peak), kRecords);
+    std::printf("  (a peak cannot read below this program's own, %.1f MiB)\n",
+                own.ru_maxrss / 1024.0);
+    std::printf("index of %u nodes, depth %u: a key-order walk reads %.0f node blocks, %.2f a "
+                "node (goal: 1)\n",
+                reads.nodes, reads.depth, reads.loads, reads.loads / reads.nodes);
+    return 0;
+}
