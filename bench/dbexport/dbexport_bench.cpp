@@ -40,7 +40,7 @@ constexpr int kSmallRecords = 3000;
 // (keys are shuffled over the records), nodes part-filled.
 void write_database(const testsupport::TempDir& dir, const std::string& base, int records) {
     testsupport::DbfSpec data;
-    data.fields = {{"CODE", 'C', 8},     {"NAME", 'C', 20},   {"PRICE", 'N', 10, 2},
+    data.fields = {{"CODE", 'C', 8},    {"NAME", 'C', 20},   {"PRICE", 'N', 10, 2},
                    {"INSTOCK", 'L', 1}, {"REGION", 'C', 12}, {"NOTE", 'C', 30}};
     std::vector<int> order(records);
     for (int i = 0; i < records; ++i) {
@@ -57,8 +57,8 @@ void write_database(const testsupport::TempDir& dir, const std::string& base, in
         std::snprintf(code, sizeof code, "K%06d", order[i]);
         char price[16];
         std::snprintf(price, sizeof price, "%d.%02d", order[i] % 1000, i % 100);
-        data.records.push_back({code, "Wine number " + std::to_string(i), price,
-                                i % 3 ? "T" : "F", "Region " + std::to_string(i % 17),
+        data.records.push_back({code, "Wine number " + std::to_string(i), price, i % 3 ? "T" : "F",
+                                "Region " + std::to_string(i % 17),
                                 i % 5 ? "" : "with a note, \"quoted\""});
         entries.push_back({code, 0, static_cast<std::uint16_t>(i + 1), ""});
     }
@@ -97,8 +97,7 @@ Timing run(const std::vector<std::string>& args) {
     int status = -1;
     rusage usage{};
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-        wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+        wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "dbexport failed\n");
         std::exit(1);
     }

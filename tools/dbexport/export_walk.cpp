@@ -22,8 +22,8 @@ constexpr std::uint8_t kDeletedMark = '*';
 // its own, reused from record to record.
 class RecordCells {
   public:
-    RecordCells(const Database& database, const ExportPlan& plan)
-        : database_(database), plan_(plan) {
+    RecordCells(const Database& database, const ExportPlan& plan, std::FILE* warnings)
+        : database_(database), plan_(plan), warnings_(warnings) {
         dbase::field_spans(database.control(), spans_);
         const std::size_t columns = plan.fields.size() + (plan.deleted ? 1 : 0);
         texts_.resize(columns);
@@ -95,13 +95,14 @@ class RecordCells {
     }
 
     void warn(std::uint16_t recno, std::size_t field, StoredBytes bytes, const char* what) const {
-        std::fprintf(stderr, "dbexport: %s: record %u, field %s: \"%s\" %s; exported as null\n",
+        std::fprintf(warnings_, "dbexport: %s: record %u, field %s: \"%s\" %s; exported as null\n",
                      database_.data_name().c_str(), unsigned{recno}, field_name(field).c_str(),
                      shown_text(bytes).c_str(), what);
     }
 
     const Database& database_;
     const ExportPlan& plan_;
+    std::FILE* warnings_;
     dbase::FieldSpan spans_[dbase::kMaxFields]{};
     std::vector<std::string> texts_;
     std::vector<Cell> cells_;
@@ -109,9 +110,10 @@ class RecordCells {
 
 class Walk {
   public:
-    Walk(const Database& database, const ExportPlan& plan, RecordWriter& writer, Output& out)
-        : database_(database), plan_(plan), writer_(writer), out_(out), cells_(database, plan),
-          reader_(database.control()) {}
+    Walk(const Database& database, const ExportPlan& plan, RecordWriter& writer, Output& out,
+         std::FILE* warnings)
+        : database_(database), plan_(plan), writer_(writer), out_(out),
+          cells_(database, plan, warnings), reader_(database.control()) {}
 
     std::optional<Failure> run() {
         writer_.begin(cells_.column_names());
@@ -264,8 +266,8 @@ class Walk {
 } // namespace
 
 std::optional<Failure> export_records(const Database& database, const ExportPlan& plan,
-                                      RecordWriter& writer, Output& out) {
-    return Walk(database, plan, writer, out).run();
+                                      RecordWriter& writer, Output& out, std::FILE* warnings) {
+    return Walk(database, plan, writer, out, warnings).run();
 }
 
 } // namespace dbexport

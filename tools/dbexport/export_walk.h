@@ -9,6 +9,7 @@
 #include "tools/dbexport/output.h"
 #include "tools/dbexport/record_writer.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace dbexport {
@@ -20,7 +21,10 @@ namespace dbexport {
 // In key order (without --find) the index must list every record once:
 // an entry for no record, a record listed twice, or a record left out is
 // damage, for an export that claims every record must not miss one.
+// Warnings about single fields (a number field that holds no number) go to
+// `warnings`, one a line.
 std::optional<Failure> export_records(const Database& database, const ExportPlan& plan,
-                                      RecordWriter& writer, Output& out);
+                                      RecordWriter& writer, Output& out,
+                                      std::FILE* warnings = stderr);
 
 } // namespace dbexport

@@ -19,8 +19,13 @@ constexpr std::size_t kBatchBytes = 1024 * 1024;
 RecordReader::RecordReader(dbase::DatabaseControl* db)
     : db_(db), record_length_(std::max<std::size_t>(db->m_rec_len, 1)),
       run_records_(std::max<std::size_t>(kRunBytes / record_length_, 1)),
-      batch_records_(std::max<std::size_t>(kBatchBytes / record_length_, 1)),
-      run_(run_records_ * record_length_) {}
+      batch_records_(std::max<std::size_t>(kBatchBytes / record_length_, 1)) {
+    // No more than the file holds: a small database needs small buffers.
+    run_records_ = std::min<std::size_t>(run_records_, std::max<std::size_t>(db->m_rec_count, 1));
+    batch_records_ =
+        std::min<std::size_t>(batch_records_, std::max<std::size_t>(db->m_rec_count, 1));
+    run_.resize(run_records_ * record_length_);
+}
 
 std::span<const std::uint8_t> RecordReader::run_from(std::uint16_t first) {
     const std::size_t count =
@@ -36,7 +41,7 @@ std::span<const std::uint8_t> RecordReader::run_from(std::uint16_t first) {
 
 bool RecordReader::read_batch() {
     if (batch_.size() < wanted_.size() * record_length_) {
-        batch_.resize(batch_records_ * record_length_);
+        batch_.resize(wanted_.size() * record_length_);
     }
     file_order_.resize(wanted_.size());
     for (std::uint32_t i = 0; i < file_order_.size(); ++i) {
