@@ -5,8 +5,7 @@
 // Input as for the dbase target (the data file's length as a word, the data
 // file, the index, an 8-byte text); the text's first byte picks the options
 // and the rest is the text to find.
-#include "fuzz_input.h"
-#include "scratch_dir.h"
+#include "database_input.h"
 #include "tools/dbexport/database_files.h"
 #include "tools/dbexport/export_plan.h"
 #include "tools/dbexport/export_walk.h"
@@ -37,16 +36,8 @@ std::FILE* quiet() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzing::scratchDir();
-    fuzzing::InputCursor input(data, size);
-    const std::size_t dataLength = input.word() % 8192;
-    fuzzing::writeFile("F.DBF", input.take(dataLength));
-    const auto rest = input.rest();
-    const std::size_t textLength = rest.size() >= 8 ? 8 : 0;
-    fuzzing::writeFile("F.NDX", rest.first(rest.size() - textLength));
-    const std::uint8_t choice = textLength ? rest[rest.size() - 8] : 0;
-    const std::string text(reinterpret_cast<const char*>(rest.data() + rest.size() - 7),
-                           textLength ? 7 : 0);
+    const std::string text = fuzzing::writeDatabaseFiles(data, size);
+    const std::uint8_t choice = text.empty() ? 0 : static_cast<std::uint8_t>(text[0]);
 
     dbexport::Options options;
     options.format = static_cast<dbexport::Format>(choice % 3);
@@ -57,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.index = "F";
     }
     if (choice & 0x80) {
-        options.find = text.substr(0, text.find('\0'));
+        const std::string rest = text.substr(1);
+        options.find = rest.substr(0, rest.find('\0'));
     }
     options.database = "F";
 

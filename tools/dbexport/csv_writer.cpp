@@ -42,22 +42,10 @@ class CsvWriter final : public RecordWriter {
             if (i > 0) {
                 out_.push_back(',');
             }
-            const Cell& cell = cells[i];
-            switch (cell.type) {
-            case Cell::kNull:
-                break;
-            case Cell::kText:
-                put_field(out_, cell.text);
-                break;
-            case Cell::kNumber:
-                out_.append(cell.text);
-                break;
-            case Cell::kTrue:
-                out_.append("true");
-                break;
-            case Cell::kFalse:
-                out_.append("false");
-                break;
+            if (cells[i].type == Cell::kText) {
+                put_field(out_, cells[i].text);
+            } else {
+                put_scalar(out_, cells[i]); // nothing for a missing value
             }
         }
         out_.append("\r\n");
@@ -73,18 +61,6 @@ class CsvWriter final : public RecordWriter {
 
 std::unique_ptr<RecordWriter> make_csv_writer(std::string& out) {
     return std::make_unique<CsvWriter>(out);
-}
-
-std::unique_ptr<RecordWriter> make_writer(Format format, Output& out) {
-    switch (format) {
-    case Format::kJson:
-        return make_json_writer(out.text(), false);
-    case Format::kJsonLines:
-        return make_json_writer(out.text(), true);
-    case Format::kCsv:
-        break;
-    }
-    return make_csv_writer(out.text());
 }
 
 } // namespace dbexport

@@ -56,22 +56,12 @@ class JsonWriter final : public RecordWriter {
             }
             out_.append(names_[i]);
             const Cell& cell = cells[i];
-            switch (cell.type) {
-            case Cell::kNull:
-                out_.append("null");
-                break;
-            case Cell::kText:
+            if (cell.type == Cell::kText) {
                 put_string(out_, cell.text);
-                break;
-            case Cell::kNumber:
-                out_.append(cell.text);
-                break;
-            case Cell::kTrue:
-                out_.append("true");
-                break;
-            case Cell::kFalse:
-                out_.append("false");
-                break;
+            } else if (cell.type == Cell::kNull) {
+                out_.append("null");
+            } else {
+                put_scalar(out_, cell);
             }
         }
         out_.push_back('}');

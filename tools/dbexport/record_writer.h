@@ -30,6 +30,10 @@ class RecordWriter {
     virtual void end() = 0;
 };
 
+// Appends a number or a truth value as both formats write it (true,
+// false); a text or a missing value appends nothing.
+void put_scalar(std::string& out, const Cell& cell);
+
 // A writer of format into out.
 std::unique_ptr<RecordWriter> make_writer(Format format, Output& out);
 
