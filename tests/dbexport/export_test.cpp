@@ -145,6 +145,25 @@ TEST(Fixtures, DeletedRecordsBlankNumbersAndSmallLogicals) {
                    });
 }
 
+TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
+    // price.ndx: -5 (record 3), 0 (4), 0.05 (2), 123.45 (1).
+    TempDir dir;
+    DbfSpec plan;
+    plan.fields = {{"PRICE", 'N', 8, 2}, {"NAME", 'C', 6}};
+    plan.records = {{"123.45", "D"}, {"0.05", "C"}, {"-5.00", "A"}, {"0.00", "B"}};
+    ASSERT_TRUE(testsupport::write_file(dir.file("PRICES.DBF"), testsupport::dbf_image(plan)));
+    ASSERT_TRUE(testsupport::write_file(
+        dir.file("PRICE.NDX"), testsupport::read_file(std::string(DBASE_FIXTURES) + "/price.ndx")));
+    expect_outputs(dir.path(), {
+                                   {{"PRICES", "PRICE"},
+                                    "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
+                               });
+    const Outcome run = run_in(dir.path(), {"PRICES", "PRICE", "--find", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "dbexport: --find needs an index of character keys; PRICE.NDX holds "
+                       "numbers\nTry 'dbexport --help' for more information.\n");
+}
+
 // Every kind of field text, one record a case:
 //   TEXT C 12      code page 437 to UTF-8, quoting, blanks
 //   AMOUNT N 8.2   numbers with the field's decimals; blank is null
