@@ -1,12 +1,10 @@
-// Walking the records and turning each into cells.
+// Walking the records in file order or in key order.
 #include "tools/dbexport/export_walk.h"
 
 #include "dbaux/dbase/prefix_seek.h"
 #include "dbaux/dbase/raw_record.h"
-#include "tools/dbexport/field_text.h"
+#include "tools/dbexport/record_cells.h"
 #include "tools/dbexport/record_reader.h"
-
-#include "common/cp437.h"
 
 #include <cstdio>
 #include <string>
@@ -15,98 +13,6 @@
 namespace dbexport {
 
 namespace {
-
-constexpr std::uint8_t kDeletedMark = '*';
-
-// Makes the cells of one record at a time; the texts live in buffers of
-// its own, reused from record to record.
-class RecordCells {
-  public:
-    RecordCells(const Database& database, const ExportPlan& plan, std::FILE* warnings)
-        : database_(database), plan_(plan), warnings_(warnings) {
-        dbase::field_spans(database.control(), spans_);
-        const std::size_t columns = plan.fields.size() + (plan.deleted ? 1 : 0);
-        texts_.resize(columns);
-        cells_.resize(columns);
-    }
-
-    std::vector<std::string> column_names() const {
-        std::vector<std::string> names;
-        for (const std::size_t field : plan_.fields) {
-            names.push_back(field_name(field));
-        }
-        if (plan_.deleted) {
-            names.emplace_back("_deleted");
-        }
-        return names;
-    }
-
-    // The cells of record recno, whose stored bytes are `stored`.
-    std::span<const Cell> make(std::uint16_t recno, StoredBytes stored) {
-        for (std::size_t column = 0; column < plan_.fields.size(); ++column) {
-            const std::size_t field = plan_.fields[column];
-            const dbase::FieldSpan& span = spans_[field];
-            cells_[column] =
-                cell(recno, field, stored.subspan(span.m_offset, span.m_width), texts_[column]);
-        }
-        if (plan_.deleted) {
-            cells_.back() = Cell{stored[0] == kDeletedMark ? Cell::kTrue : Cell::kFalse, {}};
-        }
-        return cells_;
-    }
-
-  private:
-    std::string field_name(std::size_t field) const {
-        return cp437::toUtf8(std::string_view(database_.control()->m_fields[field].m_name));
-    }
-
-    Cell cell(std::uint16_t recno, std::size_t field, StoredBytes bytes, std::string& text) {
-        const dbase::FieldEntry& entry = database_.control()->m_fields[field];
-        text.clear();
-        switch (entry.m_type) {
-        case 'N':
-            switch (number_text(bytes, entry.m_decimals, text)) {
-            case NumberRead::kNumber:
-                return Cell{Cell::kNumber, text};
-            case NumberRead::kBlank:
-                return Cell{};
-            case NumberRead::kNotANumber:
-                warn(recno, field, bytes, "is not a number");
-                return Cell{};
-            }
-            return Cell{};
-        case 'L':
-            switch (logical_value(bytes[0])) {
-            case LogicalRead::kTrue:
-                return Cell{Cell::kTrue, {}};
-            case LogicalRead::kFalse:
-                return Cell{Cell::kFalse, {}};
-            case LogicalRead::kUnknown:
-                return Cell{};
-            case LogicalRead::kNotLogical:
-                warn(recno, field, bytes, "is not a logical value");
-                return Cell{};
-            }
-            return Cell{};
-        default:
-            character_text(bytes, plan_.keep_blanks, text);
-            return Cell{Cell::kText, text};
-        }
-    }
-
-    void warn(std::uint16_t recno, std::size_t field, StoredBytes bytes, const char* what) const {
-        std::fprintf(warnings_, "dbexport: %s: record %u, field %s: \"%s\" %s; exported as null\n",
-                     database_.data_name().c_str(), unsigned{recno}, field_name(field).c_str(),
-                     shown_text(bytes).c_str(), what);
-    }
-
-    const Database& database_;
-    const ExportPlan& plan_;
-    std::FILE* warnings_;
-    dbase::FieldSpan spans_[dbase::kMaxFields]{};
-    std::vector<std::string> texts_;
-    std::vector<Cell> cells_;
-};
 
 class Walk {
   public:
@@ -232,7 +138,7 @@ class Walk {
     }
 
     std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
-        if (stored[0] == kDeletedMark && !plan_.deleted) {
+        if (is_deleted(stored) && !plan_.deleted) {
             return std::nullopt;
         }
         writer_.record(cells_.make(recno, stored));
