@@ -2,8 +2,9 @@
 // of a generated 65,535-record database in key order (through its index)
 // against the same export in file order, run in turn so that a drift of the
 // machine's speed moves both; the peak memory of each, against a 3,000-record
-// export (it must not grow with the database); and, in process, how often a
-// key-order walk reads each index node.
+// export (it must not grow with the database); and, in process, what a
+// key-order walk reads of the index, by the kernel's count of this
+// process's reads.
 //
 //   build/bench-bin/dbexport_bench [RUNS]      (default 11 runs of each)
 //
@@ -111,48 +112,42 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Counts the bytes read from the index file, to tell node loads.
-std::size_t g_index_bytes = 0;
-
-class CountingFile final : public dbase::DbFile {
-  public:
-    explicit CountingFile(dbase::DbFile* real) : real_(real) {}
-    ~CountingFile() override { delete real_; }
-    std::size_t read(void* into, std::size_t count) override {
-        const std::size_t got = real_->read(into, count);
-        g_index_bytes += got;
-        return got;
-    }
-    std::size_t write(const void* from, std::size_t count) override {
-        return real_->write(from, count);
-    }
-    bool seek(std::int64_t offset, Origin origin) override { return real_->seek(offset, origin); }
-    std::int64_t tell() override { return real_->tell(); }
-    bool flush() override { return real_->flush(); }
-    bool close() override { return real_->close(); }
-
-  private:
-    dbase::DbFile* real_;
+// The bytes this process has read through read calls so far (the kernel's
+// own count), and how many calls: during a walk only the index is read.
+struct ProcessReads {
+    std::uint64_t bytes = 0;
+    std::uint64_t calls = 0;
 };
 
-dbase::DbFile* open_counting(const char* name) {
-    dbase::DbFile* real = dbase::open_read_only_file(name);
-    const std::size_t length = std::strlen(name);
-    if (real == nullptr || length < 4 || std::strcmp(name + length - 4, ".NDX") != 0) {
-        return real;
+ProcessReads process_reads() {
+    ProcessReads reads;
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (io == nullptr) {
+        return reads;
     }
-    return new (std::nothrow) CountingFile(real);
+    char name[32];
+    unsigned long long value = 0;
+    while (std::fscanf(io, "%31s %llu", name, &value) == 2) {
+        if (std::strcmp(name, "rchar:") == 0) {
+            reads.bytes = value;
+        } else if (std::strcmp(name, "syscr:") == 0) {
+            reads.calls = value;
+        }
+    }
+    std::fclose(io);
+    return reads;
 }
 
 struct WalkReads {
     std::uint32_t nodes = 0;
     std::uint32_t depth = 0;
-    double loads = 0; // node blocks read by one walk through every entry
+    double blocks = 0; // the bytes a walk through every entry reads, in 512-byte blocks
+    std::uint64_t calls = 0;
 };
 
 WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     dbase::DatabaseControl* db = nullptr;
-    dbase::set_file_opener(open_counting);
+    dbase::set_file_opener(dbase::open_read_only_file);
     if (!dbase::db_create(&db)) {
         std::exit(1);
     }
@@ -168,12 +163,15 @@ WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     dbase::ndx_shape(db, shape);
     reads.nodes = shape.m_nodes;
     reads.depth = shape.m_depth;
-    g_index_bytes = 0;
+    const ProcessReads before = process_reads();
     int steps = 0;
     while (dbase::ndx_skip(db) != 0) {
         ++steps;
     }
-    reads.loads = static_cast<double>(g_index_bytes) / 512.0;
+    const ProcessReads after = process_reads();
+    // Less the reads of /proc/self/io itself, one call each.
+    reads.calls = after.calls - before.calls - 1;
+    reads.blocks = static_cast<double>(after.bytes - before.bytes) / 512.0;
     dbase::db_free(db);
     dbase::set_file_opener(nullptr);
     if (steps != kRecords) {
@@ -233,8 +231,9 @@ int main(int argc, char** argv) {
                 kSmallRecords, median(small_peak), kRecords);
     std::printf("  (a peak cannot read below this program's own, %.1f MiB)\n",
                 own.ru_maxrss / 1024.0);
-    std::printf("index of %u nodes, depth %u: a key-order walk reads %.0f node blocks, %.2f a "
-                "node (goal: 1)\n",
-                reads.nodes, reads.depth, reads.loads, reads.loads / reads.nodes);
+    std::printf("index of %u nodes, depth %u: a key-order walk reads %.0f blocks of 512 bytes in "
+                "%llu reads, %.2f blocks a node (goal: 1)\n",
+                reads.nodes, reads.depth, reads.blocks,
+                static_cast<unsigned long long>(reads.calls), reads.blocks / reads.nodes);
     return 0;
 }
