@@ -6,10 +6,12 @@
 // key-order walk reads of the index, by the kernel's count of this
 // process's reads.
 //
-//   build/bench-bin/dbexport_bench [RUNS]      (default 11 runs of each)
+//   build/bench-bin/dbexport_bench [RUNS [NPM_DIR]]
 //
-// Goals: key order within 3x of file order; each index node read once; the
-// peak memory flat.
+// RUNS defaults to 11 of each; NPM_DIR to bench/npm, where the xlsx reader
+// that dbexport is set against is installed (npm ci). Goals: key order
+// within 3x of file order; each index node read once; the peak memory flat;
+// at least 10x faster than xlsx on a 3,000-record file.
 #include "dbaux/dbase/database.h"
 #include "dbaux/dbase/db_file.h"
 #include "dbaux/dbase/index_shape.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -81,10 +84,9 @@ struct Timing {
     double peak_mib = 0;
 };
 
-// One whole dbexport process, its output thrown away.
-Timing run(const std::vector<std::string>& args) {
-    std::vector<std::string> words{DBEXPORT_PATH};
-    words.insert(words.end(), args.begin(), args.end());
+// One whole process of words[0] (looked up on PATH), its output written to
+// output (thrown away by default). Ends the benchmark when it fails.
+Timing run_program(std::vector<std::string> words, const std::string& output = "/dev/null") {
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -92,19 +94,27 @@ Timing run(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
     int status = -1;
     rusage usage{};
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
         wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "dbexport failed\n");
+        std::fprintf(stderr, "%s failed\n", words[0].c_str());
         std::exit(1);
     }
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     return Timing{std::chrono::duration<double>(end - start).count(), usage.ru_maxrss / 1024.0};
+}
+
+// One whole dbexport process, its output thrown away.
+Timing run(const std::vector<std::string>& args) {
+    std::vector<std::string> words{DBEXPORT_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_program(words);
 }
 
 double median(std::vector<double> values) {
@@ -181,10 +191,45 @@ WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     return reads;
 }
 
+// dbexport against the general-purpose xlsx reader of bench/npm (when its
+// packages are installed there), both reading every record and field of the
+// 3,000-record file in file order, in turn.
+void compare_with_xlsx(const testsupport::TempDir& dir, const std::string& npm, int runs) {
+    const std::string script = npm + "/read-dbf.js";
+    if (!std::filesystem::exists(npm + "/node_modules/xlsx") || !std::filesystem::exists(script)) {
+        std::printf("xlsx: not measured: %s holds no installed xlsx reader (npm ci there)\n",
+                    npm.c_str());
+        return;
+    }
+    const std::string small = dir.file("SMALL");
+    const std::vector<std::string> reader{"node", script, small + ".DBF"};
+    // The comparison stands only if the reader read every record.
+    run_program(reader, dir.file("xlsx.out"));
+    const std::vector<std::uint8_t> said = testsupport::read_file(dir.file("xlsx.out"));
+    if (std::string(said.begin(), said.end()) != std::to_string(kSmallRecords) + "\n") {
+        std::printf("xlsx: not measured: it did not read the %d records\n", kSmallRecords);
+        return;
+    }
+    std::vector<double> ours, theirs, ratios;
+    for (int i = 0; i < runs; ++i) {
+        const Timing a = run({small});
+        const Timing b = run_program(reader);
+        ours.push_back(a.seconds);
+        theirs.push_back(b.seconds);
+        ratios.push_back(b.seconds / a.seconds);
+    }
+    std::printf("%d records, file order, whole process, %d runs each; medians\n", kSmallRecords,
+                runs);
+    std::printf("  dbexport (CSV)             %8.1f ms\n", median(ours) * 1000);
+    std::printf("  xlsx (node, every row)     %8.1f ms\n", median(theirs) * 1000);
+    std::printf("  xlsx / dbexport            %8.1fx     goal: at least 10x\n", median(ratios));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const std::string npm = argc > 2 ? argv[2] : NPM_DIR;
     const testsupport::TempDir dir;
     // Written by a child, so that this process stays small: a spawned
     // program's peak memory counts the spawner's until the program starts.
@@ -235,5 +280,6 @@ int main(int argc, char** argv) {
                 "%llu reads, %.2f blocks a node (goal: 1)\n",
                 reads.nodes, reads.depth, reads.blocks,
                 static_cast<unsigned long long>(reads.calls), reads.blocks / reads.nodes);
+    compare_with_xlsx(dir, npm, runs);
     return 0;
 }
