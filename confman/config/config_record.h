@@ -350,6 +350,21 @@ class ConfigRecord {
     ConstWindowSettings window(WindowId id) const {
         return ConstWindowSettings(sub<window_layout::SIZE>(windowField(id)));
     }
+    WindowSettings displayWindow() { return window(WindowId::Display); }
+    WindowSettings questionWindow() { return window(WindowId::Question); }
+    WindowSettings answerWindow() { return window(WindowId::Answer); }
+    WindowSettings fileBox() { return window(WindowId::FileBox); }
+    WindowSettings promptBox() { return window(WindowId::PromptBox); }
+    WindowSettings editBox() { return window(WindowId::EditBox); }
+    WindowSettings confirmationBox() { return window(WindowId::ConfirmationBox); }
+    ConstWindowSettings displayWindow() const { return window(WindowId::Display); }
+    ConstWindowSettings questionWindow() const { return window(WindowId::Question); }
+    ConstWindowSettings answerWindow() const { return window(WindowId::Answer); }
+    ConstWindowSettings fileBox() const { return window(WindowId::FileBox); }
+    ConstWindowSettings promptBox() const { return window(WindowId::PromptBox); }
+    ConstWindowSettings editBox() const { return window(WindowId::EditBox); }
+    ConstWindowSettings confirmationBox() const { return window(WindowId::ConfirmationBox); }
+
     MenuBoxSettings menuBox() {
         return MenuBoxSettings(sub<menu_box_layout::SIZE>(record_layout::MENU_BOX));
     }
