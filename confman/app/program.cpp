@@ -1,5 +1,6 @@
 #include "confman/app/program.h"
 
+#include "confman/app/screens/screens.h"
 #include "confman/app/session.h"
 #include "confman/config/command_line.h"
 #include "confman/config/config_image.h"
@@ -75,7 +76,8 @@ int runConfman(int argc, const char* const* argv) {
     }
     std::set_new_handler(outOfMemory);
     kit::Kit kit(*console);
-    Session session{image, line.configFileName, path, line.noColor, 0, ScreenActions{}};
+    Session session{
+        image, line.configFileName, path, line.noColor, 0, configurationScreens(kit, image)};
     const int status = runSession(kit, session);
     console->stop();
     return status;
