@@ -5,6 +5,7 @@ namespace confman {
 void ChoiceBuffer::fill(std::int16_t code) {
     filledFrom_ = code;
     name_ = std::string(choiceName(list_, code));
+    keys_.choiceStepped = false;
 }
 
 void ChoiceBuffer::attach(kit::Field& field) {
@@ -12,7 +13,7 @@ void ChoiceBuffer::attach(kit::Field& field) {
 }
 
 std::int16_t ChoiceBuffer::code() const {
-    if (name_ == choiceName(list_, filledFrom_)) {
+    if (!keys_.choiceStepped) {
         return filledFrom_;
     }
     return static_cast<std::int16_t>(choiceCode(list_, name_));

@@ -19,15 +19,16 @@ class ChoiceBuffer {
   public:
     explicit ChoiceBuffer(ChoiceList list) : list_(list) {}
 
-    // Shows the name of code (the empty text when the list lacks it).
+    // Shows the name of code (the empty text when the list lacks it), as
+    // not yet stepped.
     void fill(std::int16_t code);
     // Makes field a choice field over this buffer: protected, F2 and
     // Shift-F2 stepping through the list.
     void attach(kit::Field& field);
 
     std::string& name() { return name_; }
-    // The code to store: the shown name's code, or the code it was filled
-    // from while the field still shows that code's own text.
+    // The code to store: the code it was filled from until the user steps
+    // the field, then the shown name's code.
     std::int16_t code() const;
 
   private:

@@ -35,9 +35,9 @@ kit::Field* addSpecField(kit::Form& form, const FieldSpec<Buffers>& spec, Buffer
                 return kit::addLabelledField(form, spec.row, spec.column, spec.label,
                                              kit::picture('X', spec.width), buffer);
             } else if constexpr (std::is_same_v<Buffer, ChoiceBuffer>) {
-                kit::Field* field = kit::addLabelledField(form, spec.row, spec.column, spec.label,
-                                                          kit::picture('X', spec.width),
-                                                          buffer.name());
+                kit::Field* field =
+                    kit::addLabelledField(form, spec.row, spec.column, spec.label,
+                                          kit::picture('X', spec.width), buffer.name());
                 if (field != nullptr) {
                     buffer.attach(*field);
                 }

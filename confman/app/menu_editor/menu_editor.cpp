@@ -36,8 +36,8 @@ constexpr int DELETE_SLOT = 4; // F4
 class MenuEditor {
   public:
     MenuEditor(kit::Kit& kit, std::vector<Menu>& menus)
-        : kit_(kit), state_(menus), headerForm_(kit, HEADER_FORM, kit::BORDER_NONE, kit::ATTR_FORM,
-                                                kit::ATTR_FORM),
+        : kit_(kit), state_(menus),
+          headerForm_(kit, HEADER_FORM, kit::BORDER_NONE, kit::ATTR_FORM, kit::ATTR_FORM),
           table_(kit) {}
 
     void run();
@@ -189,8 +189,8 @@ int MenuEditor::editMenu() {
     kit_.currentFieldIndex = 0;
     while (true) {
         const int stop = kit_.formStopCode;
-        const bool ended = stop == kit::STOP_ACCEPT || stop == kit::STOP_ABANDON ||
-                           stop == kit::STOP_REDRAW;
+        const bool ended =
+            stop == kit::STOP_ACCEPT || stop == kit::STOP_ABANDON || stop == kit::STOP_REDRAW;
         if (!ended && kit::runForm(headerForm_, kit_.currentFieldIndex)) {
             // Enter, Down or PgDn on "Column:" goes on to the first entry row;
             // the same on the last row comes back to "Title:".
