@@ -182,6 +182,9 @@ int MenuEditor::editMenu() {
         kit_.beep();
         return kit::STAY_IN_MENU;
     }
+    // The bar's description does not apply while the forms have the keys;
+    // the bar writes it again when "Edit" returns.
+    kit_.descriptionLine().clear();
     kit::Window hint(kit_, EDIT_HINT_LINE, kit::BORDER_NONE, kit::ATTR_HINT, kit::ATTR_HINT);
     hint.open();
     hint.print(0, 0, editor_text::EDIT_HINT);
