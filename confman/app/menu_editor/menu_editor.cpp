@@ -107,8 +107,10 @@ void MenuEditor::run() {
     table_.show(state_.shownEntries());
     kit_.hideCursor();
 
-    while (!quit_) {
-        bar.run(); // Esc on the bar starts it again; only "Quit" ends the editor
+    // Esc on the bar starts it again: only "Quit" ends the editor (or a
+    // terminal that is gone, whose key reads all give Esc).
+    while (!quit_ && !kit_.consoleStopped()) {
+        bar.run();
     }
 
     table_.close();
