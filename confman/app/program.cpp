@@ -1,6 +1,7 @@
 #include "confman/app/program.h"
 
 #include "confman/app/menu_editor/menu_editor.h"
+#include "confman/app/screens/screens.h"
 #include "confman/app/session.h"
 #include "confman/config/command_line.h"
 #include "confman/config/config_image.h"
@@ -78,6 +79,7 @@ int runConfman(int argc, const char* const* argv) {
     kit::Kit kit(*console);
     ScreenActions actions;
     actions.pullDownMenus = [&kit, &image] { return editPullDownMenus(kit, image); };
+    actions = configurationScreens(kit, image, actions);
     Session session{image, line.configFileName, path, line.noColor, 0, actions};
     const int status = runSession(kit, session);
     console->stop();

@@ -21,7 +21,9 @@ int runSession(kit::Kit& kit, Session& session) {
     kit::BarMenu menu(kit, MAIN_BAR, mainMenuItems(session.actions, [&kit, &session] {
                           return runExitQuestion(kit, session);
                       }));
-    while (session.quitRequested == 0) {
+    // A console that has stopped (the terminal is gone) gives no more keys:
+    // end as if the user had answered N rather than wait for ever.
+    while (session.quitRequested == 0 && !kit.consoleStopped()) {
         menu.run();
     }
 

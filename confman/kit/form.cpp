@@ -299,13 +299,19 @@ void Form::typeCharacter(Field& field, int key) {
         kit_.beep();
         return;
     }
+    std::string typed = content_;
     const char c = static_cast<char>(key);
     if (kit_.insertMode()) {
-        content_.insert(static_cast<std::size_t>(cursor_), 1, c);
-        content_.pop_back();
+        typed.insert(static_cast<std::size_t>(cursor_), 1, c);
+        typed.pop_back();
     } else {
-        content_[static_cast<std::size_t>(cursor_)] = c;
+        typed[static_cast<std::size_t>(cursor_)] = c;
     }
+    if (static_cast<int>(trimTrailingBlanks(typed).size()) > field.maxLength()) {
+        kit_.beep();
+        return;
+    }
+    content_ = std::move(typed);
     ++cursor_;
     touched_ = true;
 }

@@ -33,6 +33,7 @@
 #include "confman/kit/screen.h"
 #include "confman/kit/window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +76,10 @@ class Field {
     void setHelp(std::string help) { help_ = std::move(help); }
     const std::string& help() const { return help_; }
     void setProtected(bool isProtected) { protected_ = isProtected; }
+    // At most this many characters may be typed (trailing blanks do not
+    // count); a key that would make more beeps. The default: the width.
+    void setMaxLength(int length) { maxLength_ = length; }
+    int maxLength() const { return maxLength_ < 0 ? width_ : std::min(maxLength_, width_); }
     bool isProtected() const { return protected_; }
     // Runs after the kit's type check (the integer check) has passed; none:
     // the type check alone.
@@ -112,6 +117,7 @@ class Field {
     std::string prompt_;
     std::string help_;
     bool protected_ = false;
+    int maxLength_ = -1;
     FieldValidator validator_;
     FieldKeyTable* keyTable_ = nullptr;
     const FieldRange* range_ = nullptr;

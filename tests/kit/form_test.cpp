@@ -363,11 +363,15 @@ TEST(FieldEditing, KeysEditTheFieldAndEndsBeep) {
         {"trailing blanks dropped, leading kept", "", {' ', ' ', 'a', ' ', ' '}, "  a", 0},
         {"home and end", "ab", {key::END, 'c', key::HOME, 'X'}, "Xbc", 0},
         {"an untouched field keeps its buffer", "ab  ", {R, L}, "ab  ", 0},
+        // The second field takes at most four characters of its six columns.
+        {"a limit below the width", "", {key::DOWN, 'a', 'b', 'c', 'd', 'e', ' ', 'f'}, "abcd", 2},
+        {"a limit in insert mode", "abcd", {key::DOWN, INS, 'x', L, key::END, 'y'}, "abcd", 3},
     };
     for (const EditCase& c : cases) {
         FormFixture f;
         std::string text = c.start;
         addLabelledField(f.form, 0, 0, "T:", picture('X', 6), text);
+        addLabelledField(f.form, 1, 0, "Four at most:", picture('X', 6), text)->setMaxLength(4);
         for (const int k : c.keys) {
             f.console.press(k);
         }
