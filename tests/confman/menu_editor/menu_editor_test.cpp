@@ -227,6 +227,38 @@ TEST(MenuEditor, StoredTitleTakesItsLengthPlusTwoAsWidth) {
     }
 }
 
+TEST(MenuEditor, FullTitlesFromTheImageAreShownAndStoredWhole) {
+    const std::string thirty = "Thirty characters, no NUL ...!";
+    ASSERT_EQ(thirty.size(), 30u);
+    EditorFixture f;
+    f.image.menus[0].header.setTitle(thirty);
+    f.image.menus[0].header.setColumn(2);
+    f.image.menus[0].entries[0].setTitle(thirty);
+    f.press('e');
+    f.check([&](const Screen& s) {
+        EXPECT_EQ(headerOf(s).title, thirty);
+        EXPECT_EQ(s.text(4, 39, 1), " ") << "nothing of the column after it";
+        // While editing, the bottom line holds the hint alone.
+        EXPECT_EQ(s.text(24, 0, 80),
+                  std::string(22, ' ') + "Press F1 for Help, F10 to Accept" + std::string(26, ' '));
+        EXPECT_EQ(s.at(24, 22).attr, 0x71); // attribute 5
+    });
+    f.press(key::ENTER).press(key::ENTER).press(key::ENTER).press(key::F2);
+    f.check([&](const Screen& s) { EXPECT_EQ(s.text(10, 23, 30), thirty); });
+    f.press(key::F10).press(key::F10);
+    f.check([](const Screen& s) {
+        EXPECT_EQ(trimmed(s.text(24, 1, 78)), "Edit this pull-down menu") << "the bar's again";
+    });
+    f.press('q');
+    f.run();
+    const Menu& menu = f.image.menus[0];
+    EXPECT_EQ(menu.header.title(), thirty);
+    EXPECT_EQ(menu.header.column(), 2);
+    EXPECT_EQ(menu.header.titleWidth(), 32);
+    EXPECT_EQ(menu.entries[0].title(), thirty);
+    EXPECT_EQ(menu.entries[0].promptType(), 4) << "nothing of the prompt type after it";
+}
+
 TEST(MenuEditor, ColumnOutsideZeroToSeventyNineIsRefused) {
     EditorFixture f;
     f.press('e').press(key::ENTER).press(key::ENTER);
