@@ -29,6 +29,18 @@ using confman::RecordField;
 using confman::WindowId;
 namespace t = confman::texts;
 namespace rec = confman::record_layout;
+namespace field = confman::field;
+
+// Values of the record, read through the fields' descriptors.
+int byteOf(const ConfigImage& i, RecordField f) {
+    return field::getByte(i.record.bytes(), f);
+}
+int wordOf(const ConfigImage& i, RecordField f) {
+    return field::getWord(i.record.bytes(), f);
+}
+confman::ColorPair colorsOf(const ConfigImage& i, RecordField f) {
+    return field::getColors(i.record.bytes(), f);
+}
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -385,13 +397,13 @@ TEST(ScreenCopyBack, ConsultationBackgroundGoesIntoAllFivePairs) {
     });
     run.console.press(key::F10);
     run.open(confman::configureConsultation);
-    const confman::ConfigRecord& r = run.image.record;
+    const ConfigImage& i = run.image;
     using P = confman::ColorPair;
-    EXPECT_EQ(r.questionTextColors(), (P{12, 1}));
-    EXPECT_EQ(r.answerTextColors(), (P{11, 1}));
-    EXPECT_EQ(r.errorTextColors(), (P{12, 1}));
-    EXPECT_EQ(r.explanationTextColors(), (P{7, 1}));
-    EXPECT_EQ(r.consultationColors(), (P{7, 1}));
+    EXPECT_EQ(colorsOf(i, rec::QUESTION_TEXT_COLORS), (P{12, 1}));
+    EXPECT_EQ(colorsOf(i, rec::ANSWER_TEXT_COLORS), (P{11, 1}));
+    EXPECT_EQ(colorsOf(i, rec::ERROR_TEXT_COLORS), (P{12, 1}));
+    EXPECT_EQ(colorsOf(i, rec::EXPLANATION_TEXT_COLORS), (P{7, 1}));
+    EXPECT_EQ(colorsOf(i, rec::CONSULTATION_COLORS), (P{7, 1}));
     EXPECT_EQ(changedOffsets(before, run.image),
               (std::vector<std::size_t>{16, 17, 19, 21, 23, 25}));
 }
@@ -422,8 +434,8 @@ TEST(ScreenCopyBack, GeneralSwitchesTheirBitsOnly) {
         }
         run.console.press(key::ESC);
         run.open(confman::configureGeneral);
-        EXPECT_EQ(run.image.record.ioFlags(), c.stored) << c.name;
-        EXPECT_EQ(run.image.record.interfaceMode(), 3) << c.name;
+        EXPECT_EQ(static_cast<std::uint16_t>(wordOf(run.image, rec::IO_FLAGS)), c.stored) << c.name;
+        EXPECT_EQ(wordOf(run.image, rec::INTERFACE_MODE), 3) << c.name;
         const std::vector<std::size_t> changed = changedOffsets(before, run.image);
         EXPECT_TRUE(std::all_of(changed.begin(), changed.end(), [](std::size_t o) {
             return o == 2098 || o == 2099;
@@ -494,14 +506,14 @@ TEST(ScreenCopyBack, FieldsAScreenDoesNotOfferKeepTheirValues) {
     const KeptCase cases[] = {
         {"the Answer window's scroll size",
          windowScreen(WindowId::Answer),
-         [](ConfigImage& i) { i.record.answerWindow().setScrollBufferSize(77); },
+         [](ConfigImage& i) { i.record.window(WindowId::Answer).setScrollBufferSize(77); },
          {key::ENTER, key::ENTER, key::F5, 'Z'}, // the Top Left label "ANSWER" -> "Z"
          {answer + 14, answer + 15}},
         {"the File Box's border type and scroll size",
          windowScreen(WindowId::FileBox),
          [](ConfigImage& i) {
-             i.record.fileBox().setBorderType(2);
-             i.record.fileBox().setScrollBufferSize(33);
+             i.record.window(WindowId::FileBox).setBorderType(2);
+             i.record.window(WindowId::FileBox).setScrollBufferSize(33);
          },
          {key::F2}, // BRIGHT WHITE -> BRIGHT BLUE
          {fileBox}},
@@ -570,7 +582,8 @@ TEST(ScreenCopyBack, PositionAndSizeAreCheckedEachAgainstItsOwnRange) {
     toField(run.console, 9).press(key::F5).type("20").press(key::ENTER).press(key::ENTER);
     run.console.type("15").press(key::ENTER).press(key::F5).type("80").press(key::ESC);
     run.open(windowScreen(WindowId::Display));
-    const confman::ConstWindowSettings w = std::as_const(run.image.record).displayWindow();
+    const confman::ConstWindowSettings w =
+        std::as_const(run.image.record).window(WindowId::Display);
     EXPECT_EQ(w.startRow(), 20);
     EXPECT_EQ(w.height(), 15);
     EXPECT_EQ(w.width(), 80);
@@ -590,25 +603,25 @@ TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
          confman::configurePanels,
          [](ConfigImage& i) { i.record.setPanelsForeColor(8); },
          {},
-         [](const ConfigImage& i) { EXPECT_EQ(i.record.panelsForeColor(), 8); }},
+         [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_FORE_COLOR), 8); }},
         {"F2 from the empty text stores the first colour",
          confman::configurePanels,
          [](ConfigImage& i) { i.record.setPanelsForeColor(8); },
          {key::F2},
-         [](const ConfigImage& i) { EXPECT_EQ(i.record.panelsForeColor(), 0); }},
+         [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_FORE_COLOR), 0); }},
         {"Shift-F2 from it the last",
          confman::configurePanels,
          [](ConfigImage& i) { i.record.setPanelsForeColor(8); },
          {key::SHIFT_F2},
-         [](const ConfigImage& i) { EXPECT_EQ(i.record.panelsForeColor(), 13); }},
+         [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_FORE_COLOR), 13); }},
         {"a bright background kept",
          confman::configurePanels,
          [](ConfigImage& i) { i.record.setPanelsBackColor(12); },
          {},
-         [](const ConfigImage& i) { EXPECT_EQ(i.record.panelsBackColor(), 12); }},
+         [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_BACK_COLOR), 12); }},
         {"border type 65535 kept",
          windowScreen(WindowId::Display),
-         [](ConfigImage& i) { i.record.displayWindow().setBorderType(-1); },
+         [](ConfigImage& i) { i.record.window(WindowId::Display).setBorderType(-1); },
          {},
          [display](const ConfigImage& i) {
              EXPECT_EQ(i.record.bytes()[display + 4], 0xFF);
@@ -618,7 +631,7 @@ TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
          confman::configureGeneral,
          [](ConfigImage& i) { i.record.setInterfaceMode(0); },
          {},
-         [](const ConfigImage& i) { EXPECT_EQ(i.record.interfaceMode(), 0); }},
+         [](const ConfigImage& i) { EXPECT_EQ(wordOf(i, rec::INTERFACE_MODE), 0); }},
         {"each pair's background kept under an unknown consultation background",
          confman::configureConsultation,
          [](ConfigImage& i) {
@@ -631,11 +644,11 @@ TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
          {key::F2}, // the question text colour changes; the background is untouched
          [](const ConfigImage& i) {
              using P = confman::ColorPair;
-             EXPECT_EQ(i.record.questionTextColors(), (P{10, 2}));
-             EXPECT_EQ(i.record.answerTextColors(), (P{11, 3}));
-             EXPECT_EQ(i.record.errorTextColors(), (P{12, 4}));
-             EXPECT_EQ(i.record.explanationTextColors(), (P{7, 5}));
-             EXPECT_EQ(i.record.consultationColors(), (P{7, 9}));
+             EXPECT_EQ(colorsOf(i, rec::QUESTION_TEXT_COLORS), (P{10, 2}));
+             EXPECT_EQ(colorsOf(i, rec::ANSWER_TEXT_COLORS), (P{11, 3}));
+             EXPECT_EQ(colorsOf(i, rec::ERROR_TEXT_COLORS), (P{12, 4}));
+             EXPECT_EQ(colorsOf(i, rec::EXPLANATION_TEXT_COLORS), (P{7, 5}));
+             EXPECT_EQ(colorsOf(i, rec::CONSULTATION_COLORS), (P{7, 9}));
          }},
     };
     for (const CodeCase& c : cases) {

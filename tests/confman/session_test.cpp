@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -435,7 +436,8 @@ TEST(Session, AVanishedTerminalEndsTheSessionWithoutSavingOrSpinning) {
                              false, 0,        confman::configurationScreens(kit, image)};
     EXPECT_EQ(confman::runSession(kit, session), 0);
     EXPECT_LT(console.reads, 1000); // the two-second title, the keys, and no spinning
-    EXPECT_EQ(image.record.panelsForeColor(), before.record.panelsForeColor()); // abandoned
+    EXPECT_TRUE(std::equal(image.record.bytes().begin(), image.record.bytes().end(),
+                           before.record.bytes().begin())); // the screen was abandoned
     EXPECT_TRUE(dir.names().empty());
 }
 
