@@ -336,9 +336,7 @@ int Form::act(Field& field, int& n, const FormKey& bound) {
     switch (bound.action) {
     case FormKeyAction::CallHandler: {
         const int result = bound.handler ? bound.handler(kit_) : STAY_IN_FIELD;
-        if (editing_ != &field) {
-            beginEdit(field); // the handler ran another form; take this field up again
-        }
+        kit_.setCurrentField(&field); // a form the handler ran has let go of it
         return result == STAY_IN_FIELD ? 0 : leaveField(field, n, result, n);
     }
     case FormKeyAction::EndEdit:

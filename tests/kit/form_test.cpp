@@ -336,6 +336,31 @@ TEST(FormDriver, F1OnAFieldWithoutHelpBeeps) {
     runForm(f.form, 0);
 }
 
+TEST(FormDriver, AFormKeyHandlerMayRunAnotherFormAndEditingGoesOn) {
+    FormFixture f;
+    std::string outer = "out", inner = "in";
+    Field* field = addLabelledField(f.form, 0, 0, "Outer:", picture('X', 8), outer);
+    field->setHelp("outer help");
+    FormKeyTable keys = standardFormKeys();
+    keys.push_back({key::F7, FormKeyAction::CallHandler, [&](Kit& kit) {
+                        Form nested(kit, Rect{10, 10, 3, 20}, BORDER_SINGLE, ATTR_BAR, ATTR_BAR);
+                        addLabelledField(nested, 0, 0, "", picture('X', 8), inner);
+                        runForm(nested, 0);
+                        kit.formStopCode = 0;
+                        return STAY_IN_FIELD;
+                    }});
+    f.kit.setFormKeys(keys);
+    f.console.type("O").press(key::F7).press(key::F5).type("nested").press(key::F10);
+    f.console.press(key::F1).check([](const Screen& s) {
+        EXPECT_EQ(trimmed(s.text(14, 3, 74)), "outer help"); // the outer field is current again
+    });
+    f.console.press(key::ESC).press(key::F10);
+    runForm(f.form, 0);
+    EXPECT_EQ(inner, "nested");
+    EXPECT_EQ(outer, "Out"); // what was typed before the handler ran is kept
+    EXPECT_EQ(f.console.beeps(), 0);
+}
+
 // ----------------------------------------------------------------- editing
 
 TEST(FieldEditing, KeysEditTheFieldAndEndsBeep) {

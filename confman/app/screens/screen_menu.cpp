@@ -25,8 +25,8 @@ ScreenActions configurationScreens(kit::Kit& kit, ConfigImage& image, ScreenActi
         {&ScreenActions::bannerText, configureBannerText},
         {&ScreenActions::general, configureGeneral},
     };
-    for (const auto& [item, screen] : items) {
-        actions.*item = [&kit, &image, screen] { return screen(kit, image); };
+    for (const auto& item : items) {
+        actions.*item.first = [&kit, &image, screen = item.second] { return screen(kit, image); };
     }
     return actions;
 }
