@@ -1,5 +1,6 @@
 #include "confman/app/program.h"
 
+#include "confman/app/menu_editor/menu_editor.h"
 #include "confman/app/screens/screens.h"
 #include "confman/app/session.h"
 #include "confman/config/command_line.h"
@@ -76,8 +77,10 @@ int runConfman(int argc, const char* const* argv) {
     }
     std::set_new_handler(outOfMemory);
     kit::Kit kit(*console);
-    Session session{
-        image, line.configFileName, path, line.noColor, 0, configurationScreens(kit, image)};
+    ScreenActions actions;
+    actions.pullDownMenus = [&kit, &image] { return editPullDownMenus(kit, image); };
+    actions = configurationScreens(kit, image, actions);
+    Session session{image, line.configFileName, path, line.noColor, 0, actions};
     const int status = runSession(kit, session);
     console->stop();
     return status;

@@ -90,6 +90,7 @@ bool runForm(Form& form, int n) {
                 const FieldKeySlot& slot = table->slots[static_cast<std::size_t>(fk.slot)];
                 if (slot.action == KEY_ACTION_CHOICE) {
                     field.store(stepChoice(slot.list, field.text(), fk.forward));
+                    table->choiceStepped = true;
                 } else if (slot.action == KEY_ACTION_HANDLER && slot.handler) {
                     const std::int16_t result = slot.handler(slot.argument);
                     if (result != 0) {

@@ -60,6 +60,9 @@ struct FieldKeySlot {
 struct FieldKeyTable {
     static constexpr int SLOT_COUNT = 11;
     std::array<FieldKeySlot, SLOT_COUNT> slots{};
+    // Set by runForm whenever it steps one of the slots' choice lists, so the
+    // field's owner can tell a name the user chose from the one it filled in.
+    bool choiceStepped = false;
 
     void bindChoice(int slot, confman::ChoiceList list);
     void bindHandler(int slot, FieldKeyHandler handler, std::int16_t argument);
