@@ -172,9 +172,10 @@ class TextReader {
             named = static_cast<std::uint16_t>(named | 1u << bit.bit);
         }
         for (const auto& [key, member] : value.items()) {
-            const FieldPath memberPath = path.member(key);
+            const std::string& name = key; // a binding that a lambda can take
+            const FieldPath memberPath = path.member(name);
             const auto bit = std::find_if(ioFlagBits().begin(), ioFlagBits().end(),
-                                          [&](const IoFlagBit& b) { return b.name == key; });
+                                          [&](const IoFlagBit& b) { return b.name == name; });
             if (bit != ioFlagBits().end()) {
                 if (!member.is_boolean()) {
                     fault(memberPath, "must be true or false");
