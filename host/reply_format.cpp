@@ -43,15 +43,7 @@ std::string textValue(const Value& v) {
 
 std::string jsonValue(const Value& v) {
     if (const auto* f = std::get_if<float>(&v)) {
-        if (std::isfinite(*f)) {
-            return formatReal(*f);
-        }
-        // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal
-        // added to a temporary string.
-        std::string quoted = "\"";
-        quoted += formatReal(*f);
-        quoted += '"';
-        return quoted;
+        return std::isfinite(*f) ? formatReal(*f) : "\"" + formatReal(*f) + "\"";
     }
     if (const auto* s = std::get_if<std::string>(&v)) {
         return jsonText(*s);
@@ -177,13 +169,8 @@ std::string formatJson(std::string_view request, const Reply& reply) {
     for (const Result& r : reply.results) {
         out += first ? "" : ", ";
         first = false;
-        out += "{\"slot\": ";
-        out += std::to_string(r.slot);
-        out += ", \"type\": ";
-        out += std::to_string(r.type);
-        out += ", \"value\": ";
-        out += r.value ? jsonValue(*r.value) : "null";
-        out += "}";
+        out += "{\"slot\": " + std::to_string(r.slot) + ", \"type\": " + std::to_string(r.type) +
+               ", \"value\": " + (r.value ? jsonValue(*r.value) : "null") + "}";
     }
     out += "], \"shown\": [";
     first = true;

@@ -19,11 +19,7 @@ bool toCp437(std::string_view utf8, std::string& out, std::string& error) {
     std::vector<std::uint8_t> bytes;
     std::size_t bad = 0;
     if (!cp437::fromUtf8(utf8, bytes, &bad)) {
-        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
-        // literal added to a temporary string.
-        error.assign(1, '"');
-        error.append(utf8);
-        error += "\" holds a character that code page 437 lacks";
+        error = "\"" + std::string(utf8) + "\" holds a character that code page 437 lacks";
         return false;
     }
     out.append(bytes.begin(), bytes.end());

@@ -26,14 +26,13 @@ TEST(PromptTypeList, HoldsTheFiveTypesInStepOrder) {
 std::vector<std::pair<std::string, int>> expectedAccelKeys() {
     std::vector<std::pair<std::string, int>> keys = {{"", 0}};
     for (int n = 1; n <= 10; ++n) {
-        keys.emplace_back(std::string("F") + std::to_string(n), -(58 + n));
+        keys.emplace_back("F" + std::to_string(n), -(58 + n));
     }
     for (int n = 1; n <= 10; ++n) {
-        keys.emplace_back(std::string("CTRL-F") + std::to_string(n),
-                          -(83 + n)); // the shell's quirk
+        keys.emplace_back("CTRL-F" + std::to_string(n), -(83 + n)); // the shell's quirk
     }
     for (int n = 1; n <= 10; ++n) {
-        keys.emplace_back(std::string("ALT-F") + std::to_string(n), -(103 + n));
+        keys.emplace_back("ALT-F" + std::to_string(n), -(103 + n));
     }
     int scan[26] = {};
     const std::pair<const char*, int> rows[] = {
@@ -48,7 +47,7 @@ std::vector<std::pair<std::string, int>> expectedAccelKeys() {
     }
     keys.emplace_back("ALT-0", 127); // -129 does not fit a signed byte
     for (int n = 1; n <= 9; ++n) {
-        keys.emplace_back(std::string("ALT-") + std::to_string(n), -(119 + n));
+        keys.emplace_back("ALT-" + std::to_string(n), -(119 + n));
     }
     for (char c = 'A'; c <= 'Z'; ++c) {
         if (c != 'M') {

@@ -104,11 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{5, 30, {10, 16, 8, 11}}, // the built-in shape
                       RoundTripCase{2, 40, {17, 0, 0, 40}}), // more entries than the editor makes
     [](const ::testing::TestParamInfo<RoundTripCase>& param) {
-        std::string name = std::string("Banner") + std::to_string(param.param.bannerHeight) + "x" +
+        std::string name = "Banner" + std::to_string(param.param.bannerHeight) + "x" +
                            std::to_string(param.param.bannerWidth) + "Menus";
         for (int count : param.param.entryCounts) {
-            name += '_';
-            name += std::to_string(count);
+            name += "_" + std::to_string(count);
         }
         return name;
     });

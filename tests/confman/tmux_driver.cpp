@@ -149,15 +149,13 @@ TmuxDriver::TmuxDriver(const std::string& workDir, const std::string& programPat
 
     // The program line goes into a script that notes its pid, so that quoting
     // stays simple however the pane's command wraps it.
-    std::string program = std::string("echo $$ > .pid\nexec env TERM=") + options.term +
-                          " LANG=C.UTF-8 " + shellQuote(programPath);
+    std::string program = "echo $$ > .pid\nexec env TERM=" + options.term + " LANG=C.UTF-8 " +
+                          shellQuote(programPath);
     for (const std::string& a : args) {
-        program += ' ';
-        program += shellQuote(a);
+        program += " " + shellQuote(a);
     }
     if (!options.input.empty()) {
-        program += " < ";
-        program += shellQuote(options.input);
+        program += " < " + shellQuote(options.input);
     }
     std::ofstream(workDir + "/.program.sh") << program << "\n";
     // The pane's shell notes the program's exit status itself: the server's

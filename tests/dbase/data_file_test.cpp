@@ -67,7 +67,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
 
     DbfSpec all32;
     for (int i = 0; i < 32; ++i) {
-        all32.fields.push_back({std::string("F") + std::to_string(i), 'C', 1});
+        all32.fields.push_back({"F" + std::to_string(i), 'C', 1});
     }
     all32.records = {std::vector<std::string>(32, "x")};
     all32.records[0][31] = "z";

@@ -40,7 +40,7 @@ std::vector<NdxEntry> character_entries(std::size_t count) {
     std::vector<NdxEntry> entries;
     const std::vector<std::uint16_t> recnos = scrambled(count);
     for (std::size_t i = 0; i < count; ++i) {
-        entries.push_back({std::string("W") + std::to_string(i * 7919 % 100003), 0, recnos[i], ""});
+        entries.push_back({"W" + std::to_string(i * 7919 % 100003), 0, recnos[i], ""});
     }
     return entries;
 }

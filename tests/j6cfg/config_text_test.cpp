@@ -181,6 +181,28 @@ TEST(TextForm, BytesAfterATextsEndAreKeptBesideIt) {
     EXPECT_EQ(edited[prompt + 29], 'X');
 }
 
+TEST(TextForm, KeptBytesMustLeaveRoomForTheText) {
+    ConfigImage image;
+    confman::setDefaultConfiguration(image);
+    std::string text = configToText(image);
+    text = replaceAfter(text, "\"banner\"", "\"height\": 0", "\"height\": 1");
+    text = replaceAfter(text, "\"bannerLines\"", "[]", R"([{"text": "", "kept": "41"}])");
+    std::string thirtyBytes = "41";
+    for (int i = 1; i < 30; ++i) {
+        thirtyBytes += " 41";
+    }
+    text = replaceAfter(text, "\"Cache\"", "\"Cache\"",
+                        R"({"text": "", "kept": ")" + thirtyBytes + "\"}");
+    ConfigImage loaded;
+    std::vector<TextFault> faults;
+    ASSERT_FALSE(configFromText(text, loaded, faults));
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].field, "bannerLines[0]");
+    EXPECT_EQ(faults[0].message, "keeps 1 bytes, more than the 0 the field has after a text");
+    EXPECT_EQ(faults[1].field, "menus[2].title");
+    EXPECT_EQ(faults[1].message, "keeps 30 bytes, more than the 29 the field has after a text");
+}
+
 struct ColourEdit {
     const char* anchor; // the object whose field is edited
     const char* from;

@@ -118,9 +118,11 @@ bool slotFromJson(const Json& value, std::span<std::uint8_t> slot, std::size_t l
             reason = "has \"kept\" bytes that are not pairs of hexadecimal digits";
             return false;
         }
-        if (!slot.empty() && kept.size() > slot.size() - 1) {
+        // At least the first byte of the field is the text's or its NUL.
+        const std::size_t room = slot.empty() ? 0 : slot.size() - 1;
+        if (kept.size() > room) {
             reason = "keeps " + std::to_string(kept.size()) + " bytes, more than the " +
-                     std::to_string(slot.size() - 1) + " after the text's end";
+                     std::to_string(room) + " the field has after a text";
             return false;
         }
     }
