@@ -97,9 +97,9 @@ Json menusToJson(const confman::ConfigImage& image) {
     Json menus = Json::array();
     for (const confman::Menu& menu : image.menus) {
         Json out = fieldsToJson(menu.header.bytes(), menuTableSchema());
-        out["entries"] = Json::array();
+        Json& entries = out[ENTRIES_KEY] = Json::array();
         for (const confman::CmdMenu& entry : menu.entries) {
-            out["entries"].push_back(fieldsToJson(entry.bytes(), cmdMenuSchema()));
+            entries.push_back(fieldsToJson(entry.bytes(), cmdMenuSchema()));
         }
         menus.push_back(std::move(out));
     }
@@ -110,13 +110,13 @@ Json menusToJson(const confman::ConfigImage& image) {
 
 Json configToJson(const confman::ConfigImage& image) {
     Json out = Json::object();
-    out["version"] = confman::CONFIG_FORMAT_VERSION;
+    out[VERSION_KEY] = confman::CONFIG_FORMAT_VERSION;
     Json record = fieldsToJson(image.record.bytes(), configRecordSchema());
     for (auto& [key, value] : record.items()) {
         out[key] = std::move(value);
     }
-    out["bannerLines"] = bannerLinesToJson(image);
-    out["menus"] = menusToJson(image);
+    out[BANNER_LINES_KEY] = bannerLinesToJson(image);
+    out[MENUS_KEY] = menusToJson(image);
     return out;
 }
 

@@ -52,6 +52,13 @@ struct IoFlagBit {
 };
 std::span<const IoFlagBit> ioFlagBits();
 
+// The members of the text form beside the record's fields: the version
+// word, the banner lines, the menus and, in each menu, its entries.
+inline constexpr const char* VERSION_KEY = "version";
+inline constexpr const char* BANNER_LINES_KEY = "bannerLines";
+inline constexpr const char* MENUS_KEY = "menus";
+inline constexpr const char* ENTRIES_KEY = "entries";
+
 // The key under which the ioFlags bits without a name are kept.
 inline constexpr std::string_view OTHER_BITS_KEY = "otherBits";
 

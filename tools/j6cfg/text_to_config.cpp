@@ -21,11 +21,6 @@ namespace {
 namespace field = confman::field;
 using Bytes = std::span<std::uint8_t>;
 
-constexpr const char* VERSION_KEY = "version";
-constexpr const char* BANNER_LINES_KEY = "bannerLines";
-constexpr const char* MENUS_KEY = "menus";
-constexpr const char* ENTRIES_KEY = "entries";
-
 constexpr std::int64_t WORD_MIN = std::numeric_limits<std::int16_t>::min();
 constexpr std::int64_t WORD_MAX = std::numeric_limits<std::int16_t>::max();
 constexpr std::int64_t BYTE_MAX = std::numeric_limits<std::uint8_t>::max();
