@@ -343,7 +343,7 @@ TEST(CommandLine, HelpVersionAndWrongUse) {
         std::string err;
     } cases[] = {
         {{"--help"}, 0, "Usage: dbexport [OPTION]... DATABASE [INDEX]\n", ""},
-        {{"--version"}, 0, "dbexport ", ""},
+        {{"--version"}, 0, "dbexport (J.6 tools) ", ""},
         {{}, 2, "", "dbexport: no DATABASE given\n"},
         {{"A", "B", "C"}, 2, "", "dbexport: too many names: 'C'\n"},
         {{"--format", "xml", "STOCK"},

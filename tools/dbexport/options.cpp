@@ -1,6 +1,8 @@
 // Reading the command line with getopt_long.
 #include "tools/dbexport/options.h"
 
+#include "common/version.h"
+
 #include <getopt.h>
 
 namespace dbexport {
@@ -157,7 +159,7 @@ const char* help_text() {
 }
 
 std::string version_text() {
-    return std::string("dbexport ") + DBEXPORT_VERSION + "\n";
+    return std::string("dbexport (J.6 tools) ") + j6::VERSION + "\n";
 }
 
 } // namespace dbexport
