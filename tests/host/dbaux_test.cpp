@@ -4,6 +4,8 @@
 // goes away.
 #include "host_fixture.h"
 
+#include "host/child_process.h"
+
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -317,17 +319,12 @@ TEST_F(Dbaux, AHostThatDiesMidRequestLeavesNoDbauxBehind) {
     ASSERT_TRUE(WIFSTOPPED(ws));
     ::kill(host, SIGKILL);
     ASSERT_EQ(::waitpid(host, &ws, 0), host);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    pid_t done = 0;
-    while ((done = ::waitpid(dbauxPid, &ws, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (done == 0) {
+    const std::optional<int> ended = j6host::waitForExit(dbauxPid, std::chrono::seconds(10));
+    if (!ended) {
         ::kill(dbauxPid, SIGKILL);
-        ::waitpid(dbauxPid, &ws, 0);
+        j6host::waitForExit(dbauxPid, std::nullopt);
     }
-    EXPECT_EQ(done, dbauxPid) << "dbaux was still running 5 s after its host died";
+    EXPECT_TRUE(ended.has_value()) << "dbaux was still running 10 s after its host died";
 }
 
 } // namespace

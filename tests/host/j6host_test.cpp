@@ -302,7 +302,7 @@ TEST(DbauxByHand, SaysInOneLineWhoStartsItAndExitsNonZero) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "dbaux: this program is started by the J.6 shell or by j6host, not by hand.\n"},
         {{"J6_DBAUX_LINK=area=3"}, "is not understood"},
-        {{"J6_DBAUX_LINK=area=0,channel=1,psp=2000"}, "is not a shared area of 1 MiB"},
+        {{"J6_DBAUX_LINK=area=0,psp=2000"}, "is not a shared area of 1 MiB and a hand-over page"},
     };
     for (const auto& [env, message] : cases) {
         const ProgramRun run = runProgram(DBAUX_PATH, {}, dir.path(), "", env, true);
