@@ -289,6 +289,18 @@ void Session::reap(bool kill) {
     m_exitStatus = ws ? exitStatusOf(*ws) : 1;
 }
 
+int Session::waitForEnd(std::chrono::milliseconds limit) {
+    if (m_pid > 0 && !m_ended) {
+        if (const std::optional<int> ws = waitForExit(m_pid, limit)) {
+            m_ended = true;
+            m_waiting = false;
+            m_waitStatus = *ws;
+            m_exitStatus = exitStatusOf(*ws);
+        }
+    }
+    return m_exitStatus;
+}
+
 int Session::close() {
     if (m_pid > 0 && !m_ended) {
         // A waiting dbaux ends by itself when told; any other is stopped.

@@ -62,6 +62,11 @@ class Session {
     // signal when killed), or -1 when it never ran.
     int close();
 
+    // Waits up to `limit` for dbaux to end by itself (a dbaux the host broke
+    // the rules with, say) and reaps it. Its exit status, or -1 when it
+    // still runs or never ran.
+    int waitForEnd(std::chrono::milliseconds limit);
+
     // The process's exit status once it has ended (128 + signal when it was
     // killed), else -1; and how it ended, in words.
     int exitStatus() const { return m_exitStatus; }

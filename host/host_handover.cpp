@@ -57,7 +57,7 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
             // A dbaux that handed over its program's end and then ended is
             // not dead to this request.
             const turn::Word v = std::atomic_ref<turn::Word>(turnWord()).load();
-            if (v != page::kDbauxRuns && v != (page::kDbauxRuns | turn::kSleeping)) {
+            if (turn::owner(v) == page::kHostRuns) {
                 return record(v);
             }
             Handed h;
@@ -68,6 +68,9 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
         const turn::Awaited a = turn::await(turnWord(), page::kDbauxRuns, &*watch, deadline);
         switch (a.how) {
         case turn::Woke::Changed:
+            if (turn::owner(a.value) != page::kHostRuns && !alive(dbaux)) {
+                continue; // a dead dbaux is reported as such, whatever the word holds
+            }
             return record(a.value);
         case turn::Woke::WatchChanged:
             continue;

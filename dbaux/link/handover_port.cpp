@@ -3,6 +3,7 @@
 #include "common/life_word.h"
 #include "dbaux/link/exit_status.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,8 +37,14 @@ int take_up_link(std::span<std::uint8_t> page, int readyFd) {
 }
 
 void HandoverPort::handOver(const page::Record& record) {
-    page::putRecord(m_page, page::kDbauxRecord, record);
-    const turn::Word before = turn::handOver(page::turnWord(m_page), page::kShellRuns);
+    turn::Word& word = page::turnWord(m_page);
+    // A shell that wrote the turn word while dbaux ran gets no hand-over: it
+    // would take a record meant for a shell that keeps the rules.
+    turn::Word before = std::atomic_ref<turn::Word>(word).load(std::memory_order_acquire);
+    if (turn::owner(before) == page::kDbauxRuns) {
+        page::putRecord(m_page, page::kDbauxRecord, record);
+        before = turn::handOver(word, page::kShellRuns);
+    }
     if (turn::owner(before) != page::kDbauxRuns) {
         char why[96];
         std::snprintf(why, sizeof why, "the shell wrote 0x%X into the turn word while dbaux ran",

@@ -10,6 +10,7 @@
 #include "dbaux/link/request_loop.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <signal.h>
@@ -84,6 +85,12 @@ void hang(Program&) {
     }
 }
 
+// Answers after the milliseconds given.
+void nap(Program& p) {
+    ::usleep(static_cast<useconds_t>(word(p, 1)) * 1000u);
+    answer(p, 0);
+}
+
 void initialise(Program& p) {
     p.commands.register_command("two", 0, two);
     p.commands.register_command("none", 1, none);
@@ -93,6 +100,7 @@ void initialise(Program& p) {
     p.commands.register_command("wild", 5, wild);
     p.commands.register_command("quit", 6, quit);
     p.commands.register_command("hang", 7, hang);
+    p.commands.register_command("nap", 8, nap);
 }
 
 void end(Program&) {}
@@ -100,6 +108,13 @@ void end(Program&) {}
 } // namespace
 
 int main() {
+    // Tests that must see the peer gone learn its process id here.
+    if (const char* pidFile = std::getenv("J6_PEER_PID_FILE")) {
+        if (std::FILE* f = std::fopen(pidFile, "w")) {
+            std::fprintf(f, "%d\n", static_cast<int>(::getpid()));
+            std::fclose(f);
+        }
+    }
     const char* entry = std::getenv(kLinkVariable);
     const auto env = entry ? parseLinkEnvironment(entry) : std::nullopt;
     const auto shared = env ? mapSharedArea(env->areaFd) : std::nullopt;
