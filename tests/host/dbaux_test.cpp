@@ -364,47 +364,56 @@ TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
     }
 }
 
-// A peer that naps in a request; meanwhile the host (a thread of the test)
-// writes the turn word, which is dbaux's while it runs. dbaux ends with 3
-// instead of handing the request back, and the host learns it at once.
-TEST(DbauxOutOfTurn, AHostThatWritesTheTurnWhileDbauxRunsGetsNoHandBack) {
-    j6host::SessionOptions options;
-    options.dbauxPath = LINK_PEER_PATH;
-    options.timeout = std::chrono::seconds(30);
-    j6host::Session session(options);
-    ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
-    auto& word = *reinterpret_cast<turn::Word*>(session.page().data() + j6host::page::kTurn);
-    std::thread scribbler([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::atomic_ref<turn::Word>(word).store(0x77);
-    });
-    const Reply r = session.send(Request::named("nap", {Arg::int16(300)}));
-    scribbler.join();
-    EXPECT_EQ(r.outcome, Outcome::Died);
-    EXPECT_EQ(session.exitStatus(), 3);
-}
-
-// The host sleeps on the turn word while dbaux works; dbaux is killed there.
-// Its life word wakes the host, which reports the death, long before the
-// timeout that keeps a regression from hanging the test.
-TEST(DbauxDeath, ADbauxKilledWhileTheHostSleepsIsReportedAtOnce) {
-    j6host::SessionOptions options;
-    options.dbauxPath = LINK_PEER_PATH;
-    options.timeout = std::chrono::seconds(60);
-    j6host::Session session(options);
-    ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
-    auto& word = *reinterpret_cast<turn::Word*>(session.page().data() + j6host::page::kTurn);
-    const pid_t peer = session.pid();
-    std::thread killer([&] {
-        // Once the host sleeps, the only thing that can wake it is the death.
-        while (std::atomic_ref<turn::Word>(word).load() !=
+// A session on the link peer, initialised, with a limit on each request
+// that keeps a regression from hanging the test.
+struct PeerLink {
+    PeerLink() {
+        j6host::SessionOptions options;
+        options.dbauxPath = LINK_PEER_PATH;
+        options.timeout = std::chrono::seconds(60);
+        session.emplace(options);
+        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+    }
+    turn::Word& turnWord() {
+        return *reinterpret_cast<turn::Word*>(session->page().data() + j6host::page::kTurn);
+    }
+    // Returns once the host sleeps on the turn word while the peer runs.
+    void untilTheHostSleeps() {
+        while (std::atomic_ref<turn::Word>(turnWord()).load() !=
                (j6host::page::kDbauxRuns | turn::kSleeping)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+    std::optional<j6host::Session> session;
+};
+
+// The peer naps in a request; meanwhile the host (a thread of the test)
+// writes the turn word, which is the peer's while it runs. The peer ends
+// with 3 instead of handing the request back, and the host learns it at once.
+TEST(DbauxOutOfTurn, AHostThatWritesTheTurnWhileDbauxRunsGetsNoHandBack) {
+    PeerLink link;
+    std::thread scribbler([&] {
+        link.untilTheHostSleeps();
+        std::atomic_ref<turn::Word>(link.turnWord()).store(0x77);
+    });
+    const Reply r = link.session->send(Request::named("nap", {Arg::int16(300)}));
+    scribbler.join();
+    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(link.session->exitStatus(), 3);
+}
+
+// The host sleeps on the turn word while the peer works; the peer is killed
+// there. Its life word wakes the host, which reports the death at once: once
+// the host sleeps, nothing else could wake it before its limit.
+TEST(DbauxDeath, ADbauxKilledWhileTheHostSleepsIsReportedAtOnce) {
+    PeerLink link;
+    const pid_t peer = link.session->pid();
+    std::thread killer([&] {
+        link.untilTheHostSleeps();
         ::kill(peer, SIGKILL);
     });
     const auto start = std::chrono::steady_clock::now();
-    const Reply r = session.send(Request::named("hang"));
+    const Reply r = link.session->send(Request::named("hang"));
     killer.join();
     EXPECT_EQ(r.outcome, Outcome::Died);
     EXPECT_NE(r.error.find("killed by signal 9 (SIGKILL)"), std::string::npos) << r.error;
