@@ -64,14 +64,15 @@ std::uint32_t* sharedWord() {
     return static_cast<std::uint32_t*>(p);
 }
 
-// The value that gives side s the turn.
+// The value that gives side s the turn. This process (side 0) holds the
+// first one.
 std::uint32_t turnOf(int side) {
     return static_cast<std::uint32_t>(side + 1);
 }
 
 struct TurnWordSides final : Sides {
     std::uint32_t* word = sharedWord();
-    TurnWordSides() { *word = turnOf(1); }
+    TurnWordSides() { *word = turnOf(0); }
     ~TurnWordSides() override { ::munmap(word, 4096); }
     void hand(int side) override { turn::handOver(*word, turnOf(1 - side)); }
     void awaitTurn(int side) override { turn::await(*word, turnOf(1 - side)); }
@@ -84,7 +85,7 @@ long futex(std::uint32_t* word, int op, std::uint32_t value) {
 // A futex hand-over written plainly: bit 8 of the word says the waiter sleeps.
 struct FutexSides final : Sides {
     static constexpr std::uint32_t kAsleep = 0x100;
-    explicit FutexSides(int spin) : spinPauses(spin) { *word = turnOf(1); }
+    explicit FutexSides(int spin) : spinPauses(spin) { *word = turnOf(0); }
     ~FutexSides() override { ::munmap(word, 4096); }
     void hand(int side) override {
         const std::uint32_t old = std::atomic_ref<std::uint32_t>(*word).exchange(turnOf(1 - side));
