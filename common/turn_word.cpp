@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ void pause() {
 #if defined(__x86_64__) || defined(__i386__)
     _mm_pause();
 #endif
+}
+
+// This CPU as the word's CPU bits.
+Word cpuBits() {
+    const int cpu = ::sched_getcpu();
+    return cpu >= 0 && cpu < 0xFFFF ? static_cast<Word>(cpu + 1) << kCpuShift : 0;
 }
 
 std::atomic_ref<Word> atomic(Word& word) {
@@ -66,23 +73,13 @@ long futexWaitEither(Word& first, Word firstValue, Word& second, Word secondValu
 std::atomic<bool> noVectoredWait{false};
 constexpr auto kWatchSlice = std::chrono::milliseconds(10);
 
-} // namespace
-
-Word handOver(Word& word, Word to) {
-    const Word old = atomic(word).exchange(to, std::memory_order_acq_rel);
-    if ((old & kSleeping) != 0) {
-        futexWake(word);
-    }
-    return old;
-}
-
-Awaited await(Word& word, Word waiting, const Watch* watch, std::optional<Deadline> deadline,
-              int spinPauses) {
-    const Word sleeping = waiting | kSleeping;
+Awaited wait(Word& word, Word waiting, const Watch* watch, std::optional<Deadline> deadline,
+             int spinPauses) {
     auto turnWord = atomic(word);
+    auto waits = [waiting](Word v) { return ((v & kTurnBits) & ~kSleeping) == waiting; };
     for (int i = 0; i < spinPauses; ++i) {
         const Word v = turnWord.load(std::memory_order_acquire);
-        if (v != waiting && v != sleeping) {
+        if (!waits(v)) {
             return {Woke::Changed, v};
         }
         pause();
@@ -93,21 +90,23 @@ Awaited await(Word& word, Word waiting, const Watch* watch, std::optional<Deadli
     }
     for (;;) {
         Word v = turnWord.load(std::memory_order_acquire);
-        if (v != waiting && v != sleeping) {
+        if (!waits(v)) {
             return {Woke::Changed, v};
         }
         if (watch != nullptr &&
             atomic(*watch->word).load(std::memory_order_acquire) != watch->value) {
             return {Woke::WatchChanged, v};
         }
-        if (v == waiting && !turnWord.compare_exchange_weak(v, sleeping, std::memory_order_acq_rel,
-                                                            std::memory_order_acquire)) {
-            continue;
+        if ((v & kSleeping) == 0) {
+            if (!turnWord.compare_exchange_weak(v, v | kSleeping, std::memory_order_acq_rel,
+                                                std::memory_order_acquire)) {
+                continue;
+            }
+            v |= kSleeping;
         }
         long r = 0;
         if (watch != nullptr && !noVectoredWait.load(std::memory_order_relaxed)) {
-            r = futexWaitEither(word, sleeping, *watch->word, watch->value,
-                                deadline ? &until : nullptr);
+            r = futexWaitEither(word, v, *watch->word, watch->value, deadline ? &until : nullptr);
             if (r < 0 && (errno == ENOSYS || errno == EPERM || errno == EINVAL)) {
                 noVectoredWait.store(true, std::memory_order_relaxed);
                 continue;
@@ -119,21 +118,39 @@ Awaited await(Word& word, Word waiting, const Watch* watch, std::optional<Deadli
                 slice = *deadline;
             }
             const timespec sliceEnd = monotonic(slice);
-            r = futexWait(word, sleeping, &sliceEnd);
+            r = futexWait(word, v, &sliceEnd);
             if (r < 0 && errno == ETIMEDOUT && !last) {
                 continue;
             }
         } else {
-            r = futexWait(word, sleeping, deadline ? &until : nullptr);
+            r = futexWait(word, v, deadline ? &until : nullptr);
         }
         if (r < 0 && errno == ETIMEDOUT) {
             v = turnWord.load(std::memory_order_acquire);
-            if (v != waiting && v != sleeping) {
-                return {Woke::Changed, v};
-            }
-            return {Woke::TimedOut, v};
+            return {waits(v) ? Woke::TimedOut : Woke::Changed, v};
         }
     }
+}
+
+} // namespace
+
+Word Side::handOver(Word to) {
+    const Word old = atomic(*m_word).exchange(to | cpuBits(), std::memory_order_acq_rel);
+    if ((old & kSleeping) != 0) {
+        futexWake(*m_word);
+    }
+    return old;
+}
+
+Awaited Side::await(Word waiting, const Watch* watch, std::optional<Deadline> deadline,
+                    int spinPauses) {
+    // The other side cannot run on this CPU while this side spins on it.
+    const bool sameCpu = m_peerCpu != 0 && m_peerCpu == cpuBits();
+    const Awaited a = wait(*m_word, waiting, watch, deadline, sameCpu ? 0 : spinPauses);
+    if (a.how == Woke::Changed) {
+        m_peerCpu = a.value & ~kTurnBits;
+    }
+    return a;
 }
 
 } // namespace turn

@@ -9,6 +9,9 @@
 
 namespace j6host {
 
+HostHandover::HostHandover(std::span<std::uint8_t> page)
+    : m_page(page), m_turn(*reinterpret_cast<turn::Word*>(page.data() + page::kTurn)) {}
+
 turn::Word& HostHandover::turnWord() {
     // The page is mapped at a page boundary: the word is aligned.
     return *reinterpret_cast<turn::Word*>(m_page.data() + page::kTurn);
@@ -31,7 +34,7 @@ bool HostHandover::give(std::uint8_t kind, const Words& words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         le::put16(r, message::kWords + 2 * i, words[i]);
     }
-    return turn::owner(turn::handOver(turnWord(), page::kDbauxRuns)) == page::kHostRuns;
+    return turn::owner(m_turn.handOver(page::kDbauxRuns)) == page::kHostRuns;
 }
 
 Handed HostHandover::record(std::uint32_t turnValue) const {
@@ -65,7 +68,7 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
             h.turn = v;
             return h;
         }
-        const turn::Awaited a = turn::await(turnWord(), page::kDbauxRuns, &*watch, deadline);
+        const turn::Awaited a = m_turn.await(page::kDbauxRuns, &*watch, deadline);
         switch (a.how) {
         case turn::Woke::Changed:
             if (turn::owner(a.value) != page::kHostRuns && !alive(dbaux)) {

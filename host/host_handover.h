@@ -29,7 +29,7 @@ struct Handed {
 
 class HostHandover {
   public:
-    explicit HostHandover(std::span<std::uint8_t> page) : m_page(page) {}
+    explicit HostHandover(std::span<std::uint8_t> page);
 
     // Before dbaux starts: the turn is dbaux's (the first request is in
     // place) and no life word is set.
@@ -51,6 +51,7 @@ class HostHandover {
     Handed record(std::uint32_t turnValue) const;
 
     std::span<std::uint8_t> m_page;
+    turn::Side m_turn;
 };
 
 } // namespace j6host

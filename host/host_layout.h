@@ -29,8 +29,9 @@
 //
 // The hand-over page (4096 bytes at offset 0x100000 of the shared object):
 //
-//   0 turn (1 the host runs, 2 dbaux runs, + 0x100 while the waiting side
-//   sleeps on it), 16 the host's record, 32 dbaux's record, 64 dbaux's life
+//   0 turn (bits 0-7: 1 the host runs, 2 dbaux runs; bit 8 while the waiting
+//   side sleeps on it; bits 16-31 the CPU of the last hand-over + 1, see
+//   common/turn_word.h), 16 the host's record, 32 dbaux's record, 64 dbaux's life
 //   word (its thread id; a robust futex). A record: kind, 0, seven
 //   little-endian words.
 #pragma once

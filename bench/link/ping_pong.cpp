@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -24,6 +25,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUp = 200;
 
+int otherCpu = -1; // where the other side runs; -1: where the system puts it
+
+bool pinTo(pid_t pid, int cpu) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return ::sched_setaffinity(pid, sizeof set, &set) == 0;
+}
+
 // One side's half of a round trip: hand the turn to the other side, then
 // wait for it to come back.
 struct Sides {
@@ -36,6 +46,9 @@ struct Sides {
 double roundTrip(Sides& sides, int rounds) {
     const pid_t child = ::fork();
     if (child == 0) {
+        if (otherCpu >= 0) {
+            pinTo(0, otherCpu);
+        }
         for (int i = 0; i < kWarmUp + rounds; ++i) {
             sides.awaitTurn(1);
             sides.hand(1);
@@ -74,8 +87,9 @@ struct TurnWordSides final : Sides {
     std::uint32_t* word = sharedWord();
     TurnWordSides() { *word = turnOf(0); }
     ~TurnWordSides() override { ::munmap(word, 4096); }
-    void hand(int side) override { turn::handOver(*word, turnOf(1 - side)); }
-    void awaitTurn(int side) override { turn::await(*word, turnOf(1 - side)); }
+    void hand(int side) override { me.handOver(turnOf(1 - side)); }
+    void awaitTurn(int side) override { me.await(turnOf(1 - side)); }
+    turn::Side me{*word}; // each process has its own copy after the fork
 };
 
 long futex(std::uint32_t* word, int op, std::uint32_t value) {
@@ -144,6 +158,15 @@ struct SeqpacketSides final : Sides {
 };
 
 } // namespace
+
+bool pinBothSides(int here, int there) {
+    otherCpu = there;
+    return pinTo(0, here);
+}
+
+bool pinOtherSide(pid_t pid) {
+    return otherCpu < 0 || pinTo(pid, otherCpu);
+}
 
 double turnWordRoundTrip(int rounds) {
     TurnWordSides sides;

@@ -5,8 +5,10 @@
 // knowledge base makes) is timed in batches interleaved with batches of the
 // bare ping-pongs (ping_pong.h), and each figure is the median of its
 // batches, given as a ratio to the spinning futex ping-pong of the same run.
+// The two sides of every figure run on the same two CPUs (the first two this
+// process may use, or the two given).
 //
-//   build/bench-bin/link_bench [BATCHES]
+//   build/bench-bin/link_bench [BATCHES] [CPU CPU]
 #include "bench/link/ping_pong.h"
 #include "host/dbaux_session.h"
 #include "tests/support/dbf_writer.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,7 @@ class Link {
         options.workingDirectory = db.dir.path();
         m_session.emplace(options);
         expect(m_session->send(Request::coded(0xFA)));
+        linkbench::pinOtherSide(m_session->pid());
         reopen();
     }
     ~Link() { m_session->send(Request::coded(0xFB)); }
@@ -118,6 +122,20 @@ struct Row {
 
 int main(int argc, char** argv) {
     const int batches = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    std::vector<int> cpus;
+    if (argc > 3) {
+        cpus = {std::atoi(argv[2]), std::atoi(argv[3])};
+    } else {
+        cpu_set_t allowed;
+        ::sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int c = 0; c < CPU_SETSIZE && cpus.size() < 2; ++c) {
+            if (CPU_ISSET(c, &allowed)) {
+                cpus.push_back(c);
+            }
+        }
+    }
+    const bool pinned =
+        cpus.size() == 2 && cpus[0] != cpus[1] && linkbench::pinBothSides(cpus[0], cpus[1]);
     Database db;
     Link link(db);
     std::vector<Row> rows = {
@@ -137,7 +155,13 @@ int main(int argc, char** argv) {
         }
     }
     const double limit = rows[0].median();
-    std::printf("Round trips, median of %d interleaved batches\n\n", batches);
+    std::printf("Round trips, median of %d interleaved batches", batches);
+    if (pinned) {
+        std::printf("; this side on CPU %d, the other on CPU %d", cpus[0], cpus[1]);
+    } else {
+        std::printf("; the two sides where the system puts them");
+    }
+    std::printf("\n\n");
     std::printf("%-48s %14s %12s\n", "", "us/round trip", "x the limit");
     double worstRequest = 0;
     for (Row& row : rows) {

@@ -6,7 +6,9 @@
 //
 //   OFFSET SIZE WRITER DESCRIPTION
 //        0    4 both   turn   1: the shell runs, 2: dbaux runs; + 0x100 while
-//                             the waiting side sleeps on it (a futex)
+//                             the waiting side sleeps on it (a futex); bits
+//                             16-31 the CPU of the last hand-over + 1
+//                             (common/turn_word.h)
 //        4   12 -      not used
 //       16   16 shell  the shell's hand-over record (resume, interrupt return, close)
 //       32   16 dbaux  dbaux's hand-over record (return call, service call,

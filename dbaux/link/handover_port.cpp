@@ -37,13 +37,12 @@ int take_up_link(std::span<std::uint8_t> page, int readyFd) {
 }
 
 void HandoverPort::handOver(const page::Record& record) {
-    turn::Word& word = page::turnWord(m_page);
     // A shell that wrote the turn word while dbaux ran gets no hand-over: it
     // would take a record meant for a shell that keeps the rules.
-    turn::Word before = std::atomic_ref<turn::Word>(word).load(std::memory_order_acquire);
+    turn::Word before = std::atomic_ref<turn::Word>(m_turn.word()).load(std::memory_order_acquire);
     if (turn::owner(before) == page::kDbauxRuns) {
         page::putRecord(m_page, page::kDbauxRecord, record);
-        before = turn::handOver(word, page::kShellRuns);
+        before = m_turn.handOver(page::kShellRuns);
     }
     if (turn::owner(before) != page::kDbauxRuns) {
         char why[96];
@@ -54,7 +53,7 @@ void HandoverPort::handOver(const page::Record& record) {
 }
 
 page::Record HandoverPort::awaitShell(const char* waitingFor) {
-    const turn::Awaited a = turn::await(page::turnWord(m_page), page::kShellRuns);
+    const turn::Awaited a = m_turn.await(page::kShellRuns);
     if (turn::owner(a.value) != page::kDbauxRuns) {
         char why[120];
         std::snprintf(why, sizeof why,

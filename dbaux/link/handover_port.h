@@ -20,7 +20,8 @@ int take_up_link(std::span<std::uint8_t> page, int readyFd);
 
 class HandoverPort final : public HostPort {
   public:
-    explicit HandoverPort(std::span<std::uint8_t> page) : m_page(page) {}
+    explicit HandoverPort(std::span<std::uint8_t> page)
+        : m_page(page), m_turn(page::turnWord(page)) {}
 
     ResumeContext callReturnEntry(FarPtr entry, const Registers& registers) override;
     void callServiceEntry(FarPtr entry, const Registers& registers) override;
@@ -37,6 +38,7 @@ class HandoverPort final : public HostPort {
     page::Record awaitShell(const char* waitingFor);
 
     std::span<std::uint8_t> m_page;
+    turn::Side m_turn;
 };
 
 } // namespace dbaux

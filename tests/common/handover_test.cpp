@@ -9,6 +9,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -48,9 +49,10 @@ bool becomes(Word& word, Word value) {
 
 TEST(TurnWord, AWaitEndsAtOnceOnAnyValueButTheOneItWaitsOn) {
     SharedPage page;
-    for (const Word v : {kMine, kMine | turn::kSleeping, Word{0}, Word{0x77}}) {
+    for (const Word v :
+         {kMine, kMine | turn::kSleeping, Word{0}, Word{0x77}, kTheirs | 0x200, kTheirs | 0x8000}) {
         page.words[0] = v;
-        const turn::Awaited a = turn::await(page.words[0], kTheirs, nullptr, std::nullopt, 0);
+        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, nullptr, std::nullopt, 0);
         EXPECT_EQ(a.how, Woke::Changed) << v;
         EXPECT_EQ(a.value, v);
     }
@@ -62,22 +64,22 @@ TEST(TurnWord, AHandOverWakesAWaiterAsleepOnTheWord) {
     const pid_t child = ::fork();
     if (child == 0) {
         // Sleeps at once; exits 0 only when woken with the turn.
-        const turn::Awaited a = turn::await(page.words[0], kTheirs, nullptr, std::nullopt, 0);
-        ::_exit(a.how == Woke::Changed && a.value == kMine ? 0 : 1);
+        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, nullptr, std::nullopt, 0);
+        ::_exit(a.how == Woke::Changed && turn::owner(a.value) == kMine ? 0 : 1);
     }
     ASSERT_TRUE(becomes(page.words[0], kTheirs | turn::kSleeping)) << "the waiter never slept";
-    EXPECT_EQ(turn::handOver(page.words[0], kMine), kTheirs | turn::kSleeping);
+    EXPECT_EQ(turn::Side(page.words[0]).handOver(kMine), kTheirs | turn::kSleeping);
     int ws = 0;
     ASSERT_EQ(::waitpid(child, &ws, 0), child);
     EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
-    EXPECT_EQ(page.load(0), kMine);
+    EXPECT_EQ(turn::owner(page.load(0)), kMine);
 }
 
 TEST(TurnWord, AWaitEndsAtItsDeadlineOrWhenTheWatchedWordChanges) {
     SharedPage page;
     page.words[0] = kTheirs;
     const turn::Awaited late =
-        turn::await(page.words[0], kTheirs, nullptr, std::chrono::steady_clock::now(), 10);
+        turn::Side(page.words[0]).await(kTheirs, nullptr, std::chrono::steady_clock::now(), 10);
     EXPECT_EQ(late.how, Woke::TimedOut);
     EXPECT_EQ(late.value, kTheirs | turn::kSleeping);
 
@@ -85,7 +87,7 @@ TEST(TurnWord, AWaitEndsAtItsDeadlineOrWhenTheWatchedWordChanges) {
     const pid_t child = ::fork();
     if (child == 0) {
         const turn::Watch watch{&page.words[1], 5};
-        const turn::Awaited a = turn::await(page.words[0], kTheirs, &watch, std::nullopt, 0);
+        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, &watch, std::nullopt, 0);
         ::_exit(a.how == Woke::WatchChanged ? 0 : 1);
     }
     ASSERT_TRUE(becomes(page.words[0], kTheirs | turn::kSleeping));
@@ -94,6 +96,38 @@ TEST(TurnWord, AWaitEndsAtItsDeadlineOrWhenTheWatchedWordChanges) {
     int ws = 0;
     ASSERT_EQ(::waitpid(child, &ws, 0), child);
     EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
+}
+
+TEST(TurnWord, TheCpuOfTheLastHandOverDoesNotMakeItSomeoneElsesTurn) {
+    SharedPage page;
+    page.words[0] = kTheirs | (7u << turn::kCpuShift);
+    const turn::Awaited a =
+        turn::Side(page.words[0]).await(kTheirs, nullptr, std::chrono::steady_clock::now(), 10);
+    EXPECT_EQ(a.how, Woke::TimedOut);
+    EXPECT_EQ(a.value, kTheirs | turn::kSleeping | (7u << turn::kCpuShift));
+}
+
+// Pinned to one CPU, this side learns from a hand-over that the other side
+// ran on its own CPU; waiting then, it must not spin (here the spin would
+// last far longer than the test): the other side could not run meanwhile.
+TEST(TurnWord, AWaiterWhosePeerRanOnItsOwnCpuSleepsWithoutSpinning) {
+    cpu_set_t before, one;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+    const int cpu = ::sched_getcpu();
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    SharedPage page;
+    turn::Side side(page.words[0]);
+    page.words[0] = kMine | (static_cast<Word>(cpu + 1) << turn::kCpuShift);
+    ASSERT_EQ(side.await(kTheirs).how, Woke::Changed);
+    side.handOver(kTheirs);
+    const auto start = std::chrono::steady_clock::now();
+    const turn::Awaited a =
+        side.await(kTheirs, nullptr, std::chrono::steady_clock::now(), 2'000'000'000);
+    EXPECT_EQ(a.how, Woke::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ::sched_setaffinity(0, sizeof before, &before);
 }
 
 // The child holds the life word and either exits or is killed; the parent
@@ -128,7 +162,7 @@ TEST(LifeWord, TheEndOfItsProcessWakesAWatcherWhetherItExitsOrIsKilled) {
                 ::close(go[1]);
             }
         });
-        const turn::Awaited a = turn::await(page.words[0], kTheirs, &*watch, std::nullopt, 0);
+        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, &*watch, std::nullopt, 0);
         ender.join();
         EXPECT_EQ(a.how, Woke::WatchChanged) << (killed ? "killed" : "terminated");
         EXPECT_NE(page.load(16) & life::kOwnerDied, 0u);

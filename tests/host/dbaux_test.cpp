@@ -350,8 +350,8 @@ TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
          }},
         {"a turn that is neither side's",
          [](auto page) {
-             turn::handOver(*reinterpret_cast<turn::Word*>(page.data() + j6host::page::kTurn),
-                            0x77);
+             turn::Side(*reinterpret_cast<turn::Word*>(page.data() + j6host::page::kTurn))
+                 .handOver(0x77);
          }},
     };
     for (const auto& [what, breakRule] : cases) {
@@ -379,7 +379,7 @@ struct PeerLink {
     }
     // Returns once the host sleeps on the turn word while the peer runs.
     void untilTheHostSleeps() {
-        while (std::atomic_ref<turn::Word>(turnWord()).load() !=
+        while ((std::atomic_ref<turn::Word>(turnWord()).load() & turn::kTurnBits) !=
                (j6host::page::kDbauxRuns | turn::kSleeping)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
