@@ -1,69 +1,123 @@
-// Stepping a 65,535-record database end to end, and finding keys in it.
+// The database library alone, without the link: key-order scans of
+// generated databases of 1,000, 16,000 and 65,535 records, and random finds
+// in the largest. Prints one table; every figure comes from this run, and
+// the goals are ratios within it:
+//   - index bytes read in a full scan against the index file's size (each
+//     node read once: at most 1.01);
+//   - the time of a step (under 0.2 us) and that time at 65,535 records
+//     against 1,000 (at most 1.2);
+//   - node reads per find against the depth of the index (at most 1).
+// Times are medians over repeated runs; the files are written once into a
+// fresh directory and stay in the page cache.
 #include "dbaux/dbase/database.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
-constexpr int kRecords = 65535;
+using Clock = std::chrono::steady_clock;
 
-std::string code_of(int i) {
-    char code[8];
-    std::snprintf(code, sizeof code, "C%05d", i);
-    return code;
+constexpr std::size_t kBlock = 512;
+constexpr int kFinds = 10000;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The database, written once: record n holds the key C(n - 1) and n.
-class Database {
-  public:
-    Database() {
-        testsupport::DbfSpec dbf;
-        dbf.fields = {{"CODE", 'C', 6}, {"SERIAL", 'N', 6}};
-        std::vector<testsupport::NdxEntry> entries;
-        for (int i = 0; i < kRecords; ++i) {
-            dbf.records.push_back({code_of(i), std::to_string(i + 1)});
-            entries.push_back({code_of(i), 0, static_cast<std::uint16_t>(i + 1), ""});
-        }
-        testsupport::NdxSpec ndx;
-        ndx.key_size = 8;
-        ndx.leaf_fill = 40; // nodes part-filled, as dBASE II leaves them
-        if (!testsupport::write_file(dir_.file("BIG.DBF"), testsupport::dbf_image(dbf)) ||
-            !testsupport::write_file(dir_.file("BIG.NDX"),
-                                     testsupport::ndx_build(ndx, entries).bytes)) {
-            std::abort();
-        }
-    }
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
-    dbase::DatabaseControl* open() const {
-        dbase::DatabaseControl* db = nullptr;
-        if (!dbase::db_create(&db)) {
-            std::abort();
-        }
-        std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", dir_.file("BIG.DBF").c_str());
-        std::snprintf(db->m_index_name, sizeof db->m_index_name, "%s",
-                      dir_.file("BIG.NDX").c_str());
-        db->m_use_index = 1;
-        if (!dbase::db_open(db)) {
-            std::abort();
-        }
-        return db;
+// A small deterministic generator, so that every run measures the same files.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
     }
 
   private:
-    testsupport::TempDir dir_;
+    std::uint64_t state_;
 };
 
-const Database& database() {
-    static const Database instance;
-    return instance;
+// Ten capital letters, distinct for distinct i (a bijection of the low bits).
+std::string key_of(std::uint32_t i) {
+    std::uint64_t x = (std::uint64_t{i} * 2654435761u) ^ 0x5bd1e995u;
+    std::string key(10, 'A');
+    for (char& c : key) {
+        c = static_cast<char>('A' + x % 26);
+        x /= 26;
+    }
+    return key;
+}
+
+// A database of `records` records with a 10-character key field, indexed on
+// it with full nodes (K 36), as a bulk build leaves them.
+struct Database {
+    std::string dbf, ndx;
+    std::size_t records = 0;
+    std::size_t index_bytes = 0;
+    int depth = 0;
+    std::vector<std::string> keys; // in key order
+};
+
+Database write_database(const testsupport::TempDir& dir, std::size_t records) {
+    testsupport::DbfSpec dbf;
+    dbf.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
+    std::vector<testsupport::NdxEntry> entries;
+    for (std::size_t n = 1; n <= records; ++n) {
+        const std::string key = key_of(static_cast<std::uint32_t>(n));
+        dbf.records.push_back({key, std::to_string(n % 1000) + ".25", n % 2 ? "T" : "F"});
+        entries.push_back({key, 0.0, static_cast<std::uint16_t>(n), {}});
+    }
+    testsupport::NdxSpec plan;
+    plan.key_size = 12;
+    testsupport::ndx_sort(entries, plan.key_size, false);
+    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+
+    Database db;
+    const std::string base = "D" + std::to_string(records);
+    db.dbf = dir.file(base + ".DBF");
+    db.ndx = dir.file(base + ".NDX");
+    db.records = records;
+    db.index_bytes = image.bytes.size();
+    db.depth = image.depth;
+    for (const testsupport::NdxEntry& entry : entries) {
+        db.keys.push_back(entry.key);
+    }
+    if (!testsupport::write_file(db.dbf, testsupport::dbf_image(dbf)) ||
+        !testsupport::write_file(db.ndx, image.bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", db.dbf.c_str());
+        std::exit(1);
+    }
+    return db;
+}
+
+dbase::DatabaseControl* open(const Database& data) {
+    dbase::DatabaseControl* db = nullptr;
+    if (!dbase::db_create(&db)) {
+        std::abort();
+    }
+    std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", data.dbf.c_str());
+    std::snprintf(db->m_index_name, sizeof db->m_index_name, "%s", data.ndx.c_str());
+    db->m_use_index = 1;
+    if (!dbase::db_open(db)) {
+        std::fprintf(stderr, "cannot open %s\n", data.dbf.c_str());
+        std::exit(1);
+    }
+    return db;
 }
 
 void close(dbase::DatabaseControl* db) {
@@ -71,57 +125,132 @@ void close(dbase::DatabaseControl* db) {
     dbase::db_free(db);
 }
 
-// Open, every step to the end, close.
-void BM_StepWholeDatabase(benchmark::State& state) {
-    const Database& data = database();
-    for (auto _ : state) {
-        dbase::DatabaseControl* db = data.open();
-        int steps = 0;
-        while (dbase::ndx_skip(db) != 0) {
-            ++steps;
-        }
-        if (steps != kRecords) {
-            state.SkipWithError("not every record was stepped");
-        }
-        close(db);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_StepWholeDatabase)->Unit(benchmark::kMillisecond);
+struct Scan {
+    double step_seconds = 0;   // per step, stepping only
+    double record_seconds = 0; // per record, open + step and read every record + close
+    std::uint64_t node_reads = 0;
+    std::uint64_t index_bytes = 0; // read by the scan, the header at open included
+};
 
-// Open, every step with the record read, close.
-void BM_StepAndReadWholeDatabase(benchmark::State& state) {
-    const Database& data = database();
-    for (auto _ : state) {
-        dbase::DatabaseControl* db = data.open();
+Scan measure_scan(const Database& data, int runs) {
+    std::vector<double> steps, records;
+    Scan scan;
+    for (int run = 0; run < runs; ++run) {
+        dbase::DatabaseControl* db = open(data);
+        const dbase::ReadCounts at_open = dbase::ndx_read_counts(db);
+        std::size_t stepped = 0;
+        const Clock::time_point start = Clock::now();
+        while (dbase::ndx_skip(db) != 0) {
+            ++stepped;
+        }
+        steps.push_back(seconds_since(start) / static_cast<double>(data.records));
+        const dbase::ReadCounts after = dbase::ndx_read_counts(db);
+        scan.node_reads = after.m_reads - at_open.m_reads;
+        scan.index_bytes = after.m_bytes;
+        close(db);
+        if (stepped != data.records) {
+            std::fprintf(stderr, "%zu records stepped of %zu\n", stepped, data.records);
+            std::exit(1);
+        }
+
+        const Clock::time_point whole = Clock::now();
+        db = open(data);
         for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0;) {
             if (!dbase::db_read(db, recno)) {
-                state.SkipWithError("a record could not be read");
-                break;
+                std::fprintf(stderr, "record %u cannot be read\n", unsigned{recno});
+                std::exit(1);
             }
         }
         close(db);
+        records.push_back(seconds_since(whole) / static_cast<double>(data.records));
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
+    scan.step_seconds = median(steps);
+    scan.record_seconds = median(records);
+    return scan;
 }
-BENCHMARK(BM_StepAndReadWholeDatabase)->Unit(benchmark::kMillisecond);
 
-// Finds of keys spread over the whole index, on an open database.
-void BM_Find(benchmark::State& state) {
-    dbase::DatabaseControl* db = database().open();
-    std::vector<std::string> keys;
-    for (int i = 0; i < 1024; ++i) {
-        keys.push_back(code_of(i * 64 % kRecords));
+struct Finds {
+    double find_seconds = 0;
+    double reads_per_find = 0;    // on an open database, the cache warming as it goes
+    std::uint64_t most_reads = 0; // of one find on a freshly opened database
+};
+
+Finds measure_finds(const Database& data, int runs) {
+    Random random(42);
+    std::vector<std::string> prefixes;
+    for (int i = 0; i < kFinds; ++i) {
+        const std::string& key = data.keys[random.next() % data.keys.size()];
+        prefixes.push_back(key.substr(0, 1 + random.next() % key.size()));
     }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const std::uint16_t found = dbase::ndx_find(db, dbase::ndx_root(db), keys[next].c_str());
-        benchmark::DoNotOptimize(found);
-        next = (next + 1) % keys.size();
+    Finds finds;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        dbase::DatabaseControl* db = open(data);
+        const std::uint16_t root = dbase::ndx_root(db);
+        const std::uint64_t before = dbase::ndx_read_counts(db).m_reads;
+        const Clock::time_point start = Clock::now();
+        for (const std::string& prefix : prefixes) {
+            if (dbase::ndx_find(db, root, prefix.c_str()) == 0) {
+                std::fprintf(stderr, "no match for %s\n", prefix.c_str());
+                std::exit(1);
+            }
+        }
+        times.push_back(seconds_since(start) / kFinds);
+        finds.reads_per_find =
+            static_cast<double>(dbase::ndx_read_counts(db).m_reads - before) / kFinds;
+        close(db);
     }
-    state.SetItemsProcessed(state.iterations());
-    close(db);
+    // The worst a find can do: every node of its way down missing from the cache.
+    for (int i = 0; i < 200; ++i) {
+        dbase::DatabaseControl* db = open(data);
+        const std::uint64_t before = dbase::ndx_read_counts(db).m_reads;
+        dbase::ndx_find(db, dbase::ndx_root(db), prefixes[static_cast<std::size_t>(i)].c_str());
+        finds.most_reads = std::max(finds.most_reads, dbase::ndx_read_counts(db).m_reads - before);
+        close(db);
+    }
+    finds.find_seconds = median(times);
+    return finds;
 }
-BENCHMARK(BM_Find);
 
 } // namespace
+
+int main() {
+    testsupport::TempDir dir;
+    const std::size_t sizes[] = {1000, 16000, 65535};
+    std::vector<Database> databases;
+    for (std::size_t records : sizes) {
+        databases.push_back(write_database(dir, records));
+    }
+
+    std::printf("Key-order scans (open, step to the end, close), 10-character keys, full nodes\n");
+    std::printf("%8s %6s %6s | %9s %9s %10s | %11s %10s %12s\n", "records", "nodes", "depth",
+                "step us", "x 1,000", "record us", "node reads", "per node", "bytes/size");
+    double step_at_1000 = 0;
+    for (const Database& data : databases) {
+        const int runs = data.records <= 1000 ? 101 : data.records <= 16000 ? 21 : 9;
+        const Scan scan = measure_scan(data, runs);
+        if (data.records == 1000) {
+            step_at_1000 = scan.step_seconds;
+        }
+        const std::size_t nodes = data.index_bytes / kBlock - 1;
+        std::printf("%8zu %6zu %6d | %9.3f %9.2f %10.3f | %11llu %10.2f %12.4f\n", data.records,
+                    nodes, data.depth, scan.step_seconds * 1e6, scan.step_seconds / step_at_1000,
+                    scan.record_seconds * 1e6, static_cast<unsigned long long>(scan.node_reads),
+                    static_cast<double>(scan.node_reads) / static_cast<double>(nodes),
+                    static_cast<double>(scan.index_bytes) / static_cast<double>(data.index_bytes));
+    }
+    std::printf("  step us: one step, stepping only; x 1,000: against the step at 1,000 records;\n"
+                "  record us: open, step and read every record, close, per record;\n"
+                "  bytes/size: index bytes read by the scan against the index file's size.\n\n");
+
+    const Database& largest = databases.back();
+    const Finds finds = measure_finds(largest, 9);
+    std::printf("Finds of %d random prefixes of 1 to 10 characters, %zu records, depth %d\n",
+                kFinds, largest.records, largest.depth);
+    std::printf("%10s %16s %18s %14s\n", "find us", "reads per find", "most of one, cold",
+                "most / depth");
+    std::printf("%10.3f %16.3f %18llu %14.2f\n", finds.find_seconds * 1e6, finds.reads_per_find,
+                static_cast<unsigned long long>(finds.most_reads),
+                static_cast<double>(finds.most_reads) / largest.depth);
+    return 0;
+}

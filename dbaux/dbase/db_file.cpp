@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dbase {
 
@@ -22,6 +24,20 @@ void DbFile::operator delete(void* block, const std::nothrow_t&) noexcept {
     budget_free(block);
 }
 
+std::size_t DbFile::read(void* into, std::size_t count) {
+    const std::size_t got = read_here(into, count);
+    ++counts_.m_reads;
+    counts_.m_bytes += got;
+    return got;
+}
+
+std::size_t DbFile::read_at(std::int64_t offset, void* into, std::size_t count) {
+    const std::size_t got = read_from(offset, into, count);
+    ++counts_.m_reads;
+    counts_.m_bytes += got == kNoPosition ? 0 : got;
+    return got;
+}
+
 namespace {
 
 // A C stream opened "r+b". The stream needs a seek between a read and a
@@ -30,10 +46,6 @@ class StdioFile final : public DbFile {
   public:
     explicit StdioFile(std::FILE* stream) : stream_(stream) {}
 
-    std::size_t read(void* into, std::size_t count) override {
-        turn(Last::kRead);
-        return std::fread(into, 1, count, stream_);
-    }
     std::size_t write(const void* from, std::size_t count) override {
         turn(Last::kWrite);
         return std::fwrite(from, 1, count, stream_);
@@ -46,6 +58,13 @@ class StdioFile final : public DbFile {
         return std::fseek(stream_, static_cast<long>(offset), whence) == 0;
     }
     std::int64_t tell() override { return std::ftell(stream_); }
+    std::int64_t size() override {
+        struct stat status {};
+        if (!push_writes() || fstat(fileno(stream_), &status) != 0) {
+            return -1;
+        }
+        return status.st_size;
+    }
     bool flush() override { return std::fflush(stream_) == 0; }
     bool close() override {
         std::FILE* stream = stream_;
@@ -53,8 +72,40 @@ class StdioFile final : public DbFile {
         return std::fclose(stream) == 0;
     }
 
+  protected:
+    std::size_t read_here(void* into, std::size_t count) override {
+        turn(Last::kRead);
+        return std::fread(into, 1, count, stream_);
+    }
+    // Straight from the file at the offset, past the stream's buffer (which
+    // holds no writes then: they are pushed first).
+    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
+        if (offset < 0 || !push_writes()) {
+            return kNoPosition;
+        }
+        auto* bytes = static_cast<unsigned char*>(into);
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t n = pread(fileno(stream_), bytes + got, count - got,
+                                    static_cast<off_t>(offset) + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0 && got == 0 && (errno == EINVAL || errno == EOVERFLOW)) {
+                return kNoPosition;
+            }
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
   private:
     enum class Last { kNone, kRead, kWrite };
+
+    bool push_writes() { return last_ != Last::kWrite || std::fflush(stream_) == 0; }
 
     void turn(Last next) {
         if (last_ != Last::kNone && last_ != next) {
@@ -157,6 +208,16 @@ void set_file_opener(FileOpener opener) {
 
 DbFile* db_file_open(const char* name) {
     return g_opener(name);
+}
+
+ReadCounts ndx_read_counts(const DatabaseControl* db) {
+    return db != nullptr && db->m_index_file != nullptr ? db->m_index_file->read_counts()
+                                                        : ReadCounts{};
+}
+
+ReadCounts db_read_counts(const DatabaseControl* db) {
+    return db != nullptr && db->m_data_file != nullptr ? db->m_data_file->read_counts()
+                                                       : ReadCounts{};
 }
 
 int db_file_close(DbFile* file) {
