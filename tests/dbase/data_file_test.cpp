@@ -321,6 +321,47 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
     }
 }
 
+// A header that counts more records than the file holds: the file is
+// damaged, and close does not extend it with end marks far past its end
+// (count and length 0xFFFF would make a 687-byte file one of 4 GiB).
+TEST_F(DbaseTest, CloseLeavesAFileShorterThanItsRecordsAsItIs) {
+    DbfSpec huge = dbtest::small_dbf(15); // 521 + 15 x 11 + the end mark: 687 bytes
+    huge.record_count = 0xFFFF;
+    huge.record_length = 0xFFFF;
+    DbfSpec one_short = dbtest::small_dbf(3);
+    one_short.record_count = 3;
+    one_short.trailer = "";
+    Bytes cut = testsupport::dbf_image(one_short);
+    cut.pop_back(); // the third record ends one byte past the file
+    DbfSpec header_only = dbtest::small_dbf(0);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"count and length 0xFFFF", testsupport::dbf_image(huge)},
+        {"the last record one byte short", cut},
+        {"no records, the header cut short", head(testsupport::dbf_image(header_only), 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("S.DBF", c.file);
+        ASSERT_EQ(open("S.DBF", ""), 1);
+        EXPECT_EQ(dbase::db_close(db), 1);
+        EXPECT_EQ(testsupport::read_file(path), c.file);
+    }
+    EXPECT_EQ(cases[0].file.size(), 687u);
+
+    // Records that end exactly at the end of the file still get their marks.
+    one_short.record_count = 3;
+    const Bytes whole = testsupport::dbf_image(one_short);
+    const std::string path = write("S.DBF", whole);
+    ASSERT_EQ(open("S.DBF", ""), 1);
+    EXPECT_EQ(dbase::db_close(db), 1);
+    const Bytes after = testsupport::read_file(path);
+    ASSERT_EQ(after.size(), 1024u);
+    EXPECT_EQ(head(after, whole.size()), whole);
+}
+
 TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 4}};
