@@ -4,8 +4,8 @@
 // the goals are ratios within it:
 //   - index bytes read in a full scan against the index file's size (each
 //     node read once: at most 1.01);
-//   - the time of a step (under 0.2 us) and that time at 65,535 records
-//     against 1,000 (at most 1.2);
+//   - the time of a step (under 0.2 us) and the time per record at 65,535
+//     records against 1,000 (at most 1.2);
 //   - node reads per find against the depth of the index (at most 1).
 // Times are medians over repeated runs; the files are written once into a
 // fresh directory and stay in the page cache.
@@ -126,47 +126,66 @@ void close(dbase::DatabaseControl* db) {
 }
 
 struct Scan {
-    double step_seconds = 0;   // per step, stepping only
-    double record_seconds = 0; // per record, open + step and read every record + close
+    std::vector<double> step_samples;   // per step, stepping only
+    std::vector<double> record_samples; // per record, open + step and read every record + close
     std::uint64_t node_reads = 0;
     std::uint64_t index_bytes = 0; // read by the scan, the header at open included
 };
 
-Scan measure_scan(const Database& data, int runs) {
-    std::vector<double> steps, records;
-    Scan scan;
-    for (int run = 0; run < runs; ++run) {
-        dbase::DatabaseControl* db = open(data);
-        const dbase::ReadCounts at_open = dbase::ndx_read_counts(db);
-        std::size_t stepped = 0;
-        const Clock::time_point start = Clock::now();
-        while (dbase::ndx_skip(db) != 0) {
-            ++stepped;
-        }
-        steps.push_back(seconds_since(start) / static_cast<double>(data.records));
-        const dbase::ReadCounts after = dbase::ndx_read_counts(db);
-        scan.node_reads = after.m_reads - at_open.m_reads;
-        scan.index_bytes = after.m_bytes;
-        close(db);
-        if (stepped != data.records) {
-            std::fprintf(stderr, "%zu records stepped of %zu\n", stepped, data.records);
+// Open, step to the end (timed), close: the seconds per step.
+double time_steps(const Database& data, Scan& scan) {
+    dbase::DatabaseControl* db = open(data);
+    const dbase::ReadCounts at_open = dbase::ndx_read_counts(db);
+    std::size_t stepped = 0;
+    const Clock::time_point start = Clock::now();
+    while (dbase::ndx_skip(db) != 0) {
+        ++stepped;
+    }
+    const double seconds = seconds_since(start);
+    const dbase::ReadCounts after = dbase::ndx_read_counts(db);
+    scan.node_reads = after.m_reads - at_open.m_reads;
+    scan.index_bytes = after.m_bytes;
+    close(db);
+    if (stepped != data.records) {
+        std::fprintf(stderr, "%zu records stepped of %zu\n", stepped, data.records);
+        std::exit(1);
+    }
+    return seconds / static_cast<double>(data.records);
+}
+
+// Open, step and read every record, close (all timed): the seconds per record.
+double time_records(const Database& data) {
+    const Clock::time_point start = Clock::now();
+    dbase::DatabaseControl* db = open(data);
+    for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0;) {
+        if (!dbase::db_read(db, recno)) {
+            std::fprintf(stderr, "record %u cannot be read\n", unsigned{recno});
             std::exit(1);
         }
-
-        const Clock::time_point whole = Clock::now();
-        db = open(data);
-        for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0;) {
-            if (!dbase::db_read(db, recno)) {
-                std::fprintf(stderr, "record %u cannot be read\n", unsigned{recno});
-                std::exit(1);
-            }
-        }
-        close(db);
-        records.push_back(seconds_since(whole) / static_cast<double>(data.records));
     }
-    scan.step_seconds = median(steps);
-    scan.record_seconds = median(records);
-    return scan;
+    close(db);
+    return seconds_since(start) / static_cast<double>(data.records);
+}
+
+// Rounds that take every database in turn, each as many times as makes about
+// 65,535 records, so that a change of the machine's load between rounds
+// touches every size alike; the median of the rounds' means.
+std::vector<Scan> measure_scans(const std::vector<Database>& databases, int rounds) {
+    std::vector<Scan> scans(databases.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t d = 0; d < databases.size(); ++d) {
+            const Database& data = databases[d];
+            const std::size_t repeat = std::max<std::size_t>(1, 65535 / data.records);
+            double steps = 0, records = 0;
+            for (std::size_t r = 0; r < repeat; ++r) {
+                steps += time_steps(data, scans[d]);
+                records += time_records(data);
+            }
+            scans[d].step_samples.push_back(steps / static_cast<double>(repeat));
+            scans[d].record_samples.push_back(records / static_cast<double>(repeat));
+        }
+    }
+    return scans;
 }
 
 struct Finds {
@@ -223,25 +242,28 @@ int main() {
     }
 
     std::printf("Key-order scans (open, step to the end, close), 10-character keys, full nodes\n");
-    std::printf("%8s %6s %6s | %9s %9s %10s | %11s %10s %12s\n", "records", "nodes", "depth",
-                "step us", "x 1,000", "record us", "node reads", "per node", "bytes/size");
-    double step_at_1000 = 0;
-    for (const Database& data : databases) {
-        const int runs = data.records <= 1000 ? 101 : data.records <= 16000 ? 21 : 9;
-        const Scan scan = measure_scan(data, runs);
-        if (data.records == 1000) {
-            step_at_1000 = scan.step_seconds;
-        }
+    std::printf("%8s %6s %6s | %8s %8s | %10s %8s | %11s %9s %11s\n", "records", "nodes", "depth",
+                "step us", "x 1,000", "record us", "x 1,000", "node reads", "per node",
+                "bytes/size");
+    const std::vector<Scan> scans = measure_scans(databases, 15);
+    const double step_at_1000 = median(scans.front().step_samples);
+    const double record_at_1000 = median(scans.front().record_samples);
+    for (std::size_t d = 0; d < databases.size(); ++d) {
+        const Database& data = databases[d];
+        const Scan& scan = scans[d];
+        const double step = median(scan.step_samples);
+        const double record = median(scan.record_samples);
         const std::size_t nodes = data.index_bytes / kBlock - 1;
-        std::printf("%8zu %6zu %6d | %9.3f %9.2f %10.3f | %11llu %10.2f %12.4f\n", data.records,
-                    nodes, data.depth, scan.step_seconds * 1e6, scan.step_seconds / step_at_1000,
-                    scan.record_seconds * 1e6, static_cast<unsigned long long>(scan.node_reads),
+        std::printf("%8zu %6zu %6d | %8.3f %8.2f | %10.3f %8.2f | %11llu %9.2f %11.4f\n",
+                    data.records, nodes, data.depth, step * 1e6, step / step_at_1000, record * 1e6,
+                    record / record_at_1000, static_cast<unsigned long long>(scan.node_reads),
                     static_cast<double>(scan.node_reads) / static_cast<double>(nodes),
                     static_cast<double>(scan.index_bytes) / static_cast<double>(data.index_bytes));
     }
-    std::printf("  step us: one step, stepping only; x 1,000: against the step at 1,000 records;\n"
-                "  record us: open, step and read every record, close, per record;\n"
-                "  bytes/size: index bytes read by the scan against the index file's size.\n\n");
+    std::printf("  step us: one step, stepping only; record us: open, step and read every\n"
+                "  record, close, per record; x 1,000: against the same at 1,000 records;\n"
+                "  bytes/size: index bytes read by a scan (the header at open included)\n"
+                "  against the index file's size. Medians of 15 rounds over every size.\n\n");
 
     const Database& largest = databases.back();
     const Finds finds = measure_finds(largest, 9);

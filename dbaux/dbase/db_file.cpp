@@ -24,13 +24,6 @@ void DbFile::operator delete(void* block, const std::nothrow_t&) noexcept {
     budget_free(block);
 }
 
-std::size_t DbFile::read(void* into, std::size_t count) {
-    const std::size_t got = read_here(into, count);
-    ++counts_.m_reads;
-    counts_.m_bytes += got;
-    return got;
-}
-
 std::size_t DbFile::read_at(std::int64_t offset, void* into, std::size_t count) {
     const std::size_t got = read_from(offset, into, count);
     ++counts_.m_reads;
@@ -40,18 +33,18 @@ std::size_t DbFile::read_at(std::int64_t offset, void* into, std::size_t count) 
 
 namespace {
 
-// A C stream opened "r+b". The stream needs a seek between a read and a
-// following write (and the other way round), which callers need not know.
+// A C stream opened "r+b". Reads go straight to the file at their offset;
+// writes (at close only) go through the stream at its position, and are
+// pushed to the file before anything is read or measured.
 class StdioFile final : public DbFile {
   public:
     explicit StdioFile(std::FILE* stream) : stream_(stream) {}
 
     std::size_t write(const void* from, std::size_t count) override {
-        turn(Last::kWrite);
+        unpushed_ = true;
         return std::fwrite(from, 1, count, stream_);
     }
     bool seek(std::int64_t offset, Origin origin) override {
-        last_ = Last::kNone;
         const int whence = origin == kFromStart ? SEEK_SET
                            : origin == kFromEnd ? SEEK_END
                                                 : SEEK_CUR;
@@ -65,7 +58,13 @@ class StdioFile final : public DbFile {
         }
         return status.st_size;
     }
-    bool flush() override { return std::fflush(stream_) == 0; }
+    bool flush() override {
+        if (std::fflush(stream_) != 0) {
+            return false;
+        }
+        unpushed_ = false;
+        return true;
+    }
     bool close() override {
         std::FILE* stream = stream_;
         stream_ = nullptr;
@@ -73,12 +72,6 @@ class StdioFile final : public DbFile {
     }
 
   protected:
-    std::size_t read_here(void* into, std::size_t count) override {
-        turn(Last::kRead);
-        return std::fread(into, 1, count, stream_);
-    }
-    // Straight from the file at the offset, past the stream's buffer (which
-    // holds no writes then: they are pushed first).
     std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
         if (offset < 0 || !push_writes()) {
             return kNoPosition;
@@ -103,19 +96,10 @@ class StdioFile final : public DbFile {
     }
 
   private:
-    enum class Last { kNone, kRead, kWrite };
-
-    bool push_writes() { return last_ != Last::kWrite || std::fflush(stream_) == 0; }
-
-    void turn(Last next) {
-        if (last_ != Last::kNone && last_ != next) {
-            std::fseek(stream_, 0, SEEK_CUR);
-        }
-        last_ = next;
-    }
+    bool push_writes() { return !unpushed_ || flush(); }
 
     std::FILE* stream_;
-    Last last_ = Last::kNone;
+    bool unpushed_ = false; // writes may wait in the stream's buffer
 };
 
 static_assert(sizeof(StdioFile) <= kFileObjectCharge);

@@ -20,9 +20,6 @@ class DbFile {
 
     virtual ~DbFile() = default;
 
-    // Reads up to count bytes at the current position; returns how many
-    // arrived (fewer at the end of the file or on an error).
-    std::size_t read(void* into, std::size_t count);
     // Reads up to count bytes at a byte offset from the start, leaving the
     // position alone; returns how many arrived, or kNoPosition when the file
     // cannot be read at that offset.
@@ -51,8 +48,7 @@ class DbFile {
     static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
   protected:
-    // The reads themselves, which read() and read_at() count.
-    virtual std::size_t read_here(void* into, std::size_t count) = 0;
+    // The read itself, which read_at() counts.
     virtual std::size_t read_from(std::int64_t offset, void* into, std::size_t count) = 0;
 
   private:

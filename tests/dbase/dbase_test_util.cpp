@@ -43,9 +43,6 @@ class FaultyFile final : public dbase::DbFile {
     bool close() override { return real_->close() && !g_faults.fail_close; }
 
   protected:
-    std::size_t read_here(void* into, std::size_t count) override {
-        return real_->read(into, count);
-    }
     // A read at an offset that a seek could not reach cannot be positioned either.
     std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
         if (g_faults.seeks_beyond >= 0 && offset > g_faults.seeks_beyond) {

@@ -45,9 +45,6 @@ class TrackedFile final : public dbase::DbFile {
     }
 
   protected:
-    std::size_t read_here(void* into, std::size_t count) override {
-        return file_->read(into, count);
-    }
     std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
         return file_->read_at(offset, into, count);
     }
