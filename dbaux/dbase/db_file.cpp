@@ -24,6 +24,16 @@ void DbFile::operator delete(void* block, const std::nothrow_t&) noexcept {
     budget_free(block);
 }
 
+std::size_t DbFile::read(void* into, std::size_t count) {
+    const std::int64_t at = tell();
+    const std::size_t got = at < 0 ? kNoPosition : read_at(at, into, count);
+    if (got == kNoPosition) {
+        return 0;
+    }
+    seek(at + static_cast<std::int64_t>(got), kFromStart);
+    return got;
+}
+
 std::size_t DbFile::read_at(std::int64_t offset, void* into, std::size_t count) {
     const std::size_t got = read_from(offset, into, count);
     ++counts_.m_reads;

@@ -20,6 +20,9 @@ class DbFile {
 
     virtual ~DbFile() = default;
 
+    // Reads up to count bytes at the current position and moves past them;
+    // returns how many arrived (fewer at the end of the file or on an error).
+    std::size_t read(void* into, std::size_t count);
     // Reads up to count bytes at a byte offset from the start, leaving the
     // position alone; returns how many arrived, or kNoPosition when the file
     // cannot be read at that offset.

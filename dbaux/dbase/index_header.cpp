@@ -69,6 +69,7 @@ int ndx_read_header(DatabaseControl* db) {
     header->m_leaf = 0;
     header->m_leaf_next = 0;
     header->m_path_held = 0;
+    header->m_placed = 0;
     header->m_visits = 0;
 
     db->m_node_bufs = settled_buffer_count(db->m_node_bufs);

@@ -35,6 +35,8 @@ struct IndexHeader {
     std::uint16_t m_leaf_next; // the entry of m_leaf that the next step takes
     std::uint8_t m_path_held;  // 1: the path places the current entry; 0: it is lost (no
                                // memory for it) and the next step finds it again
+    std::uint16_t m_placed;    // the record number of the entry the path places; a current
+                               // entry set by other means is found again by the next step
     std::uint32_t m_visits;    // nodes entered since the position was set
 };
 

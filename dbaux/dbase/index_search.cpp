@@ -177,9 +177,12 @@ const KeyEntry* next_entry(DatabaseControl* db) {
     }
 }
 
+// Makes entry, where the place now stands, the current one.
 std::uint16_t take(DatabaseControl* db, const KeyEntry* entry) {
-    copy_entry(db, db->m_index_hdr->m_current, entry);
-    return db->m_index_hdr->m_current->m_recno;
+    IndexHeader* header = db->m_index_hdr;
+    copy_entry(db, header->m_current, entry);
+    header->m_placed = entry->m_recno;
+    return entry->m_recno;
 }
 
 std::uint16_t step_on(DatabaseControl* db) {
@@ -317,7 +320,8 @@ std::uint16_t ndx_first(DatabaseControl* db) {
 }
 
 std::uint16_t ndx_next(DatabaseControl* db, std::uint16_t n) {
-    if (!db->m_index_hdr->m_path_held) {
+    const IndexHeader* header = db->m_index_hdr;
+    if (!header->m_path_held || header->m_current->m_recno != header->m_placed) {
         return step_from_lost_place(db, n);
     }
     return hold_path(db) ? step_on(db) : lose_place(db);

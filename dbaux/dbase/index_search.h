@@ -17,7 +17,9 @@
 // When the path cannot be kept (no memory for a copy or a place), the step
 // answers 0 as at the end of the index and leaves the current entry; the
 // next step finds that entry again from the root, by its key and then by
-// its record number among the entries with that key.
+// its record number among the entries with that key. So it does when the
+// current entry was set by other means than a step or a find (its record
+// number is not the one the path places).
 //
 // A damaged index ends the program with the fatal "get_node" report and
 // m_error 27: a child that leads back to a node of the path, or more node

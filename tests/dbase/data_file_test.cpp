@@ -262,6 +262,28 @@ TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
 
 // ---- Names and files ------------------------------------------------------
 
+// A read at an offset leaves the position alone; a read at the position
+// moves past what it got; both are counted, with the bytes that arrived.
+TEST_F(DbaseTest, FileReadsAtAnOffsetOrThePositionAreCounted) {
+    const std::string path = write("F.BIN", Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'});
+    dbase::DbFile* file = dbase::open_existing_file(path.c_str());
+    ASSERT_NE(file, nullptr);
+    char got[8] = {};
+    EXPECT_EQ(file->read_at(4, got, 2), 2u);
+    EXPECT_EQ(std::string(got, 2), "EF");
+    EXPECT_EQ(file->read(got, 3), 3u);
+    EXPECT_EQ(std::string(got, 3), "ABC");
+    EXPECT_EQ(file->read(got, 3), 3u);
+    EXPECT_EQ(std::string(got, 3), "DEF");
+    EXPECT_EQ(file->read(got, 8), 2u) << "to the end";
+    EXPECT_EQ(file->read_at(100, got, 8), 0u);
+    EXPECT_EQ(file->size(), 8);
+    const dbase::ReadCounts counts = file->read_counts();
+    EXPECT_EQ(counts.m_reads, 5u);
+    EXPECT_EQ(counts.m_bytes, 10u);
+    EXPECT_EQ(dbase::db_file_close(file), 1);
+}
+
 TEST_F(DbaseTest, FindsFilesAsDosWouldWhateverTheirCase) {
     write("stock.dbf", testsupport::dbf_image(dbtest::small_dbf()));
     write("Stockx.Ndx", testsupport::ndx_build({}, dbtest::numbered_entries(3)).bytes);

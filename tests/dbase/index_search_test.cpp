@@ -201,8 +201,9 @@ TEST_F(DbaseTest, EqualKeysStepInNodeOrderWhateverTheirRecordNumbers) {
 }
 
 // From an entry a find met (first met, in an inner node or a leaf), from
-// the middle of a run after a find that failed, and after a step that had
-// no memory for its path: the steps go on in node order.
+// the middle of a run after a find that failed, after a step that had no
+// memory for its path, and from a current entry set from outside: the steps
+// go on in node order.
 TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
     for (const UpdatedIndex& shape : kUpdatedIndexes) {
         SCOPED_TRACE(shape.name);
@@ -241,6 +242,19 @@ TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
         EXPECT_EQ(step_all(middle), Recnos(all.begin(), all.begin() + middle));
         EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "NAME1000"), 0);
         EXPECT_EQ(step_all(), recnos_from(entries, middle)) << "after a failed find";
+        ASSERT_EQ(dbase::db_close(db), 1);
+
+        // The current entry set by other means than a step or a find.
+        ASSERT_EQ(open_images(data(), index), 1);
+        step_all(3);
+        const std::size_t set = entries.size() * 2 / 3;
+        dbase::KeyEntry* current = db->m_index_hdr->m_current;
+        const std::vector<std::uint8_t> stored =
+            testsupport::ndx_key_bytes(entries[set], 12, false);
+        std::memset(current->m_key, 0, current->m_key_bytes);
+        std::memcpy(current->m_key, stored.data(), stored.size());
+        current->m_recno = entries[set].recno;
+        EXPECT_EQ(step_all(), recnos_from(entries, set + 1)) << "from an entry set from outside";
         ASSERT_EQ(dbase::db_close(db), 1);
     }
 }
