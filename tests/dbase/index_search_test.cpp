@@ -259,6 +259,84 @@ TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
     }
 }
 
+// Steps, finds of prefixes, steps short of memory and reopenings in a
+// random order, on indexes of random shapes with runs of equal keys: every
+// step answers the entry after the current one in node order (or 0 at the
+// end, or 0 short of memory with the current entry kept), every find an
+// entry that begins with its text.
+TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
+    std::uint32_t state = 2024;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % below;
+    };
+    for (int shape = 0; shape < 12; ++shape) {
+        SCOPED_TRACE(shape);
+        const std::size_t count = 1 + next(400);
+        const std::size_t names = 1 + next(12);
+        const std::vector<std::uint16_t> recnos = scrambled(count);
+        std::vector<NdxEntry> entries;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries.push_back({"K" + std::to_string(next(names)), 0, recnos[i], ""});
+        }
+        testsupport::ndx_sort(entries, 12, false, testsupport::NdxEqualKeys::AsGiven);
+        NdxSpec plan;
+        plan.keys_per_node = static_cast<std::uint8_t>(2 + next(6));
+        plan.leaf_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
+        plan.inner_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
+        plan.placement = NdxPlacement::Shuffled;
+        plan.seed = state;
+        ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
+
+        std::size_t at = 0; // entries[at - 1] is the current entry; 0 before the first step
+        const auto place_of = [&](std::uint16_t recno) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].recno == recno) {
+                    return i + 1;
+                }
+            }
+            ADD_FAILURE() << "record " << recno << " is in no entry";
+            return std::size_t{0};
+        };
+        for (int op = 0; op < 300; ++op) {
+            const std::uint32_t what = next(12);
+            if (what < 1) {
+                ASSERT_EQ(dbase::db_close(db), 1); // the path goes with its copies
+                ASSERT_EQ(open("DATA.DBF", "DATA.NDX"), 1);
+                at = 0;
+            } else if (what < 3) {
+                const std::string text = "K" + std::to_string(next(names + 1)).substr(0, next(3));
+                const std::uint16_t found = dbase::ndx_find(db, dbase::ndx_root(db), text.c_str());
+                if (found != 0) {
+                    at = place_of(found);
+                    EXPECT_EQ(entries[at - 1].key.compare(0, text.size(), text), 0) << text;
+                }
+            } else if (what < 5) {
+                const std::size_t budget = dbase::memory_budget();
+                dbase::set_memory_budget(budget - dbase::free_memory() + dbase::kDefaultMemReserve -
+                                         1);
+                const std::uint16_t recno = dbase::ndx_skip(db);
+                dbase::set_memory_budget(budget);
+                if (recno != 0) {
+                    ASSERT_LT(at, entries.size());
+                    ASSERT_EQ(recno, entries[at++].recno) << op;
+                }
+            } else {
+                const std::uint16_t recno = dbase::ndx_skip(db);
+                if (at == entries.size()) {
+                    ASSERT_EQ(recno, 0) << op;
+                } else {
+                    ASSERT_EQ(recno, entries[at++].recno) << op;
+                }
+            }
+            if (at > 0) {
+                ASSERT_EQ(db->m_index_hdr->m_current->m_recno, entries[at - 1].recno) << op;
+            }
+        }
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
 TEST_F(DbaseTest, NumericKeysStepByValue) {
     NdxSpec plan;
     plan.numeric = true;
