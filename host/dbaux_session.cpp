@@ -35,7 +35,7 @@ std::string farText(Far p) {
 // The host's environment without any link entry of its own, and dbaux's.
 std::vector<std::string> childEnvironment(const std::string& link) {
     std::vector<std::string> env;
-    const std::string prefix = std::string(kLinkVariable) + "=";
+    const std::string prefix = std::string(LINK_VARIABLE) + "=";
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) {
             env.emplace_back(*e);
@@ -55,11 +55,11 @@ Session::~Session() {
 }
 
 void Session::setOptions(std::uint8_t options) {
-    block()[block::kOptions] = options;
+    le::put8(block(), block_layout::OPTIONS, options);
 }
 
 void Session::setAbortRequest(std::uint8_t value) {
-    block()[block::kAbortRequest] = value;
+    le::put8(block(), block_layout::ABORT_REQUEST, value);
 }
 
 std::string Session::howItEnded() const {
@@ -102,10 +102,10 @@ Reply Session::send(const Request& request) {
         // The resume loads what dbaux saved as its resume point.
         Words resume{};
         for (std::size_t i = 0; i < resume.size(); ++i) {
-            resume[i] = le::get16(block(), block::kResume + 2 * i);
+            resume[i] = le::get16(block(), block_layout::RESUME.offset + 2 * i);
         }
         m_waiting = false;
-        if (!m_handover.give(message::kResume, resume)) {
+        if (!m_handover.give(message::RESUME, resume)) {
             fail(reply, Outcome::LinkError, "dbaux changed the turn word while it waited");
             return reply;
         }
@@ -123,7 +123,7 @@ bool Session::start(Reply& reply, std::optional<Clock::time_point> deadline) {
         fail(reply, Outcome::LinkError, std::string("cannot start dbaux: ") + std::strerror(errno));
         return false;
     }
-    const std::string link = "area=" + std::to_string(m_memory.fd()) + ",psp=" + hex4(area::kPsp) +
+    const std::string link = "area=" + std::to_string(m_memory.fd()) + ",psp=" + hex4(area::PSP) +
                              ",ready=" + std::to_string(ready[1]);
     const Started started = startChild(ChildSpec{m_options.dbauxPath,
                                                  childEnvironment(link),
@@ -170,7 +170,7 @@ void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
         case Handed::What::Died:
             reap(false);
             reply.outcome = Outcome::Died;
-            reply.status = b[block::kStatus];
+            reply.status = le::get8(b, block_layout::STATUS);
             reply.error =
                 std::string(m_handedBack ? "dbaux ended without handing back the request: "
                                          : "dbaux ended before handing back the first request: ") +
@@ -190,12 +190,12 @@ void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
             break;
         }
         switch (h.kind) {
-        case message::kServiceCall:
+        case message::SERVICE_CALL:
             if (!serveService(h.words, reply)) {
                 return;
             }
             continue;
-        case message::kReturnCall:
+        case message::RETURN_CALL:
             if (!checkReturnCall(h.words, reply)) {
                 return;
             }
@@ -204,15 +204,15 @@ void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
             m_waiting = true;
             m_handedBack = true;
             return;
-        case message::kTerminate:
+        case message::TERMINATE:
             reply.outcome = Outcome::Aborted;
-            reply.status = b[block::kStatus];
+            reply.status = le::get8(b, block_layout::STATUS);
             reap(false);
             return;
-        case message::kProgramEnd:
+        case message::PROGRAM_END:
             reply.outcome = Outcome::ProgramEnded;
-            reply.status = b[block::kStatus];
-            reply.returnCode = h.words[message::kAx] & 0xFF;
+            reply.status = le::get8(b, block_layout::STATUS);
+            reply.returnCode = h.words[message::AX] & 0xFF;
             reap(false);
             return;
         default:
@@ -224,12 +224,12 @@ void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
 }
 
 bool Session::checkReturnCall(const Words& w, Reply& reply) {
-    const Far entry{w[message::kEntryOffset], w[message::kEntrySegment]};
-    if (entry != area::kReturnEntry || w[message::kEs] != area::kBlockSegment ||
-        w[message::kBx] != 0 || w[message::kDs] != area::kDataSegment) {
+    const Far entry{w[message::ENTRY_OFFSET], w[message::ENTRY_SEGMENT]};
+    if (entry != area::RETURN_ENTRY || w[message::ES] != area::BLOCK_SEGMENT ||
+        w[message::BX] != 0 || w[message::DS] != area::DATA_SEGMENT) {
         fail(reply, Outcome::LinkError,
-             "dbaux called " + farText(entry) + " with ES " + hex4(w[message::kEs]) + ", BX " +
-                 hex4(w[message::kBx]) + ", DS " + hex4(w[message::kDs]) + " to hand back");
+             "dbaux called " + farText(entry) + " with ES " + hex4(w[message::ES]) + ", BX " +
+                 hex4(w[message::BX]) + ", DS " + hex4(w[message::DS]) + " to hand back");
         return false;
     }
     return true;
@@ -237,28 +237,29 @@ bool Session::checkReturnCall(const Words& w, Reply& reply) {
 
 bool Session::serveService(const Words& w, Reply& reply) {
     const auto b = block();
-    const Far entry{w[message::kEntryOffset], w[message::kEntrySegment]};
-    const Far params{w[message::kDi], w[message::kEs]};
-    const Far inBlock{le::get16(b, block::kServiceParams), le::get16(b, block::kServiceParams + 2)};
-    const std::uint8_t code = b[block::kServiceCode];
-    if (entry != area::kServiceEntry || w[message::kDs] != area::kBlockSegment ||
-        w[message::kBx] != 0 || params != inBlock || (w[message::kAx] & 0xFF) != code) {
+    const Far entry{w[message::ENTRY_OFFSET], w[message::ENTRY_SEGMENT]};
+    const Far params{w[message::DI], w[message::ES]};
+    const Far inBlock{le::get16(b, block_layout::SERVICE_PARAMS.offset),
+                      le::get16(b, block_layout::SERVICE_PARAMS.offset + 2)};
+    const std::uint8_t code = le::get8(b, block_layout::SERVICE_CODE);
+    if (entry != area::SERVICE_ENTRY || w[message::DS] != area::BLOCK_SEGMENT ||
+        w[message::BX] != 0 || params != inBlock || (w[message::AX] & 0xFF) != code) {
         fail(reply, Outcome::LinkError,
              "dbaux called the service entry " + farText(entry) + " with DS " +
-                 hex4(w[message::kDs]) + ", ES:DI " + farText(params) + ", AL " +
-                 std::to_string(w[message::kAx] & 0xFF) + " where the block says " +
+                 hex4(w[message::DS]) + ", ES:DI " + farText(params) + ", AL " +
+                 std::to_string(w[message::AX] & 0xFF) + " where the block says " +
                  farText(inBlock) + " and service " + std::to_string(code));
         return false;
     }
     if (m_options.onServiceCall) {
         m_options.onServiceCall(code);
     }
-    b[block::kStatus] =
-        j6host::serveService(area(), code, params, m_options.serviceFiveWord, reply);
+    le::put8(b, block_layout::STATUS,
+             j6host::serveService(area(), code, params, m_options.serviceFiveWord, reply));
     Words ret{};
-    ret[message::kBx] = 0;
-    ret[message::kDs] = area::kBlockSegment;
-    if (!m_handover.give(message::kInterruptReturn, ret)) {
+    ret[message::BX] = 0;
+    ret[message::DS] = area::BLOCK_SEGMENT;
+    if (!m_handover.give(message::INTERRUPT_RETURN, ret)) {
         fail(reply, Outcome::LinkError, "dbaux changed the turn word during a service call");
         return false;
     }
@@ -304,7 +305,7 @@ int Session::waitForEnd(std::chrono::milliseconds limit) {
 int Session::close() {
     if (m_pid > 0 && !m_ended) {
         // A waiting dbaux ends by itself when told; any other is stopped.
-        const bool told = m_waiting && m_handover.give(message::kClose, Words{});
+        const bool told = m_waiting && m_handover.give(message::CLOSE, Words{});
         reap(!told);
     }
     return m_exitStatus;

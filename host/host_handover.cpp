@@ -10,44 +10,45 @@
 namespace j6host {
 
 HostHandover::HostHandover(std::span<std::uint8_t> page)
-    : m_page(page), m_turn(*reinterpret_cast<turn::Word*>(page.data() + page::kTurn)) {}
+    : m_page(page), m_turn(*reinterpret_cast<turn::Word*>(page.data() + page_layout::TURN.offset)) {
+}
 
 turn::Word& HostHandover::turnWord() {
     // The page is mapped at a page boundary: the word is aligned.
-    return *reinterpret_cast<turn::Word*>(m_page.data() + page::kTurn);
+    return *reinterpret_cast<turn::Word*>(m_page.data() + page_layout::TURN.offset);
 }
 
 turn::Word& HostHandover::lifeWord() {
-    return *reinterpret_cast<turn::Word*>(m_page.data() + page::kLife);
+    return *reinterpret_cast<turn::Word*>(m_page.data() + page_layout::LIFE.offset);
 }
 
 void HostHandover::prepareStart() {
     std::memset(m_page.data(), 0, m_page.size());
     std::atomic_ref<turn::Word>(lifeWord()).store(0, std::memory_order_relaxed);
-    std::atomic_ref<turn::Word>(turnWord()).store(page::kDbauxRuns, std::memory_order_release);
+    std::atomic_ref<turn::Word>(turnWord()).store(page::DBAUX_RUNS, std::memory_order_release);
 }
 
 bool HostHandover::give(std::uint8_t kind, const Words& words) {
-    const auto r = m_page.subspan(page::kHostRecord, message::kSize);
-    le::put8(r, 0, kind);
-    le::put8(r, 1, 0);
+    const auto r = m_page.subspan(page_layout::HOST_RECORD.offset, message_layout::SIZE);
+    le::put8(r, message_layout::KIND, kind);
+    le::put8(r, message_layout::ZERO, 0);
     for (std::size_t i = 0; i < words.size(); ++i) {
-        le::put16(r, message::kWords + 2 * i, words[i]);
+        le::put16(r, message_layout::WORDS.offset + 2 * i, words[i]);
     }
-    return turn::owner(m_turn.handOver(page::kDbauxRuns)) == page::kHostRuns;
+    return turn::owner(m_turn.handOver(page::DBAUX_RUNS)) == page::HOST_RUNS;
 }
 
 Handed HostHandover::record(std::uint32_t turnValue) const {
     Handed h;
     h.turn = turnValue;
-    if (turn::owner(turnValue) != page::kHostRuns) {
+    if (turn::owner(turnValue) != page::HOST_RUNS) {
         h.what = Handed::What::OutOfTurn;
         return h;
     }
-    const auto r = m_page.subspan(page::kDbauxRecord, message::kSize);
-    h.kind = le::get8(r, 0);
+    const auto r = m_page.subspan(page_layout::DBAUX_RECORD.offset, message_layout::SIZE);
+    h.kind = le::get8(r, message_layout::KIND);
     for (std::size_t i = 0; i < h.words.size(); ++i) {
-        h.words[i] = le::get16(r, message::kWords + 2 * i);
+        h.words[i] = le::get16(r, message_layout::WORDS.offset + 2 * i);
     }
     return h;
 }
@@ -60,7 +61,7 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
             // A dbaux that handed over its program's end and then ended is
             // not dead to this request.
             const turn::Word v = std::atomic_ref<turn::Word>(turnWord()).load();
-            if (turn::owner(v) == page::kHostRuns) {
+            if (turn::owner(v) == page::HOST_RUNS) {
                 return record(v);
             }
             Handed h;
@@ -68,10 +69,10 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
             h.turn = v;
             return h;
         }
-        const turn::Awaited a = m_turn.await(page::kDbauxRuns, &*watch, deadline);
+        const turn::Awaited a = m_turn.await(page::DBAUX_RUNS, &*watch, deadline);
         switch (a.how) {
         case turn::Woke::Changed:
-            if (turn::owner(a.value) != page::kHostRuns && !alive(dbaux)) {
+            if (turn::owner(a.value) != page::HOST_RUNS && !alive(dbaux)) {
                 continue; // a dead dbaux is reported as such, whatever the word holds
             }
             return record(a.value);

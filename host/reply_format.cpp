@@ -22,7 +22,7 @@ bool statusKnown(const Reply& r) {
 }
 
 std::string missingValue(const Result& r) {
-    if (r.type >= kInt16 && r.type <= kKind5) {
+    if (r.type >= TYPE_INT16 && r.type <= TYPE_KIND5) {
         return "no value: " + hex4(r.at.segment) + ":" + hex4(r.at.offset) + " leaves the area";
     }
     return "no value: type " + std::to_string(r.type) + " is not one of 1 to 5";

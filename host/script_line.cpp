@@ -207,7 +207,7 @@ bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::strin
         } else if (!toCp437(word.substr(6), bytes, error)) {
             return false;
         }
-        arg = Arg::string(bytes, kKind5);
+        arg = Arg::string(bytes, TYPE_KIND5);
         return true;
     }
     std::string bytes;

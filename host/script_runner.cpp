@@ -20,7 +20,7 @@ std::string trimmed(std::string_view line) {
 }
 
 bool isEndRequest(const Request& request) {
-    return request.codeForm && request.code == kCodeEnd;
+    return request.codeForm && request.code == CODE_END;
 }
 
 class Runner {
@@ -113,7 +113,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
               const RunSettings& settings) {
     Runner runner(session, out, err, settings);
     if (!settings.raw) {
-        runner.send("#0xFA", Request::coded(kCodeInitialise), 0);
+        runner.send("#0xFA", Request::coded(CODE_INITIALISE), 0);
     }
     long lineNumber = 0;
     std::string line;
@@ -155,7 +155,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
     }
     if (!runner.ended() && !settings.raw) {
         // Also after a bad line, so that dbaux closes its database.
-        runner.send("#0xFB", Request::coded(kCodeEnd), 0);
+        runner.send("#0xFB", Request::coded(CODE_END), 0);
     }
     runner.finish();
     return runner.exitCode();

@@ -34,21 +34,25 @@ void close_data_file(DatabaseControl* db) {
 // ends without error at the 0x0D terminator, at a non-zero 11th name byte, or
 // at a descriptor cut short.
 std::uint8_t read_descriptors(DatabaseControl* db, std::span<const std::uint8_t> header) {
+    namespace desc = dbf::descriptor_layout;
     std::size_t count = 0;
-    for (; count < dbf::kDescriptorCount; ++count) {
-        const std::size_t at = dbf::kDescriptorsAt + count * dbf::kDescriptorSize;
-        if (header.size() < at + dbf::kDescriptorSize ||
-            le::get8(header, at + dbf::kNameAt) == dbf::kFieldListEnd ||
-            le::get8(header, at + dbf::kNameEndAt) != 0) {
+    for (; count < dbf::DESCRIPTOR_COUNT; ++count) {
+        const std::size_t at = dbf::header_layout::DESCRIPTORS.offset + count * desc::SIZE;
+        if (header.size() < at + desc::SIZE) {
+            break;
+        }
+        const auto descriptor = header.subspan(at, desc::SIZE);
+        if (le::get8(descriptor, desc::NAME.offset) == dbf::FIELD_LIST_END ||
+            le::get8(descriptor, desc::NAME_END) != 0) {
             break;
         }
         FieldEntry& field = db->m_fields[count];
         std::memset(field.m_name, 0, sizeof field.m_name);
-        std::memcpy(field.m_name, header.data() + at + dbf::kNameAt, dbf::kNameSize);
+        std::memcpy(field.m_name, descriptor.data() + desc::NAME.offset, desc::NAME.size);
         make_upper(field.m_name);
-        field.m_type = static_cast<char>(le::get8(header, at + dbf::kTypeAt));
-        field.m_length = le::get8(header, at + dbf::kWidthAt);
-        field.m_decimals = le::get8(header, at + dbf::kDecimalsAt);
+        field.m_type = static_cast<char>(le::get8(descriptor, desc::TYPE));
+        field.m_length = le::get8(descriptor, desc::WIDTH);
+        field.m_decimals = le::get8(descriptor, desc::DECIMALS);
     }
     return static_cast<std::uint8_t>(count);
 }
@@ -75,11 +79,11 @@ class RecordBytes {
 // What the fields of a record take, the deletion mark included: as far as
 // the first field of an unknown type, where reading stops.
 std::size_t record_bytes(const DatabaseControl* db) {
-    std::size_t bytes = dbf::kDeletionMarkSize;
+    std::size_t bytes = dbf::DELETION_MARK_SIZE;
     for (std::size_t i = 0; i < db->m_field_count; ++i) {
         const FieldEntry& field = db->m_fields[i];
         if (field.m_type == 'L') {
-            bytes += dbf::kLogicalSize;
+            bytes += dbf::LOGICAL_SIZE;
         } else if (field.m_type == 'C' || field.m_type == 'N') {
             bytes += field.m_length;
         } else {
@@ -98,7 +102,7 @@ bool read_field(RecordBytes& record, FieldEntry& field) {
         if (field.m_length > 0 && got == 0) {
             return false;
         }
-        const std::size_t kept = std::min(got, dbf::kLongestText);
+        const std::size_t kept = std::min(got, dbf::LONGEST_TEXT);
         std::memcpy(field.m_value, work, kept);
         field.m_value[kept] = '\0';
         return true;
@@ -117,7 +121,7 @@ bool read_field(RecordBytes& record, FieldEntry& field) {
         return true;
     }
     case 'L':
-        return record.take(field.m_value, dbf::kLogicalSize) == dbf::kLogicalSize;
+        return record.take(field.m_value, dbf::LOGICAL_SIZE) == dbf::LOGICAL_SIZE;
     default:
         return false;
     }
@@ -130,14 +134,14 @@ bool may_read(const DatabaseControl* db, std::uint16_t n) {
 }
 
 std::int64_t record_offset(const DatabaseControl* db, std::uint16_t n) {
-    return static_cast<std::int64_t>(dbf::kHeaderSize) +
+    return static_cast<std::int64_t>(dbf::header_layout::SIZE) +
            std::int64_t{n - 1} * std::int64_t{db->m_rec_len};
 }
 
 // Whether the records the header counts end within the file as it is now:
 // when they do not, the file is damaged and close does not extend it.
 bool records_fit(DatabaseControl* db) {
-    const std::int64_t end = static_cast<std::int64_t>(dbf::kHeaderSize) +
+    const std::int64_t end = static_cast<std::int64_t>(dbf::header_layout::SIZE) +
                              std::int64_t{db->m_rec_count} * std::int64_t{db->m_rec_len};
     const std::int64_t size = db->m_data_file->size();
     return size >= 0 && end <= size;
@@ -176,22 +180,22 @@ int db_open(DatabaseControl* db) {
         db->m_error = kErrFileNotOpened;
         return 0;
     }
-    std::uint8_t header_bytes[dbf::kHeaderSize];
+    std::uint8_t header_bytes[dbf::header_layout::SIZE];
     const std::size_t got = db->m_data_file->read_at(0, header_bytes, sizeof header_bytes);
     const std::span<const std::uint8_t> header(header_bytes, got == DbFile::kNoPosition ? 0 : got);
-    if (header.size() < dbf::kVersionAt + dbf::kVersionSize ||
-        le::get8(header, dbf::kVersionAt) != dbf::kVersion) {
+    if (header.size() < dbf::header_layout::VERSION.end() ||
+        le::get8(header, dbf::header_layout::VERSION) != dbf::FILE_VERSION) {
         db->m_error = kErrNotDbase;
         close_data_file(db);
         return 0;
     }
-    if (header.size() < dbf::kRecLenAt + dbf::kRecLenSize) {
+    if (header.size() < dbf::header_layout::RECORD_LENGTH.end()) {
         db->m_error = kErrReadingField;
         close_data_file(db);
         return 0;
     }
-    db->m_rec_count = le::get16(header, dbf::kRecCountAt);
-    db->m_rec_len = le::get16(header, dbf::kRecLenAt);
+    db->m_rec_count = le::get16(header, dbf::header_layout::RECORD_COUNT);
+    db->m_rec_len = le::get16(header, dbf::header_layout::RECORD_LENGTH);
     db->m_field_count = read_descriptors(db, header);
 
     if (!db->m_use_index) {
@@ -224,7 +228,7 @@ int db_seek_record(DatabaseControl* db, std::uint16_t n) {
     }
     const std::int64_t offset = record_offset(db, n);
     if (!db->m_data_file->seek(offset, DbFile::kFromStart) || db->m_data_file->tell() != offset) {
-        db->m_data_file->seek(dbf::kHeaderSize, DbFile::kFromStart);
+        db->m_data_file->seek(dbf::header_layout::SIZE, DbFile::kFromStart);
         return 0;
     }
     return 1;
@@ -235,7 +239,7 @@ int db_read(DatabaseControl* db, std::uint16_t recno) {
     if (!may_read(db, recno)) {
         return 0;
     }
-    std::uint8_t bytes[dbf::kLongestRecord];
+    std::uint8_t bytes[dbf::LONGEST_RECORD];
     const std::size_t got =
         db->m_data_file->read_at(record_offset(db, recno), bytes, record_bytes(db));
     if (got == DbFile::kNoPosition) {
@@ -243,7 +247,7 @@ int db_read(DatabaseControl* db, std::uint16_t recno) {
     }
     RecordBytes record(std::span<const std::uint8_t>(bytes, got));
     unsigned char mark = 0; // the deletion mark: deleted records are read like any other
-    bool ok = record.take(&mark, dbf::kDeletionMarkSize) == dbf::kDeletionMarkSize;
+    bool ok = record.take(&mark, dbf::DELETION_MARK_SIZE) == dbf::DELETION_MARK_SIZE;
     for (std::size_t i = 0; ok && i < db->m_field_count; ++i) {
         ok = read_field(record, db->m_fields[i]);
     }
@@ -264,8 +268,8 @@ int db_seek_end(DatabaseControl* db) {
                    ? 1
                    : 0;
     }
-    return db->m_data_file->seek(dbf::kHeaderSize, DbFile::kFromStart) &&
-                   db->m_data_file->tell() == static_cast<std::int64_t>(dbf::kHeaderSize)
+    return db->m_data_file->seek(dbf::header_layout::SIZE, DbFile::kFromStart) &&
+                   db->m_data_file->tell() == static_cast<std::int64_t>(dbf::header_layout::SIZE)
                ? 1
                : 0;
 }
@@ -294,12 +298,12 @@ int db_close(DatabaseControl* db) {
         const std::int64_t at = db->m_data_file->tell();
         std::size_t marks = 1;
         if (at >= 0) {
-            marks += (dbf::kEndMarkBoundary -
-                      (static_cast<std::size_t>(at) + 1) % dbf::kEndMarkBoundary) %
-                     dbf::kEndMarkBoundary;
+            marks += (dbf::END_MARK_BOUNDARY -
+                      (static_cast<std::size_t>(at) + 1) % dbf::END_MARK_BOUNDARY) %
+                     dbf::END_MARK_BOUNDARY;
         }
-        unsigned char run[dbf::kEndMarkBoundary];
-        std::memset(run, dbf::kEndMark, marks);
+        unsigned char run[dbf::END_MARK_BOUNDARY];
+        std::memset(run, dbf::END_MARK, marks);
         db->m_data_file->write(run, marks);
     }
 

@@ -34,7 +34,7 @@ struct NodeBuffer {
 // The key buffer of an entry: a double for a numeric index, L + 1 bytes (the
 // text and its terminator) for a character index.
 constexpr std::size_t key_buffer_bytes(std::size_t key_size, bool numeric) {
-    return numeric ? ndx::kNumericKeyBuffer : key_size + 1;
+    return numeric ? ndx::NUMERIC_KEY_BUFFER : key_size + 1;
 }
 
 // What one entry and its key take from the budget.

@@ -14,7 +14,7 @@ namespace dbase {
 namespace {
 
 std::int64_t block_offset(std::uint16_t n) {
-    return std::int64_t{n} * static_cast<std::int64_t>(ndx::kBlockSize);
+    return std::int64_t{n} * static_cast<std::int64_t>(ndx::BLOCK_SIZE);
 }
 
 [[noreturn]] void cannot_find(DatabaseControl* db, std::uint16_t n) {
@@ -27,7 +27,7 @@ std::int64_t block_offset(std::uint16_t n) {
 // ---- Reading and writing blocks -------------------------------------------
 
 int read_node(DatabaseControl* db, NodeBuffer* buffer, std::uint16_t n) {
-    std::uint8_t bytes[ndx::kBlockSize];
+    std::uint8_t bytes[ndx::BLOCK_SIZE];
     const std::size_t got = db->m_index_file->read_at(block_offset(n), bytes, sizeof bytes);
     if (got == DbFile::kNoPosition) {
         db->m_error = kErrNodePosition;
@@ -51,14 +51,14 @@ int seek_node(DatabaseControl* db, std::uint16_t n) {
 }
 
 int write_node(DatabaseControl* db, NodeBuffer* buffer) {
-    std::uint8_t bytes[ndx::kBlockSize];
+    std::uint8_t bytes[ndx::BLOCK_SIZE];
     const std::size_t used = encode_node(node_format(*db->m_index_hdr), *buffer, bytes);
     DbFile* file = db->m_index_file;
-    if (file->write(bytes, ndx::kEntriesAt) != ndx::kEntriesAt) {
+    if (file->write(bytes, ndx::node_layout::ENTRIES) != ndx::node_layout::ENTRIES) {
         return 0; // not even the count
     }
-    const std::size_t rest = used - ndx::kEntriesAt;
-    if (file->write(bytes + ndx::kEntriesAt, rest) != rest || !file->flush()) {
+    const std::size_t rest = used - ndx::node_layout::ENTRIES;
+    if (file->write(bytes + ndx::node_layout::ENTRIES, rest) != rest || !file->flush()) {
         db->m_error = kErrNodeWrite;
         return 0;
     }

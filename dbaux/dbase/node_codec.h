@@ -33,6 +33,6 @@ bool decode_node(const NodeFormat& format, std::span<const std::uint8_t> block, 
 // Encodes buffer into block (zero-filled first) in the layout decode_node
 // reads; the number of bytes used, the count byte included.
 std::size_t encode_node(const NodeFormat& format, const NodeBuffer& buffer,
-                        std::span<std::uint8_t, ndx::kBlockSize> block);
+                        std::span<std::uint8_t, ndx::BLOCK_SIZE> block);
 
 } // namespace dbase

@@ -28,9 +28,9 @@ std::size_t db_read_raw(DatabaseControl* db, std::uint16_t n, std::size_t count,
 }
 
 int db_read_date(DatabaseControl* db, std::uint8_t (&date)[3]) {
-    static_assert(sizeof date == dbf::kDateSize);
+    static_assert(sizeof date == dbf::header_layout::DATE.size);
     DbFile* file = db != nullptr ? db->m_data_file : nullptr;
-    if (file == nullptr || !file->seek(dbf::kDateAt, DbFile::kFromStart)) {
+    if (file == nullptr || !file->seek(dbf::header_layout::DATE.offset, DbFile::kFromStart)) {
         return 0;
     }
     return file->read(date, sizeof date) == sizeof date ? 1 : 0;

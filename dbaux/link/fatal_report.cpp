@@ -14,8 +14,9 @@ std::string fatal_report_text(std::string_view message) {
 void fatal_report(HostLink& link, std::string_view message) {
     // The report buffer holds 255 characters, far more than the longest
     // message of the database (87 characters with its prefix).
-    link.put_data_text(data::kReportText, fatal_report_text(message), data::kReportTextSize);
-    link.show_text(data::kReportText); // the service's status is not looked at
+    link.put_data_text(data_segment_layout::REPORT_TEXT, fatal_report_text(message));
+    // The service's status is not looked at.
+    link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT));
     link.port().endProgram(kExitFatal, link.data_segment());
 }
 

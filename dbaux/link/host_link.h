@@ -8,6 +8,7 @@
 // have, and nothing is read.
 #pragma once
 
+#include "common/record_layout.h"
 #include "dbaux/link/host_block.h"
 #include "dbaux/link/host_port.h"
 #include "dbaux/link/shared_area.h"
@@ -25,7 +26,7 @@ namespace dbaux {
 constexpr std::uint16_t kResumeOffset = 0x0100;
 
 // The request with the 0 byte that follows it, so a name is at most 17 bytes.
-using RequestBytes = std::array<std::uint8_t, block::kRequestSize + 1>;
+using RequestBytes = std::array<std::uint8_t, block_layout::REQUEST.size + 1>;
 
 enum class YieldOutcome {
     Resumed,    // the shell resumed dbaux at its resume point
@@ -98,9 +99,9 @@ class HostLink {
     std::uint8_t service_byte_word(std::uint8_t byte, std::uint16_t word);
     std::uint8_t service_get_byte();
 
-    // Writes text and a NUL at offset of the data segment, cut to fit capacity
-    // bytes with its NUL.
-    void put_data_text(std::uint16_t offset, std::string_view text, std::size_t capacity);
+    // Writes text and a NUL into a slot of the data segment
+    // (data_segment_layout), cut to fit the slot with its NUL.
+    void put_data_text(layout::RecordField slot, std::string_view text);
 
     std::uint8_t request_status() const { return m_status; }
     std::uint8_t result_count() const { return m_result_count; }
@@ -112,6 +113,9 @@ class HostLink {
     HostPort& port() const { return m_port; }
 
   private:
+    // The first size bytes of the services' parameter block.
+    std::span<std::uint8_t> serviceParams(std::size_t size) const;
+
     SharedArea m_area;
     HostPort& m_port;
     std::uint16_t m_psp = 0;

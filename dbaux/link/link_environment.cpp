@@ -57,7 +57,7 @@ std::optional<LinkEnvironment> parseLinkEnvironment(std::string_view value) {
 }
 
 std::optional<SharedMapping> mapSharedArea(int fd) {
-    constexpr std::size_t kObjectSize = kAreaSize + page::kSize;
+    constexpr std::size_t kObjectSize = kAreaSize + page_layout::SIZE;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != kObjectSize) {
         return std::nullopt;

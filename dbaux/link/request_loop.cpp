@@ -13,14 +13,14 @@ RequestOutcome serve_request(Program& program) {
         if (entry != nullptr && entry->handler != nullptr) {
             entry->handler(program);
         } else {
-            link.set_status(block::kStatusNoSuchName);
+            link.set_status(block::STATUS_NO_SUCH_NAME);
         }
         return RequestOutcome::HandBack;
     }
     const std::uint8_t code = request[1];
-    if (code == block::kCodeInitialise) {
+    if (code == block::CODE_INITIALISE) {
         program.initialise(program);
-    } else if (code == block::kCodeEnd) {
+    } else if (code == block::CODE_END) {
         program.end(program);
         link.set_block_status(link.request_status());
         return RequestOutcome::EndProgram;
@@ -28,7 +28,7 @@ RequestOutcome serve_request(Program& program) {
                entry != nullptr && entry->handler != nullptr) {
         entry->handler(program);
     } else {
-        link.set_status(block::kStatusNoSuchSlot);
+        link.set_status(block::STATUS_NO_SUCH_SLOT);
     }
     return RequestOutcome::HandBack;
 }

@@ -6,6 +6,7 @@
 // mode control port 0x3D8 are kept (its value also at 0x40:0x65).
 #pragma once
 
+#include "common/record_layout.h"
 #include "dbaux/link/shared_area.h"
 
 #include <cstddef>
@@ -14,25 +15,33 @@
 
 namespace dbaux {
 
-// BIOS data area fields (offsets in segment 0x40).
-namespace bda {
-constexpr std::uint16_t kSegment = 0x40;
-constexpr std::size_t kVideoMode = 0x49;       // byte
-constexpr std::size_t kColumns = 0x4A;         // word
-constexpr std::size_t kPageSize = 0x4C;        // word, bytes per page
-constexpr std::size_t kPageStart = 0x4E;       // word, offset of the active page
-constexpr std::size_t kCursorPositions = 0x50; // 8 words: column (low), row (high)
-constexpr std::size_t kCursorShape = 0x60;     // word: end line (low), start line (high)
-constexpr std::size_t kActivePage = 0x62;      // byte
-constexpr std::size_t kCrtcPort = 0x63;        // word
-constexpr std::size_t kModeControl = 0x65;     // byte, last value written to port 0x3D8
-constexpr std::size_t kEnd = 0x66;
-static_assert(kColumns == kVideoMode + 1 && kPageSize == kColumns + 2);
-static_assert(kPageStart == kPageSize + 2 && kCursorPositions == kPageStart + 2);
-static_assert(kCursorShape == kCursorPositions + 8 * 2 && kActivePage == kCursorShape + 2);
-static_assert(kCrtcPort == kActivePage + 1 && kModeControl == kCrtcPort + 2);
-static_assert(kEnd == kModeControl + 1);
-} // namespace bda
+// The BIOS data area at segment 0x40, with the fields the screen save uses.
+inline constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
+
+namespace bda_layout {
+inline constexpr layout::RecordField BEFORE_VIDEO{0x00, 0x49};
+inline constexpr layout::RecordField VIDEO_MODE{0x49, 1};
+inline constexpr layout::RecordField COLUMNS{0x4A, 2};
+inline constexpr layout::RecordField PAGE_SIZE{0x4C, 2};            // bytes per page
+inline constexpr layout::RecordField PAGE_START{0x4E, 2};           // offset of the active page
+inline constexpr layout::RecordField CURSOR_POSITIONS{0x50, 8 * 2}; // column (low), row (high)
+inline constexpr layout::RecordField CURSOR_SHAPE{0x60, 2}; // end line (low), start line (high)
+inline constexpr layout::RecordField ACTIVE_PAGE{0x62, 1};
+inline constexpr layout::RecordField CRTC_PORT{0x63, 2};
+inline constexpr layout::RecordField MODE_CONTROL{0x65, 1}; // last value written to port 0x3D8
+inline constexpr layout::RecordField AFTER_VIDEO{0x66, 0x9A};
+inline constexpr std::size_t SIZE = 0x100;
+
+static_assert(layout::fieldsTileRecord({BEFORE_VIDEO, VIDEO_MODE, COLUMNS, PAGE_SIZE, PAGE_START,
+                                        CURSOR_POSITIONS, CURSOR_SHAPE, ACTIVE_PAGE, CRTC_PORT,
+                                        MODE_CONTROL, AFTER_VIDEO},
+                                       SIZE));
+
+// The cursor position word of a page (0 to 7).
+constexpr layout::RecordField cursorPosition(std::size_t page) {
+    return layout::RecordField{CURSOR_POSITIONS.offset + 2 * page, 2};
+}
+} // namespace bda_layout
 
 constexpr std::uint16_t kPortStatus = 0x3DA;      // bit 3: vertical retrace
 constexpr std::uint16_t kPortModeControl = 0x3D8; // colour adapter mode control

@@ -401,15 +401,16 @@ TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
     using j6host::HostHandover;
     const std::pair<const char*, std::function<void(std::span<std::uint8_t>)>> cases[] = {
         {"an interrupt return where a resume is due",
-         [](auto page) { HostHandover(page).give(j6host::message::kInterruptReturn, {}); }},
+         [](auto page) { HostHandover(page).give(j6host::message::INTERRUPT_RETURN, {}); }},
         {"a record of no known kind", [](auto page) { HostHandover(page).give(0x55, {}); }},
         {"a resume elsewhere than the resume point",
          [](auto page) {
-             HostHandover(page).give(j6host::message::kResume, {1, 2, 3, 4, 5, 6, 7});
+             HostHandover(page).give(j6host::message::RESUME, {1, 2, 3, 4, 5, 6, 7});
          }},
         {"a turn that is neither side's",
          [](auto page) {
-             turn::Side(*reinterpret_cast<turn::Word*>(page.data() + j6host::page::kTurn))
+             turn::Side(
+                 *reinterpret_cast<turn::Word*>(page.data() + j6host::page_layout::TURN.offset))
                  .handOver(0x77);
          }},
     };
@@ -434,12 +435,13 @@ struct PeerLink {
         EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
     }
     turn::Word& turnWord() {
-        return *reinterpret_cast<turn::Word*>(session->page().data() + j6host::page::kTurn);
+        return *reinterpret_cast<turn::Word*>(session->page().data() +
+                                              j6host::page_layout::TURN.offset);
     }
     // Returns once the host sleeps on the turn word while the peer runs.
     void untilTheHostSleeps() {
         while ((std::atomic_ref<turn::Word>(turnWord()).load() & turn::kTurnBits) !=
-               (j6host::page::kDbauxRuns | turn::kSleeping)) {
+               (j6host::page::DBAUX_RUNS | turn::kSleeping)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }

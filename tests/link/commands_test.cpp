@@ -49,7 +49,7 @@ class Commands : public ::testing::Test {
         serve_request(program);
         std::vector<std::string> results;
         for (int n = 1; n <= 127; ++n) {
-            if ((shell.slotType(n) & block::kMark) == 0) {
+            if ((shell.slotType(n) & block::MARK) == 0) {
                 results.push_back(std::to_string(n) + ":" + shell.slotText(n));
             }
         }

@@ -70,18 +70,18 @@ class FakePort final : public HostPort {
 class FakeShell {
   public:
     FakeShell() : bytes(kAreaSize), area(bytes), link(area, port) {
-        le::put16(block(), block::kReturnEntry + 0, kReturnEntry.offset);
-        le::put16(block(), block::kReturnEntry + 2, kReturnEntry.segment);
-        le::put16(block(), block::kServiceEntry + 0, kServiceEntry.offset);
-        le::put16(block(), block::kServiceEntry + 2, kServiceEntry.segment);
-        le::put16(std::span(bytes).subspan(kPsp * 16u, 256), data::kPspMemoryTop, kPsp + 0x1000);
+        le::put16(block(), block_layout::RETURN_ENTRY.offset + 0, kReturnEntry.offset);
+        le::put16(block(), block_layout::RETURN_ENTRY.offset + 2, kReturnEntry.segment);
+        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 0, kServiceEntry.offset);
+        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 2, kServiceEntry.segment);
+        le::put16(std::span(bytes).subspan(kPsp * 16u, 256), psp_layout::MEMORY_TOP, kPsp + 0x1000);
         located = link.locate_host_block(kPsp);
         port.resumeWith = [this] { return resumeFromBlock(); };
     }
 
     std::span<std::uint8_t> block() { return std::span(bytes).subspan(kBlockSegment * 16u, 691); }
     std::span<std::uint8_t> data() {
-        return std::span(bytes).subspan(kDataSegment * 16u, data::kSize);
+        return std::span(bytes).subspan(kDataSegment * 16u, data_segment_layout::SIZE);
     }
 
     // Puts value bytes in the shell's memory and argument n's slot at them.
@@ -92,22 +92,23 @@ class FakeShell {
         setSlot(n, p, type);
         return p;
     }
-    FarPtr putString(int n, std::string_view text, std::uint8_t type = block::kTypeString) {
+    FarPtr putString(int n, std::string_view text, std::uint8_t type = block::TYPE_STRING) {
         std::vector<std::uint8_t> v(text.begin(), text.end());
         v.push_back(0);
         return putArg(n, type, v);
     }
     void setSlot(int n, FarPtr p, std::uint8_t type) {
-        const std::size_t s = block::slotOffset(static_cast<std::size_t>(n));
+        const std::size_t s = block::slotField(static_cast<std::size_t>(n)).offset;
         le::put16(block(), s, p.offset);
         le::put16(block(), s + 2, p.segment);
         le::put8(block(), s + 4, type);
     }
     std::uint8_t slotType(int n) {
-        return block()[block::slotOffset(static_cast<std::size_t>(n)) + block::kSlotType];
+        return block()[block::slotField(static_cast<std::size_t>(n)).offset +
+                       slot_layout::TYPE.offset];
     }
     FarPtr slotPointer(int n) {
-        const std::size_t s = block::slotOffset(static_cast<std::size_t>(n));
+        const std::size_t s = block::slotField(static_cast<std::size_t>(n)).offset;
         return FarPtr{le::get16(block(), s), le::get16(block(), s + 2)};
     }
     // The NUL-terminated text a result slot points at.
@@ -117,15 +118,15 @@ class FakeShell {
     }
 
     void setName(std::string_view name) {
-        std::memset(block().data() + block::kRequest, 0, block::kRequestSize);
-        std::memcpy(block().data() + block::kRequest, name.data(),
-                    std::min(name.size(), block::kRequestSize));
+        std::memset(block().data() + block_layout::REQUEST.offset, 0, block_layout::REQUEST.size);
+        std::memcpy(block().data() + block_layout::REQUEST.offset, name.data(),
+                    std::min(name.size(), block_layout::REQUEST.size));
     }
     void setCode(std::uint8_t code) {
-        std::memset(block().data() + block::kRequest, 0, block::kRequestSize);
-        block()[block::kRequest + 1] = code;
+        std::memset(block().data() + block_layout::REQUEST.offset, 0, block_layout::REQUEST.size);
+        block()[block_layout::REQUEST.offset + 1] = code;
     }
-    void setCount(std::uint8_t n) { block()[block::kCount] = n; }
+    void setCount(std::uint8_t n) { block()[block_layout::COUNT.offset] = n; }
 
     ResumeContext resumeFromBlock() {
         const auto b = block();

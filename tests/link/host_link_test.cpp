@@ -25,11 +25,11 @@ TEST(HostLink, RefusesAPrefixWhoseBlockOrDataWouldLeaveTheAreaOrItsMemory) {
         int located;
     };
     const Case cases[] = {
-        {0x0040, 0x2000, 0},                         // the block would lie below segment 0
-        {0x0041, 0x1000, 1},                         // the block at segment 0 is fine
-        {0xFF00, 0xFFFF, 0},                         // the data segment leaves the area
-        {0x2000, 0x2010 + data::kParagraphs - 1, 0}, // the prefix gives too little memory
-        {0x2000, 0x2010 + data::kParagraphs, 1},
+        {0x0040, 0x2000, 0},                        // the block would lie below segment 0
+        {0x0041, 0x1000, 1},                        // the block at segment 0 is fine
+        {0xFF00, 0xFFFF, 0},                        // the data segment leaves the area
+        {0x2000, 0x2010 + data::PARAGRAPHS - 1, 0}, // the prefix gives too little memory
+        {0x2000, 0x2010 + data::PARAGRAPHS, 1},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes(kAreaSize);
@@ -44,14 +44,14 @@ TEST(HostLink, RefusesAPrefixWhoseBlockOrDataWouldLeaveTheAreaOrItsMemory) {
 
 TEST(HostLink, BeginRequestMarksEverySlotAndClearsTheCounts) {
     FakeShell shell;
-    shell.setSlot(1, {0, 0}, block::kTypeString);
+    shell.setSlot(1, {0, 0}, block::TYPE_STRING);
     shell.setSlot(127, {0, 0}, 0x83); // a shell may leave the mark set
     shell.setCount(0);
     shell.link.set_status(9);
-    shell.link.store_result(5, block::kTypeString, data::kTextOk);
+    shell.link.store_result(5, block::TYPE_STRING, data::offsetOf(data_segment_layout::TEXT_OK));
     EXPECT_EQ(shell.link.begin_request(), 0);
     for (int n = 1; n <= 127; ++n) {
-        EXPECT_EQ(shell.slotType(n) & block::kMark, block::kMark) << n;
+        EXPECT_EQ(shell.slotType(n) & block::MARK, block::MARK) << n;
     }
     EXPECT_EQ(shell.slotType(1), 0x84);
     EXPECT_EQ(shell.slotType(127), 0x83);
@@ -100,9 +100,9 @@ TEST(HostLink, FetchArgChecksNumberAndTypeBeforeCopying) {
 
 TEST(HostLink, FetchArgCopiesTheValueOfEachType) {
     FakeShell shell;
-    shell.putArg(1, block::kTypeInt16, std::array<std::uint8_t, 2>{0x34, 0x12});
-    shell.putArg(2, block::kTypeLong, std::array<std::uint8_t, 4>{1, 2, 3, 4});
-    shell.putArg(3, block::kTypeReal, std::array<std::uint8_t, 4>{0, 0, 0x80, 0x3F});
+    shell.putArg(1, block::TYPE_INT16, std::array<std::uint8_t, 2>{0x34, 0x12});
+    shell.putArg(2, block::TYPE_LONG, std::array<std::uint8_t, 4>{1, 2, 3, 4});
+    shell.putArg(3, block::TYPE_REAL, std::array<std::uint8_t, 4>{0, 0, 0x80, 0x3F});
     shell.putString(4, "STOCK");
     shell.setCount(4);
     shell.link.begin_request();
@@ -174,8 +174,8 @@ TEST(HostLink, RefusesArgumentPointersThatLeaveTheAreaWithoutReadingThem) {
 TEST(HostLink, StoreResultWritesTheSlotAndCountsEveryStore) {
     FakeShell shell;
     shell.link.begin_request();
-    EXPECT_EQ(shell.link.store_result(128, 4, data::kTextOk), 4);
-    EXPECT_EQ(shell.link.store_result(0, 4, data::kTextOk), 4);
+    EXPECT_EQ(shell.link.store_result(128, 4, data::offsetOf(data_segment_layout::TEXT_OK)), 4);
+    EXPECT_EQ(shell.link.store_result(0, 4, data::offsetOf(data_segment_layout::TEXT_OK)), 4);
     EXPECT_EQ(shell.link.result_count(), 0);
     EXPECT_EQ(shell.link.store_result(127, 0x83, 0x1234), 0);
     const auto b = shell.block();
@@ -190,12 +190,12 @@ TEST(HostLink, YieldWritesStatusAndCountAndCallsTheReturnEntry) {
     shell.link.save_resume_point();
     shell.setCount(3);
     shell.link.begin_request();
-    shell.link.store_result(1, 4, data::kTextOk);
+    shell.link.store_result(1, 4, data::offsetOf(data_segment_layout::TEXT_OK));
     shell.link.set_status(3);
-    shell.block()[block::kStatus] = 0x55; // a service result is overwritten
+    shell.block()[block_layout::STATUS.offset] = 0x55; // a service result is overwritten
     EXPECT_EQ(shell.link.yield_to_shell(), YieldOutcome::Resumed);
-    EXPECT_EQ(shell.block()[block::kStatus], 3);
-    EXPECT_EQ(shell.block()[block::kCount], 1);
+    EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 3);
+    EXPECT_EQ(shell.block()[block_layout::COUNT.offset], 1);
     ASSERT_EQ(shell.port.hands.size(), 1u);
     const Hand& h = shell.port.hands[0];
     EXPECT_EQ(h.kind, Hand::Return);
@@ -210,9 +210,9 @@ TEST(HostLink, AfterARequestThatStoredNothingEverySlotIsMarkedAndCountIsZero) {
     shell.setCount(2);
     shell.link.begin_request();
     shell.link.yield_to_shell();
-    EXPECT_EQ(shell.block()[block::kCount], 0);
+    EXPECT_EQ(shell.block()[block_layout::COUNT.offset], 0);
     for (int n = 1; n <= 127; ++n) {
-        EXPECT_NE(shell.slotType(n) & block::kMark, 0) << n;
+        EXPECT_NE(shell.slotType(n) & block::MARK, 0) << n;
     }
 }
 
@@ -226,21 +226,21 @@ TEST(HostLink, AbortsOnlyWhenTheOptionBitAndTheRequestAreBothSet) {
                          Case{0x01, 1, true}, Case{0xFF, 0x80, true}}) {
         FakeShell shell;
         shell.link.save_resume_point();
-        shell.block()[block::kOptions] = c.options;
-        shell.block()[block::kAbortRequest] = c.abortRequest;
+        shell.block()[block_layout::OPTIONS.offset] = c.options;
+        shell.block()[block_layout::ABORT_REQUEST.offset] = c.abortRequest;
         shell.link.begin_request();
-        shell.link.store_result(1, 4, data::kTextOk);
+        shell.link.store_result(1, 4, data::offsetOf(data_segment_layout::TEXT_OK));
         const YieldOutcome outcome = shell.link.yield_to_shell();
         ASSERT_EQ(shell.port.hands.size(), 1u);
         if (c.aborts) {
             EXPECT_EQ(outcome, YieldOutcome::Aborted);
-            EXPECT_EQ(shell.block()[block::kStatus], 17);
+            EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 17);
             EXPECT_EQ(shell.port.hands[0].kind, Hand::Terminate);
             EXPECT_EQ(shell.port.hands[0].registers.es, testing::kBlockSegment);
             EXPECT_EQ(shell.port.hands[0].registers.ax, testing::kBlockSegment);
         } else {
             EXPECT_EQ(outcome, YieldOutcome::Resumed);
-            EXPECT_EQ(shell.block()[block::kStatus], 0);
+            EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 0);
             EXPECT_EQ(shell.port.hands[0].kind, Hand::Return);
         }
     }
@@ -288,17 +288,18 @@ TEST(HostLink, ServicesPassTheirParameterBlockAndReturnTheShellsStatus) {
         params.push_back({b[21], r.di, le::get16(shell.bytes, at), le::get16(shell.bytes, at + 2),
                           le::get16(shell.bytes, at + 4)});
         le::put16(std::span(shell.bytes).subspan(at, 2), 0, 0xAB42); // service 5's answer
-        b[block::kStatus] = static_cast<std::uint8_t>(0xF0 + b[21]);
+        b[block_layout::STATUS.offset] = static_cast<std::uint8_t>(0xF0 + b[21]);
     };
-    shell.link.put_data_text(data::kReportText, "hello", 16);
-    EXPECT_EQ(shell.link.show_text(data::kReportText), 0xF1);
+    shell.link.put_data_text(data_segment_layout::REPORT_TEXT, "hello");
+    EXPECT_EQ(shell.link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT)), 0xF1);
     EXPECT_EQ(shell.link.service_two_words(7, 0xBEEF), 0xF2);
     EXPECT_EQ(shell.link.service_no_args(), 0xF3);
     EXPECT_EQ(shell.link.service_byte_word(0xC8, 0x1111), 0xF4);
     EXPECT_EQ(shell.link.service_get_byte(), 0x42);
     ASSERT_EQ(params.size(), 5u);
     EXPECT_EQ(params[0],
-              (std::vector<std::uint16_t>{1, 0x10, data::kReportText, testing::kDataSegment, 6}));
+              (std::vector<std::uint16_t>{1, 0x10, data::offsetOf(data_segment_layout::REPORT_TEXT),
+                                          testing::kDataSegment, 6}));
     EXPECT_EQ((std::vector<std::uint16_t>(params[1].begin(), params[1].begin() + 4)),
               (std::vector<std::uint16_t>{2, 0x10, 7, 0xBEEF}));
     EXPECT_EQ(params[2][1], 0) << "service 3 names offset 0";

@@ -21,12 +21,12 @@ RequestBytes request(std::string_view name) {
 // tell which one ran.
 template <int N>
 void stub(Program& p) {
-    p.link.store_result(1, block::kTypeInt16, static_cast<std::uint16_t>(N));
+    p.link.store_result(1, block::TYPE_INT16, static_cast<std::uint16_t>(N));
 }
 void initialiseStub(Program& p) {
     p.commands.register_command("open", 0, stub<0>);
     p.commands.register_command("close", 1, stub<1>);
-    p.link.store_result(1, block::kTypeInt16, 0xFA);
+    p.link.store_result(1, block::TYPE_INT16, 0xFA);
 }
 int endCalls = 0;
 void endStub(Program&) {
@@ -155,12 +155,12 @@ TEST_F(RequestLoop, DispatchesByNameAndByCode) {
 
 TEST_F(RequestLoop, EndRunsItsHandlerWritesTheStatusAndEndsTheProgram) {
     endCalls = 0;
-    shell.block()[block::kStatus] = 0x77;
+    shell.block()[block_layout::STATUS.offset] = 0x77;
     shell.setCode(0xFB);
     serve();
     EXPECT_EQ(outcome, RequestOutcome::EndProgram);
     EXPECT_EQ(endCalls, 1);
-    EXPECT_EQ(shell.block()[block::kStatus], 0);
+    EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 0);
 }
 
 TEST_F(RequestLoop, RunServesTheFirstRequestThenEachResumeUntilTheEnd) {
@@ -169,7 +169,8 @@ TEST_F(RequestLoop, RunServesTheFirstRequestThenEachResumeUntilTheEnd) {
     int next = 0;
     shell.setCode(0xFA); // the first request is in place at start
     shell.port.onReturn = [&] {
-        handedBack.emplace_back(shell.block()[block::kStatus], shell.block()[block::kCount]);
+        handedBack.emplace_back(shell.block()[block_layout::STATUS.offset],
+                                shell.block()[block_layout::COUNT.offset]);
         switch (next++) {
         case 0:
             shell.setName("close");
@@ -191,12 +192,12 @@ TEST_F(RequestLoop, RunServesTheFirstRequestThenEachResumeUntilTheEnd) {
 
 TEST_F(RequestLoop, AnAbortEndsTheLoopWithoutAHandBack) {
     shell.setCode(0xFA);
-    shell.block()[block::kOptions] = 1;
-    shell.block()[block::kAbortRequest] = 1;
+    shell.block()[block_layout::OPTIONS.offset] = 1;
+    shell.block()[block_layout::ABORT_REQUEST.offset] = 1;
     EXPECT_EQ(run_request_loop(program), 17);
     ASSERT_EQ(shell.port.hands.size(), 1u);
     EXPECT_EQ(shell.port.hands[0].kind, Hand::Terminate);
-    EXPECT_EQ(shell.block()[block::kStatus], 17);
+    EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 17);
 }
 
 } // namespace

@@ -18,10 +18,10 @@ class ScreenSaveTest : public ::testing::Test {
     void setMode(std::uint8_t mode, std::uint8_t page, std::uint16_t shape,
                  std::uint16_t position) {
         const auto d = std::span(bytes).subspan(0x400, 0x100);
-        d[bda::kVideoMode] = mode;
-        d[bda::kActivePage] = page;
-        le::put16(d, bda::kCursorShape, shape);
-        le::put16(d, bda::kCursorPositions + 2 * page, position);
+        le::put8(d, bda_layout::VIDEO_MODE, mode);
+        le::put8(d, bda_layout::ACTIVE_PAGE, page);
+        le::put16(d, bda_layout::CURSOR_SHAPE, shape);
+        le::put16(d, bda_layout::cursorPosition(page), position);
     }
     void fill(std::size_t linear, std::uint8_t seed) {
         for (std::size_t i = 0; i < kScreenBytes; ++i) {

@@ -85,14 +85,14 @@ std::optional<Failure> check_data_header(const std::string& name, const FirstByt
     if (header.empty()) {
         return Failure{kExitDamaged, name + ": the file is empty, not a dBASE II data file"};
     }
-    const unsigned version = le::get8(header, dbf::kVersionAt);
-    if (version != dbf::kVersion) {
+    const unsigned version = le::get8(header, dbf::header_layout::VERSION);
+    if (version != dbf::FILE_VERSION) {
         char detail[80];
         std::snprintf(detail, sizeof detail, " (its first byte is 0x%02X; dBASE II writes 0x02)",
                       version);
         return Failure{kExitDamaged, name + ": not a dBASE II data file" + detail};
     }
-    if (header.size() < dbf::kRecLenAt + dbf::kRecLenSize) {
+    if (header.size() < dbf::header_layout::RECORD_LENGTH.end()) {
         return Failure{kExitDamaged, name + ": the header is cut short: the file holds " +
                                          std::to_string(header.size()) + " bytes"};
     }
@@ -102,12 +102,12 @@ std::optional<Failure> check_data_header(const std::string& name, const FirstByt
 // Why an index's header is refused (what the library refuses, told apart).
 Failure index_header_failure(const std::string& name, const FirstBytes& first) {
     const std::span<const std::uint8_t> header(first.bytes);
-    if (header.size() <= ndx::kExprAt) {
+    if (header.size() <= ndx::header_layout::EXPRESSION.offset) {
         return Failure{kExitDamaged, name + ": the index header is cut short: the file holds " +
                                          std::to_string(header.size()) + " bytes"};
     }
-    const unsigned key_size = le::get8(header, ndx::kKeySizeAt);
-    const unsigned keys = le::get8(header, ndx::kKeysPerNodeAt);
+    const unsigned key_size = le::get8(header, ndx::header_layout::KEY_SIZE);
+    const unsigned keys = le::get8(header, ndx::header_layout::KEYS_PER_NODE);
     if (key_size < 2) {
         return Failure{kExitDamaged, name + ": not a usable index: its key size is " +
                                          std::to_string(key_size) + " (at least 2)"};
@@ -136,7 +136,7 @@ std::optional<Failure> Database::open(const std::string& data,
                                       const std::optional<std::string>& index) {
     data_name_ = with_extension(data, ".DBF");
     g_data_path = data_name_;
-    const FirstBytes data_first = read_first_bytes(g_data_path, dbf::kHeaderSize);
+    const FirstBytes data_first = read_first_bytes(g_data_path, dbf::header_layout::SIZE);
     if (data_first.open_error != 0) {
         return cannot_open(data_name_, data_first.open_error);
     }
@@ -147,7 +147,7 @@ std::optional<Failure> Database::open(const std::string& data,
     if (index) {
         index_name_ = with_extension(*index, ".NDX");
         g_index_path = index_name_;
-        index_first = read_first_bytes(g_index_path, ndx::kUnusedAt);
+        index_first = read_first_bytes(g_index_path, ndx::header_layout::UNUSED.offset);
         if (index_first.open_error != 0) {
             return cannot_open(index_name_, index_first.open_error);
         }

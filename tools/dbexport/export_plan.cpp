@@ -92,14 +92,15 @@ std::optional<Failure> check_records(const Database& database) {
                                      std::to_string(db->m_rec_len));
     }
     const std::int64_t end =
-        static_cast<std::int64_t>(dbase::dbf::kHeaderSize) +
+        static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE) +
         static_cast<std::int64_t>(db->m_rec_count) * static_cast<std::int64_t>(db->m_rec_len);
     const std::int64_t size = dbase::db_data_size(db);
     if (size < end) {
         const std::int64_t whole =
-            size < static_cast<std::int64_t>(dbase::dbf::kHeaderSize)
+            size < static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE)
                 ? 0
-                : (size - static_cast<std::int64_t>(dbase::dbf::kHeaderSize)) / db->m_rec_len;
+                : (size - static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE)) /
+                      db->m_rec_len;
         return damaged(database, "the header counts " + std::to_string(db->m_rec_count) +
                                      " records of " + std::to_string(db->m_rec_len) +
                                      " bytes, but the file ends after " + std::to_string(whole) +

@@ -40,7 +40,7 @@ Json ioFlagsToJson(std::uint16_t flags) {
 Json fieldsToJson(Bytes bytes, Schema schema);
 
 Json fieldToJson(Bytes bytes, const FieldSpec& spec) {
-    const confman::RecordField& at = spec.place;
+    const layout::RecordField& at = spec.place;
     switch (spec.kind) {
     case FieldKind::Word:
         return field::getWord(bytes, at);

@@ -9,7 +9,7 @@ namespace j6cfg {
 
 namespace {
 
-using confman::RecordField;
+using layout::RecordField;
 using K = FieldKind;
 
 constexpr std::size_t LABEL = confman::LABEL_SLOT_SIZE;

@@ -4,7 +4,7 @@
 // these tables, so a field is described once for both directions.
 #pragma once
 
-#include "confman/config/record_field.h"
+#include "common/record_layout.h"
 
 #include <span>
 #include <string_view>
@@ -26,8 +26,8 @@ enum class FieldKind {
 };
 
 struct FieldSpec {
-    std::string_view name;      // as in docs/config-file.md
-    confman::RecordField place; // within the enclosing record
+    std::string_view name;     // as in docs/config-file.md
+    layout::RecordField place; // within the enclosing record
     FieldKind kind;
     std::span<const FieldSpec> members{}; // for a Group: its fields, placed within it
 };

@@ -156,7 +156,7 @@ class TextReader {
     }
 
     void ioFlags(const Json& value, const FieldPath& path, Bytes bytes,
-                 const confman::RecordField& at) {
+                 const layout::RecordField& at) {
         if (!value.is_object()) {
             fault(path, "must be an object of switches");
             return;
@@ -220,7 +220,7 @@ class TextReader {
     }
 
     void one(const Json& value, const FieldPath& path, const FieldSpec& spec, Bytes bytes) {
-        const confman::RecordField& at = spec.place;
+        const layout::RecordField& at = spec.place;
         switch (spec.kind) {
         case FieldKind::Word:
             if (const auto v = word(value, path)) {
