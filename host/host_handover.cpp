@@ -71,14 +71,14 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
         }
         const turn::Awaited a = m_turn.await(page::DBAUX_RUNS, &*watch, deadline);
         switch (a.how) {
-        case turn::Woke::Changed:
+        case turn::Woke::CHANGED:
             if (turn::owner(a.value) != page::HOST_RUNS && !alive(dbaux)) {
                 continue; // a dead dbaux is reported as such, whatever the word holds
             }
             return record(a.value);
-        case turn::Woke::WatchChanged:
+        case turn::Woke::WATCH_CHANGED:
             continue;
-        case turn::Woke::TimedOut: {
+        case turn::Woke::TIMED_OUT: {
             Handed h;
             h.what = Handed::What::TimedOut;
             h.turn = a.value;
@@ -90,8 +90,8 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
 
 bool HostHandover::alive(pid_t dbaux) {
     const turn::Word v = std::atomic_ref<turn::Word>(lifeWord()).load(std::memory_order_acquire);
-    return (v & (life::kIdMask | life::kOwnerDied)) ==
-           (static_cast<turn::Word>(dbaux) & life::kIdMask);
+    return (v & (life::ID_MASK | life::OWNER_DIED)) ==
+           (static_cast<turn::Word>(dbaux) & life::ID_MASK);
 }
 
 } // namespace j6host

@@ -114,7 +114,7 @@ std::string jsonString(std::string_view utf8) {
 }
 
 std::string jsonText(std::string_view bytes) {
-    return jsonString(cp437::toUtf8(bytes, cp437::Controls::AsControls));
+    return jsonString(cp437::toUtf8(bytes, cp437::Controls::AS_CONTROLS));
 }
 
 std::string formatText(std::string_view request, const Reply& reply) {
@@ -122,7 +122,7 @@ std::string formatText(std::string_view request, const Reply& reply) {
     out += request;
     out += '\n';
     for (const std::string& shown : reply.shown) {
-        out += cp437::toUtf8(shown, cp437::Controls::AsControls);
+        out += cp437::toUtf8(shown, cp437::Controls::AS_CONTROLS);
         if (shown.empty() || shown.back() != '\n') {
             out += '\n';
         }

@@ -440,8 +440,8 @@ struct PeerLink {
     }
     // Returns once the host sleeps on the turn word while the peer runs.
     void untilTheHostSleeps() {
-        while ((std::atomic_ref<turn::Word>(turnWord()).load() & turn::kTurnBits) !=
-               (j6host::page::DBAUX_RUNS | turn::kSleeping)) {
+        while ((std::atomic_ref<turn::Word>(turnWord()).load() & turn::TURN_BITS) !=
+               (j6host::page::DBAUX_RUNS | turn::SLEEPING)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }

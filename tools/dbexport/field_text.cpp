@@ -33,7 +33,7 @@ void append_cp437(StoredBytes bytes, std::string& out) {
         if (byte >= 0x20 && byte < 0x7F) {
             out.push_back(static_cast<char>(byte));
         } else {
-            cp437::appendUtf8(out, cp437::toUnicode(byte, cp437::Controls::AsGlyphs));
+            cp437::appendUtf8(out, cp437::toUnicode(byte, cp437::Controls::AS_GLYPHS));
         }
     }
 }
