@@ -83,9 +83,9 @@ Database write_database(const testsupport::TempDir& dir, std::size_t records) {
         entries.push_back({key, 0.0, static_cast<std::uint16_t>(n), {}});
     }
     testsupport::NdxSpec plan;
-    plan.key_size = 12;
-    testsupport::ndx_sort(entries, plan.key_size, false);
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+    plan.keySize = 12;
+    testsupport::ndxSort(entries, plan.keySize, false);
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
 
     Database db;
     const std::string base = "D" + std::to_string(records);
@@ -97,8 +97,8 @@ Database write_database(const testsupport::TempDir& dir, std::size_t records) {
     for (const testsupport::NdxEntry& entry : entries) {
         db.keys.push_back(entry.key);
     }
-    if (!testsupport::write_file(db.dbf, testsupport::dbf_image(dbf)) ||
-        !testsupport::write_file(db.ndx, image.bytes)) {
+    if (!testsupport::writeFile(db.dbf, testsupport::dbfImage(dbf)) ||
+        !testsupport::writeFile(db.ndx, image.bytes)) {
         std::fprintf(stderr, "cannot write %s\n", db.dbf.c_str());
         std::exit(1);
     }

@@ -12,7 +12,7 @@
 
 namespace dbase {
 
-constexpr int kMaxFields = 32;
+constexpr int MAX_FIELDS = 32;
 constexpr int kNameSlot = 100;  // m_data_name, m_index_name: text and its terminator
 constexpr int kValueSlot = 255; // FieldEntry::m_value
 constexpr int kCacheSlots = 50; // m_nodes
@@ -51,7 +51,7 @@ struct FieldEntry {
 struct DatabaseControl {
     NodeBuffer* m_nodes[kCacheSlots]; // node cache slots
     IndexHeader* m_index_hdr;         // created together with the block
-    FieldEntry m_fields[kMaxFields];
+    FieldEntry m_fields[MAX_FIELDS];
     DbFile* m_index_file;
     DbFile* m_data_file;
     std::uint16_t m_rec_count;

@@ -57,9 +57,9 @@ void ndx_release(DatabaseControl* db);
 // The open threshold of the cache: another buffer is allocated at open only
 // while at least this much is free (the memory budget's default is checked
 // against it too).
-constexpr std::size_t cache_threshold(std::size_t key_size, std::size_t keys_per_node,
+constexpr std::size_t cache_threshold(std::size_t keySize, std::size_t keysPerNode,
                                       std::size_t reserve) {
-    return 11 * ((key_size + 8) * keys_per_node + 10) + reserve;
+    return 11 * ((keySize + 8) * keysPerNode + 10) + reserve;
 }
 
 } // namespace dbase

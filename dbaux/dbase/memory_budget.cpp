@@ -41,13 +41,13 @@ constexpr std::size_t kPathPlaces = 2 * path_places_bytes(kPathFirstCapacity);
 // hungriest index a block allows.
 constexpr std::size_t worst_index_need() {
     std::size_t worst = 0;
-    for (std::size_t key_size = 2; key_size <= 255; ++key_size) {
-        for (std::size_t k = 1; k <= 255 && ndx::node_fits_block(key_size, k); ++k) {
+    for (std::size_t keySize = 2; keySize <= 255; ++keySize) {
+        for (std::size_t k = 1; k <= 255 && ndx::node_fits_block(keySize, k); ++k) {
             for (bool numeric : {false, true}) {
-                const std::size_t node = node_bytes(key_size, k, numeric);
-                const std::size_t current = entry_bytes(key_size, numeric);
+                const std::size_t node = node_bytes(keySize, k, numeric);
+                const std::size_t current = entry_bytes(keySize, numeric);
                 const std::size_t cache =
-                    current + (kWantedBuffers - 1) * node + cache_threshold(key_size, k, kReserve);
+                    current + (kWantedBuffers - 1) * node + cache_threshold(keySize, k, kReserve);
                 const std::size_t step =
                     current + kWantedBuffers * node + kPathCopies * node + kPathPlaces + kReserve;
                 worst = std::max({worst, cache, step});

@@ -88,13 +88,13 @@ static_assert(layout::fieldsTileRecord({CHILD, RECNO}, KEY));
 
 inline constexpr std::size_t TRAILING_CHILD_SIZE = 2;
 
-constexpr std::size_t entry_size(std::size_t key_size) {
-    return key_size + 2;
+constexpr std::size_t entry_size(std::size_t keySize) {
+    return keySize + 2;
 }
 
 // Whether a node of K keys of size L fits its block with the trailing child.
-constexpr bool node_fits_block(std::size_t key_size, std::size_t keys_per_node) {
-    return node_layout::ENTRIES + keys_per_node * entry_size(key_size) + TRAILING_CHILD_SIZE <=
+constexpr bool node_fits_block(std::size_t keySize, std::size_t keysPerNode) {
+    return node_layout::ENTRIES + keysPerNode * entry_size(keySize) + TRAILING_CHILD_SIZE <=
            BLOCK_SIZE;
 }
 

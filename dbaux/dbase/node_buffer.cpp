@@ -30,13 +30,13 @@ KeyEntry* alloc_entry(DatabaseControl* db) {
     if (entry == nullptr) {
         return nullptr;
     }
-    const std::size_t key_bytes = key_bytes_of(db);
-    entry->m_key = static_cast<unsigned char*>(budget_alloc(key_bytes));
+    const std::size_t keyBytes = key_bytes_of(db);
+    entry->m_key = static_cast<unsigned char*>(budget_alloc(keyBytes));
     if (entry->m_key == nullptr) {
         budget_free(entry);
         return nullptr;
     }
-    entry->m_key_bytes = static_cast<std::uint16_t>(key_bytes);
+    entry->m_key_bytes = static_cast<std::uint16_t>(keyBytes);
     return entry;
 }
 
@@ -59,7 +59,7 @@ NodeBuffer* alloc_node(DatabaseControl* db) {
                   sizeof(KeyEntry) % alignof(KeyEntry) == 0);
     const IndexHeader* header = db->m_index_hdr;
     const std::size_t capacity = header->m_keys_per_node + 1u;
-    const std::size_t key_bytes = key_bytes_of(db);
+    const std::size_t keyBytes = key_bytes_of(db);
     const std::size_t total =
         node_bytes(header->m_key_size, header->m_keys_per_node, is_numeric(db));
     const std::size_t before_last = total - entry_bytes(header->m_key_size, is_numeric(db));
@@ -78,8 +78,8 @@ NodeBuffer* alloc_node(DatabaseControl* db) {
     unsigned char* keys = entries + capacity * sizeof(KeyEntry);
     for (std::size_t i = 0; i < capacity; ++i) {
         KeyEntry* made = new (entries + i * sizeof(KeyEntry)) KeyEntry();
-        made->m_key = keys + i * key_bytes;
-        made->m_key_bytes = static_cast<std::uint16_t>(key_bytes);
+        made->m_key = keys + i * keyBytes;
+        made->m_key_bytes = static_cast<std::uint16_t>(keyBytes);
         buffer->m_entries[i] = made;
     }
     return buffer;

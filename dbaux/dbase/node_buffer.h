@@ -33,20 +33,20 @@ struct NodeBuffer {
 
 // The key buffer of an entry: a double for a numeric index, L + 1 bytes (the
 // text and its terminator) for a character index.
-constexpr std::size_t key_buffer_bytes(std::size_t key_size, bool numeric) {
-    return numeric ? ndx::NUMERIC_KEY_BUFFER : key_size + 1;
+constexpr std::size_t key_buffer_bytes(std::size_t keySize, bool numeric) {
+    return numeric ? ndx::NUMERIC_KEY_BUFFER : keySize + 1;
 }
 
 // What one entry and its key take from the budget.
-constexpr std::size_t entry_bytes(std::size_t key_size, bool numeric) {
-    return sizeof(KeyEntry) + key_buffer_bytes(key_size, numeric);
+constexpr std::size_t entry_bytes(std::size_t keySize, bool numeric) {
+    return sizeof(KeyEntry) + key_buffer_bytes(keySize, numeric);
 }
 
 // What one node takes: one block of the frame, the K + 1 entry references,
 // the entries and their keys.
-constexpr std::size_t node_bytes(std::size_t key_size, std::size_t keys_per_node, bool numeric) {
-    return sizeof(NodeBuffer) + (keys_per_node + 1) * sizeof(KeyEntry*) +
-           (keys_per_node + 1) * entry_bytes(key_size, numeric);
+constexpr std::size_t node_bytes(std::size_t keySize, std::size_t keysPerNode, bool numeric) {
+    return sizeof(NodeBuffer) + (keysPerNode + 1) * sizeof(KeyEntry*) +
+           (keysPerNode + 1) * entry_bytes(keySize, numeric);
 }
 
 // ---- Making and copying ----------------------------------------------------

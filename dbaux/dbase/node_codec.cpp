@@ -17,7 +17,7 @@ NodeFormat node_format(const IndexHeader& header) {
 bool decode_node(const NodeFormat& format, std::span<const std::uint8_t> block,
                  NodeBuffer& buffer) {
     const std::size_t entry_size = ndx::entry_size(format.m_key_size);
-    const std::size_t key_bytes = format.m_key_size - 2u;
+    const std::size_t keyBytes = format.m_key_size - 2u;
     if (block.size() < ndx::node_layout::COUNT.end()) {
         return false;
     }
@@ -35,14 +35,14 @@ bool decode_node(const NodeFormat& format, std::span<const std::uint8_t> block,
         KeyEntry* entry = buffer.m_entries[i];
         entry->m_child = le::get16(bytes, ndx::entry_layout::CHILD);
         entry->m_recno = le::get16(bytes, ndx::entry_layout::RECNO);
-        const std::span<const std::uint8_t> key = bytes.subspan(ndx::entry_layout::KEY, key_bytes);
+        const std::span<const std::uint8_t> key = bytes.subspan(ndx::entry_layout::KEY, keyBytes);
         if (format.m_numeric) {
             double number = 0.0;
             numeric_key_decode(number, key);
             std::memcpy(entry->m_key, &number, sizeof number);
         } else {
             std::memset(entry->m_key, 0, entry->m_key_bytes);
-            std::memcpy(entry->m_key, key.data(), key_bytes);
+            std::memcpy(entry->m_key, key.data(), keyBytes);
         }
     }
     KeyEntry* trailing = buffer.m_entries[count];
@@ -65,7 +65,7 @@ std::size_t encode_node(const NodeFormat& format, const NodeBuffer& buffer,
     const std::size_t count = buffer.m_key_count;
     le::put8(block, ndx::node_layout::COUNT, buffer.m_key_count);
     const std::size_t entry_size = ndx::entry_size(format.m_key_size);
-    const std::size_t key_bytes = format.m_key_size - 2u;
+    const std::size_t keyBytes = format.m_key_size - 2u;
     std::size_t used = ndx::node_layout::ENTRIES;
     for (std::size_t i = 0; i < count && used + entry_size <= ndx::BLOCK_SIZE; ++i) {
         const KeyEntry* entry = buffer.m_entries[i];
@@ -76,9 +76,9 @@ std::size_t encode_node(const NodeFormat& format, const NodeBuffer& buffer,
         if (format.m_numeric) {
             std::uint8_t area[ndx::KEY_WORK_AREA];
             numeric_key_encode(key_number(*entry), area);
-            std::memcpy(key, area, key_bytes);
+            std::memcpy(key, area, keyBytes);
         } else {
-            std::memcpy(key, entry->m_key, std::min<std::size_t>(key_bytes, entry->m_key_bytes));
+            std::memcpy(key, entry->m_key, std::min<std::size_t>(keyBytes, entry->m_key_bytes));
         }
         used += entry_size;
     }

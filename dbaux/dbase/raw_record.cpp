@@ -7,9 +7,9 @@
 
 namespace dbase {
 
-std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[kMaxFields]) {
+std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[MAX_FIELDS]) {
     std::size_t at = 1; // after the deletion mark
-    for (std::size_t i = 0; i < db->m_field_count && i < kMaxFields; ++i) {
+    for (std::size_t i = 0; i < db->m_field_count && i < MAX_FIELDS; ++i) {
         const FieldEntry& field = db->m_fields[i];
         const std::size_t width = field.m_type == 'L' ? 1 : field.m_length;
         spans[i] = FieldSpan{at, width};

@@ -21,7 +21,7 @@ struct FieldSpan {
 // The spans of the m_field_count fields of the open database, in field
 // order. Returns the bytes the fields take with the deletion mark: 1 + the
 // widths, which a sound file's m_rec_len is not below.
-std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[kMaxFields]);
+std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[MAX_FIELDS]);
 
 // Reads the stored bytes of `count` records from record n on (each deletion
 // mark first, one record after another) into `into`, which has room for

@@ -233,7 +233,7 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
         return 0;
     }
     const std::string_view wanted(name);
-    for (int i = 0; i < db->m_field_count && i < dbase::kMaxFields; ++i) {
+    for (int i = 0; i < db->m_field_count && i < dbase::MAX_FIELDS; ++i) {
         dbase::FieldEntry& f = db->m_fields[i];
         if (std::string_view(f.m_name, ::strnlen(f.m_name, sizeof f.m_name)) != wanted) {
             continue;

@@ -30,7 +30,7 @@ struct RefusedHeader {
 };
 
 TEST_F(DbaseTest, OpenRefusesWhatIsNotADataFile) {
-    Bytes good = testsupport::dbf_image(dbtest::small_dbf());
+    Bytes good = testsupport::dbfImage(dbtest::small_dbf());
     Bytes version3 = good;
     version3[0] = 3;
     const RefusedHeader cases[] = {
@@ -46,11 +46,11 @@ TEST_F(DbaseTest, OpenRefusesWhatIsNotADataFile) {
         EXPECT_EQ(open("BAD.DBF", ""), 0);
         EXPECT_EQ(db->m_error, c.code);
         EXPECT_EQ(db->m_data_file, nullptr);
-        EXPECT_EQ(testsupport::read_file(path), c.bytes) << "a refused file is not changed";
+        EXPECT_EQ(testsupport::readFile(path), c.bytes) << "a refused file is not changed";
     }
     EXPECT_EQ(open("MISSING.DBF", ""), 0);
     EXPECT_EQ(db->m_error, dbase::kErrFileNotOpened);
-    EXPECT_TRUE(testsupport::read_file(dir.file("MISSING.DBF")).empty()) << "nothing is created";
+    EXPECT_TRUE(testsupport::readFile(dir.file("MISSING.DBF")).empty()) << "nothing is created";
 }
 
 TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
@@ -59,7 +59,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
     five.records = {{"abc", "12", "T", "de", "7"}};
 
     DbfSpec stopped = five; // the 11th name byte of the fourth descriptor is not zero
-    stopped.fields[3].name_end = 'X';
+    stopped.fields[3].nameEnd = 'X';
 
     DbfSpec names;
     names.fields = {{"emp:nmbr", 'N', 5}, {"Price", 'N', 8, 3}, {"FULLNAMEXY", 'C', 4}};
@@ -85,7 +85,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write("F.DBF", testsupport::dbf_image(c.plan));
+        write("F.DBF", testsupport::dbfImage(c.plan));
         ASSERT_EQ(open("F.DBF", ""), 1);
         EXPECT_EQ(db->m_error, 0);
         ASSERT_EQ(db->m_field_count, c.count);
@@ -105,7 +105,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
 TEST_F(DbaseTest, DescriptorCutShortEndsTheList) {
     DbfSpec plan = dbtest::small_dbf();
     plan.fields.push_back({"SECOND", 'C', 4});
-    write("CUT.DBF", head(testsupport::dbf_image(plan), 8 + 16 + 12));
+    write("CUT.DBF", head(testsupport::dbfImage(plan), 8 + 16 + 12));
     ASSERT_EQ(open("CUT.DBF", ""), 1);
     EXPECT_EQ(db->m_field_count, 1);
 }
@@ -116,7 +116,7 @@ TEST_F(DbaseTest, PositionsRecordsAndRefusesNumbersOutOfRange) {
     DbfSpec plan;
     plan.fields = {{"TEXT", 'C', 29}}; // record length 30
     plan.records = {{"first"}, {"second"}, {"third"}};
-    const Bytes image = testsupport::dbf_image(plan);
+    const Bytes image = testsupport::dbfImage(plan);
     ASSERT_EQ(image[521 + 1], 'f');
     ASSERT_EQ(image[581 + 1], 't');
     write("R.DBF", image);
@@ -170,7 +170,7 @@ TEST_F(DbaseTest, ReadsEachFieldType) {
         plan.fields = {{c.field.name, c.field.type, c.field.width, c.field.decimals},
                        {"AFTER", 'C', 3}};
         plan.records = {{c.stored, "end"}};
-        write("T.DBF", testsupport::dbf_image(plan));
+        write("T.DBF", testsupport::dbfImage(plan));
         ASSERT_EQ(open("T.DBF", ""), 1);
         ASSERT_EQ(dbase::db_read(db, 1), 1);
         const dbase::FieldEntry& field = db->m_fields[0];
@@ -190,7 +190,7 @@ TEST_F(DbaseTest, WidestTextFieldKeeps254Characters) {
     DbfSpec plan;
     plan.fields = {{"WIDE", 'C', 255}, {"AFTER", 'C', 2}};
     plan.records = {{std::string(255, 'w'), "ok"}};
-    write("W.DBF", testsupport::dbf_image(plan));
+    write("W.DBF", testsupport::dbfImage(plan));
     ASSERT_EQ(open("W.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
     EXPECT_EQ(text_of(db->m_fields[0]), std::string(254, 'w'));
@@ -201,7 +201,7 @@ TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 5}, {"PRICE", 'N', 6}, {"CODE", 'C', 2}};
     plan.records = {{"first", "1", "aa"}, {"secnd", "abc", "bb"}, {"third", "3", "cc"}};
-    write("L.DBF", testsupport::dbf_image(plan));
+    write("L.DBF", testsupport::dbfImage(plan));
     ASSERT_EQ(open("L.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
 
@@ -221,7 +221,7 @@ TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
 
 TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
     DbfSpec promised = dbtest::small_dbf(2);
-    promised.record_count = 5; // more records than the file holds
+    promised.recordCount = 5; // more records than the file holds
     promised.trailer.clear();
     DbfSpec unknown_type;
     unknown_type.fields = {{"MEMO", 'M', 10}};
@@ -234,7 +234,7 @@ TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
     } cases[] = {{"beyond the end of the file", promised, 3}, {"unknown type", unknown_type, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write("E.DBF", testsupport::dbf_image(c.plan));
+        write("E.DBF", testsupport::dbfImage(c.plan));
         ASSERT_EQ(open("E.DBF", ""), 1);
         EXPECT_EQ(dbase::db_read(db, c.recno), 0);
         EXPECT_EQ(db->m_error, dbase::kErrRecordRead);
@@ -245,7 +245,7 @@ TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
 TEST_F(DbaseTest, DeletedRecordIsReadLikeAnyOther) {
     DbfSpec plan = dbtest::small_dbf(2);
     plan.deleted = {false, true};
-    write("D.DBF", testsupport::dbf_image(plan));
+    write("D.DBF", testsupport::dbfImage(plan));
     ASSERT_EQ(open("D.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 2), 1);
     EXPECT_EQ(text_of(db->m_fields[0]), "REC2      ");
@@ -258,8 +258,8 @@ TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
     DbfSpec narrow;
     narrow.fields = {{"NAME", 'C', 20}};
     narrow.records = {{std::string(20, 'n')}};
-    write("WIDE.DBF", testsupport::dbf_image(wide));
-    write("NARROW.DBF", testsupport::dbf_image(narrow));
+    write("WIDE.DBF", testsupport::dbfImage(wide));
+    write("NARROW.DBF", testsupport::dbfImage(narrow));
 
     ASSERT_EQ(open("WIDE.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
@@ -294,27 +294,27 @@ TEST_F(DbaseTest, FileReadsAtAnOffsetOrThePositionAreCounted) {
 }
 
 TEST_F(DbaseTest, FindsFilesAsDosWouldWhateverTheirCase) {
-    write("stock.dbf", testsupport::dbf_image(dbtest::small_dbf()));
-    write("Stockx.Ndx", testsupport::ndx_build({}, dbtest::numbered_entries(3)).bytes);
+    write("stock.dbf", testsupport::dbfImage(dbtest::small_dbf()));
+    write("Stockx.Ndx", testsupport::ndxBuild({}, dbtest::numbered_entries(3)).bytes);
     ASSERT_EQ(open("STOCK.DBF", "STOCKX.NDX"), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
 
     // An exact match is taken before one that differs in case.
     DbfSpec other = dbtest::small_dbf(7);
-    write("STOCK.DBF", testsupport::dbf_image(other));
+    write("STOCK.DBF", testsupport::dbfImage(other));
     ASSERT_EQ(open("STOCK.DBF", ""), 1);
     EXPECT_EQ(db->m_rec_count, 7);
 }
 
 TEST_F(DbaseTest, MissingIndexClosesTheDataFileAndCreatesNothing) {
-    const std::string data = write("DATA.DBF", testsupport::dbf_image(dbtest::small_dbf()));
-    const Bytes before = testsupport::read_file(data);
+    const std::string data = write("DATA.DBF", testsupport::dbfImage(dbtest::small_dbf()));
+    const Bytes before = testsupport::readFile(data);
     EXPECT_EQ(open("DATA.DBF", "NOPE.NDX"), 0);
     EXPECT_EQ(db->m_error, dbase::kErrIndexFile);
     EXPECT_EQ(db->m_data_file, nullptr);
     EXPECT_EQ(db->m_use_index, 0);
-    EXPECT_TRUE(testsupport::read_file(dir.file("NOPE.NDX")).empty());
-    EXPECT_EQ(testsupport::read_file(data), before);
+    EXPECT_TRUE(testsupport::readFile(dir.file("NOPE.NDX")).empty());
+    EXPECT_EQ(testsupport::readFile(data), before);
 }
 
 // ---- Close ----------------------------------------------------------------
@@ -339,11 +339,11 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes before = testsupport::dbf_image(c.plan);
+        const Bytes before = testsupport::dbfImage(c.plan);
         const std::string path = write("M.DBF", before);
         ASSERT_EQ(open("M.DBF", ""), 1);
         ASSERT_EQ(dbase::db_close(db), 1);
-        const Bytes after = testsupport::read_file(path);
+        const Bytes after = testsupport::readFile(path);
         ASSERT_EQ(after.size(), c.data_end + c.marks);
         EXPECT_EQ(head(after, c.data_end), head(before, c.data_end));
         EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(c.data_end), after.end()),
@@ -357,38 +357,38 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
 // (count and length 0xFFFF would make a 687-byte file one of 4 GiB).
 TEST_F(DbaseTest, CloseLeavesAFileShorterThanItsRecordsAsItIs) {
     DbfSpec huge = dbtest::small_dbf(15); // 521 + 15 x 11 + the end mark: 687 bytes
-    huge.record_count = 0xFFFF;
-    huge.record_length = 0xFFFF;
+    huge.recordCount = 0xFFFF;
+    huge.recordLength = 0xFFFF;
     DbfSpec one_short = dbtest::small_dbf(3);
-    one_short.record_count = 3;
+    one_short.recordCount = 3;
     one_short.trailer = "";
-    Bytes cut = testsupport::dbf_image(one_short);
+    Bytes cut = testsupport::dbfImage(one_short);
     cut.pop_back(); // the third record ends one byte past the file
     DbfSpec header_only = dbtest::small_dbf(0);
     const struct {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"count and length 0xFFFF", testsupport::dbf_image(huge)},
+        {"count and length 0xFFFF", testsupport::dbfImage(huge)},
         {"the last record one byte short", cut},
-        {"no records, the header cut short", head(testsupport::dbf_image(header_only), 300)},
+        {"no records, the header cut short", head(testsupport::dbfImage(header_only), 300)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = write("S.DBF", c.file);
         ASSERT_EQ(open("S.DBF", ""), 1);
         EXPECT_EQ(dbase::db_close(db), 1);
-        EXPECT_EQ(testsupport::read_file(path), c.file);
+        EXPECT_EQ(testsupport::readFile(path), c.file);
     }
     EXPECT_EQ(cases[0].file.size(), 687u);
 
     // Records that end exactly at the end of the file still get their marks.
-    one_short.record_count = 3;
-    const Bytes whole = testsupport::dbf_image(one_short);
+    one_short.recordCount = 3;
+    const Bytes whole = testsupport::dbfImage(one_short);
     const std::string path = write("S.DBF", whole);
     ASSERT_EQ(open("S.DBF", ""), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
-    const Bytes after = testsupport::read_file(path);
+    const Bytes after = testsupport::readFile(path);
     ASSERT_EQ(after.size(), 1024u);
     EXPECT_EQ(head(after, whole.size()), whole);
 }
@@ -397,23 +397,23 @@ TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 4}};
     plan.records = {{"oops"}};
-    const std::string path = write("X.DBF", testsupport::dbf_image(plan));
-    const Bytes before = testsupport::read_file(path);
+    const std::string path = write("X.DBF", testsupport::dbfImage(plan));
+    const Bytes before = testsupport::readFile(path);
     ASSERT_EQ(open("X.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 0);
     EXPECT_EQ(dbase::db_close(db), 1);
-    EXPECT_EQ(testsupport::read_file(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
 
 TEST_F(DbaseTest, CloseReportsAFailedCloseAfterDoingAllItCould) {
     for (const char* suffix : {".DBF", ".NDX"}) {
         SCOPED_TRACE(suffix);
         dbtest::set_faults({suffix, true});
-        const std::string data = write("C.DBF", testsupport::dbf_image(dbtest::small_dbf(0)));
-        write("C.NDX", testsupport::ndx_build({}, {}).bytes);
+        const std::string data = write("C.DBF", testsupport::dbfImage(dbtest::small_dbf(0)));
+        write("C.NDX", testsupport::ndxBuild({}, {}).bytes);
         ASSERT_EQ(open("C.DBF", "C.NDX"), 1);
         EXPECT_EQ(dbase::db_close(db), 0);
-        EXPECT_EQ(testsupport::read_file(data).size(), 1024u) << "the marks were written";
+        EXPECT_EQ(testsupport::readFile(data).size(), 1024u) << "the marks were written";
         EXPECT_EQ(db->m_data_file, nullptr);
         EXPECT_EQ(db->m_index_file, nullptr);
         EXPECT_EQ(db->m_use_index, 0);
@@ -423,34 +423,34 @@ TEST_F(DbaseTest, CloseReportsAFailedCloseAfterDoingAllItCould) {
 
 TEST_F(DbaseTest, AWriteThatFailsEndsTheMarksThere) {
     dbtest::set_faults({".DBF", false, 10});
-    const std::string data = write("C.DBF", testsupport::dbf_image(dbtest::small_dbf(0)));
+    const std::string data = write("C.DBF", testsupport::dbfImage(dbtest::small_dbf(0)));
     ASSERT_EQ(open("C.DBF", ""), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
-    EXPECT_EQ(testsupport::read_file(data).size(), 521u + 10u);
+    EXPECT_EQ(testsupport::readFile(data).size(), 521u + 10u);
 }
 
 TEST_F(DbaseTest, OpenAndReadChangeNothing) {
     DbfSpec plan = dbtest::small_dbf(4);
     plan.trailer = "\x1A"
                    "leftover";
-    const std::string path = write("U.DBF", testsupport::dbf_image(plan));
-    const Bytes before = testsupport::read_file(path);
+    const std::string path = write("U.DBF", testsupport::dbfImage(plan));
+    const Bytes before = testsupport::readFile(path);
     ASSERT_EQ(open("U.DBF", ""), 1);
     for (std::uint16_t n = 1; n <= 4; ++n) {
         ASSERT_EQ(dbase::db_read(db, n), 1);
     }
-    EXPECT_EQ(testsupport::read_file(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
     dbase::db_free(db); // freed without a close: the file is closed as it is
     db = nullptr;
-    EXPECT_EQ(testsupport::read_file(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
 
 TEST_F(DbaseTest, OpeningAnotherDatabaseClosesTheOpenOneFirst) {
-    const std::string first = write("A.DBF", testsupport::dbf_image(dbtest::small_dbf(1)));
-    write("B.DBF", testsupport::dbf_image(dbtest::small_dbf(5)));
+    const std::string first = write("A.DBF", testsupport::dbfImage(dbtest::small_dbf(1)));
+    write("B.DBF", testsupport::dbfImage(dbtest::small_dbf(5)));
     ASSERT_EQ(open("A.DBF", ""), 1);
     ASSERT_EQ(open("B.DBF", ""), 1);
-    EXPECT_EQ(testsupport::read_file(first).size(), 1024u) << "A got its end marks";
+    EXPECT_EQ(testsupport::readFile(first).size(), 1024u) << "A got its end marks";
     EXPECT_EQ(db->m_rec_count, 5);
     ASSERT_EQ(dbase::db_read(db, 5), 1);
 }

@@ -128,7 +128,7 @@ void DbaseTest::TearDown() {
 
 std::string DbaseTest::write(const std::string& name, const Bytes& bytes) {
     const std::string path = dir.file(name);
-    EXPECT_TRUE(testsupport::write_file(path, bytes));
+    EXPECT_TRUE(testsupport::writeFile(path, bytes));
     return path;
 }
 

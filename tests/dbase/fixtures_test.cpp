@@ -9,7 +9,7 @@ using dbtest::Bytes;
 using dbtest::DbaseTest;
 
 Bytes fixture(const std::string& name) {
-    const Bytes bytes = testsupport::read_file(std::string(DBASE_FIXTURES) + "/" + name);
+    const Bytes bytes = testsupport::readFile(std::string(DBASE_FIXTURES) + "/" + name);
     EXPECT_FALSE(bytes.empty()) << name;
     return bytes;
 }
@@ -25,19 +25,19 @@ testsupport::DbfSpec quirks_dbf() {
 }
 
 TEST(Fixtures, WriterReproducesTheHandCheckedBytes) {
-    EXPECT_EQ(testsupport::dbf_image(quirks_dbf()), fixture("quirks.dbf"));
+    EXPECT_EQ(testsupport::dbfImage(quirks_dbf()), fixture("quirks.dbf"));
 
     testsupport::NdxSpec price;
     price.numeric = true;
-    price.key_size = 10;
-    price.numeric_type_byte = 8;
+    price.keySize = 10;
+    price.numericTypeByte = 8;
     price.expression = "PRICE";
-    price.leaf_fill = 2;
+    price.leafFill = 2;
     price.seed = 0; // no leftover bytes
     std::vector<testsupport::NdxEntry> entries = {
         {"", 123.45, 1, ""}, {"", 0.05, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
-    testsupport::ndx_sort(entries, 10, true);
-    EXPECT_EQ(testsupport::ndx_build(price, entries).bytes, fixture("price.ndx"));
+    testsupport::ndxSort(entries, 10, true);
+    EXPECT_EQ(testsupport::ndxBuild(price, entries).bytes, fixture("price.ndx"));
 }
 
 TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
@@ -66,13 +66,13 @@ TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
     EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "SM"), 1);
 
     ASSERT_EQ(dbase::db_close(db), 1);
-    const Bytes data = testsupport::read_file(dir.file("QUIRKS.DBF"));
+    const Bytes data = testsupport::readFile(dir.file("QUIRKS.DBF"));
     ASSERT_EQ(data.size(), 1024u);
     const Bytes original = fixture("quirks.dbf");
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 567),
               Bytes(original.begin(), original.begin() + 567));
     EXPECT_EQ(Bytes(data.begin() + 567, data.end()), Bytes(1024 - 567, 0x1A));
-    const Bytes index = testsupport::read_file(dir.file("NAMES.NDX"));
+    const Bytes index = testsupport::readFile(dir.file("NAMES.NDX"));
     Bytes expected = fixture("names.ndx");
     std::copy_n("NAME", 4, expected.begin() + 10);
     EXPECT_EQ(index, expected);

@@ -22,20 +22,20 @@ Bytes one_leaf_index(const NdxHeader& header, int keys = 2) {
         leaf.entries.push_back(
             {0, static_cast<std::uint16_t>(i + 1), {static_cast<std::uint8_t>('A' + i)}});
     }
-    return testsupport::ndx_assemble(h, {leaf});
+    return testsupport::ndxAssemble(h, {leaf});
 }
 
-NdxHeader header_with(const std::string& expression, std::uint8_t key_size = 12,
+NdxHeader header_with(const std::string& expression, std::uint8_t keySize = 12,
                       std::uint8_t k = 3) {
     NdxHeader header;
     header.expression = expression;
-    header.key_size = key_size;
-    header.keys_per_node = k;
+    header.keySize = keySize;
+    header.keysPerNode = k;
     return header;
 }
 
 Bytes data() {
-    return testsupport::dbf_image(dbtest::small_dbf());
+    return testsupport::dbfImage(dbtest::small_dbf());
 }
 
 TEST_F(DbaseTest, ReverseIndexEndsTheProgram) {
@@ -91,7 +91,7 @@ TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
     NdxHeader header = header_with("name+code");
     header.word0 = 0xBEEF;
     header.byte7 = 0x5A;
-    header.next_free = 9;
+    header.nextFree = 9;
     const Bytes before = one_leaf_index(header); // stale bytes after the expression
     ASSERT_NE(before[100], 0);
     ASSERT_NE(before[300], 0);
@@ -99,7 +99,7 @@ TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
     EXPECT_EQ(dbase::ndx_skip(db), 1);
     ASSERT_EQ(dbase::db_close(db), 1);
 
-    const Bytes after = testsupport::read_file(dir.file("DATA.NDX"));
+    const Bytes after = testsupport::readFile(dir.file("DATA.NDX"));
     ASSERT_EQ(after.size(), before.size());
     Bytes expected = before;
     std::copy_n("NAME+CODE", 9, expected.begin() + 10); // upper-cased, the rest as read
@@ -176,8 +176,8 @@ TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
 
 TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
     testsupport::NdxSpec plan;
-    plan.keys_per_node = 3;
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, dbtest::numbered_entries(27));
+    plan.keysPerNode = 3;
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, dbtest::numbered_entries(27));
     ASSERT_EQ(image.depth, 3);
     measure(image.bytes);
     dbase::set_memory_budget(base_ + dbase::cache_threshold(12, 3, dbase::kDefaultMemReserve));
@@ -212,7 +212,7 @@ TEST_F(DbaseTest, ReopeningTakesTheNewIndexHeader) {
     ASSERT_EQ(dbase::db_close(db), 1);
 
     NdxHeader numeric = header_with("PRICE", 10, 4);
-    numeric.key_type = 8;
+    numeric.keyType = 8;
     ASSERT_EQ(open_images(data(), one_leaf_index(numeric, 1)), 1);
     EXPECT_EQ(db->m_index_hdr->m_key_size, 10);
     EXPECT_EQ(db->m_index_hdr->m_keys_per_node, 4);

@@ -21,7 +21,7 @@ using testsupport::NdxSpec;
 using Recnos = std::vector<std::uint16_t>;
 
 Bytes data() {
-    return testsupport::dbf_image(dbtest::small_dbf());
+    return testsupport::dbfImage(dbtest::small_dbf());
 }
 
 // Record numbers in a scrambled order, so that key order is not record order.
@@ -83,7 +83,7 @@ struct Shape {
     std::vector<NdxEntry> (*entries)(std::size_t);
     std::size_t count;
     bool numeric;
-    std::uint8_t key_size, k, leaf_fill, inner_fill;
+    std::uint8_t keySize, k, leafFill, innerFill;
     int depth;
     NdxPlacement placement;
 };
@@ -92,38 +92,40 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
     const Shape shapes[] = {
         // A leaf of 3 and inner nodes of 3 children hold 3, 9, 27, 81 at
         // depths 1 to 4; two fewer leave the last leaf short.
-        {"character, depth 1", character_entries, 3, false, 12, 3, 3, 2, 1, NdxPlacement::BottomUp},
-        {"character, depth 2", character_entries, 7, false, 12, 3, 3, 2, 2, NdxPlacement::BottomUp},
+        {"character, depth 1", character_entries, 3, false, 12, 3, 3, 2, 1,
+         NdxPlacement::BOTTOM_UP},
+        {"character, depth 2", character_entries, 7, false, 12, 3, 3, 2, 2,
+         NdxPlacement::BOTTOM_UP},
         {"character, depth 3", character_entries, 25, false, 12, 3, 3, 2, 3,
-         NdxPlacement::RootFirst},
+         NdxPlacement::ROOT_FIRST},
         {"character, depth 4", character_entries, 79, false, 12, 3, 3, 2, 4,
-         NdxPlacement::Shuffled},
-        {"numeric, depth 1", numeric_entries, 3, true, 10, 3, 3, 2, 1, NdxPlacement::BottomUp},
-        {"numeric, depth 2", numeric_entries, 8, true, 10, 3, 3, 2, 2, NdxPlacement::Shuffled},
-        {"numeric, depth 3", numeric_entries, 25, true, 10, 3, 3, 2, 3, NdxPlacement::RootFirst},
-        {"numeric, depth 4", numeric_entries, 79, true, 10, 3, 3, 2, 4, NdxPlacement::BottomUp},
+         NdxPlacement::SHUFFLED},
+        {"numeric, depth 1", numeric_entries, 3, true, 10, 3, 3, 2, 1, NdxPlacement::BOTTOM_UP},
+        {"numeric, depth 2", numeric_entries, 8, true, 10, 3, 3, 2, 2, NdxPlacement::SHUFFLED},
+        {"numeric, depth 3", numeric_entries, 25, true, 10, 3, 3, 2, 3, NdxPlacement::ROOT_FIRST},
+        {"numeric, depth 4", numeric_entries, 79, true, 10, 3, 3, 2, 4, NdxPlacement::BOTTOM_UP},
         {"duplicates, depth 3", duplicate_entries, 27, false, 12, 3, 3, 2, 3,
-         NdxPlacement::BottomUp},
+         NdxPlacement::BOTTOM_UP},
         {"duplicates, depth 4, part-filled", duplicate_entries, 40, false, 12, 4, 2, 2, 4,
-         NdxPlacement::Shuffled},
+         NdxPlacement::SHUFFLED},
         {"bytes of 128 and above", high_byte_entries, 14, false, 8, 3, 2, 1, 3,
-         NdxPlacement::BottomUp},
-        {"full nodes", character_entries, 2000, false, 12, 0, 0, 0, 3, NdxPlacement::BottomUp},
+         NdxPlacement::BOTTOM_UP},
+        {"full nodes", character_entries, 2000, false, 12, 0, 0, 0, 3, NdxPlacement::BOTTOM_UP},
         {"deeper than nine levels", character_entries, 3000, false, 12, 2, 2, 1, 11,
-         NdxPlacement::Shuffled},
+         NdxPlacement::SHUFFLED},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         NdxSpec plan;
         plan.numeric = shape.numeric;
-        plan.key_size = shape.key_size;
-        plan.keys_per_node = shape.k;
-        plan.leaf_fill = shape.leaf_fill;
-        plan.inner_fill = shape.inner_fill;
+        plan.keySize = shape.keySize;
+        plan.keysPerNode = shape.k;
+        plan.leafFill = shape.leafFill;
+        plan.innerFill = shape.innerFill;
         plan.placement = shape.placement;
         std::vector<NdxEntry> entries = shape.entries(shape.count);
-        testsupport::ndx_sort(entries, plan.key_size, plan.numeric);
-        const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+        testsupport::ndxSort(entries, plan.keySize, plan.numeric);
+        const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
         ASSERT_EQ(image.depth, shape.depth);
 
         Recnos expected;
@@ -144,7 +146,7 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
 struct UpdatedIndex {
     const char* name;
     std::size_t count, names;
-    std::uint8_t k, leaf_fill, inner_fill;
+    std::uint8_t k, leafFill, innerFill;
     int depth;
 };
 
@@ -161,17 +163,17 @@ std::vector<NdxEntry> updated_entries(const UpdatedIndex& shape) {
     for (std::size_t i = 0; i < shape.count; ++i) {
         entries.push_back({"NAME" + std::to_string(100 + i * 7 % shape.names), 0, recnos[i], ""});
     }
-    testsupport::ndx_sort(entries, 12, false, testsupport::NdxEqualKeys::AsGiven);
+    testsupport::ndxSort(entries, 12, false, testsupport::NdxEqualKeys::AS_GIVEN);
     return entries;
 }
 
 Bytes updated_index(const UpdatedIndex& shape, const std::vector<NdxEntry>& entries) {
     NdxSpec plan;
-    plan.keys_per_node = shape.k;
-    plan.leaf_fill = shape.leaf_fill;
-    plan.inner_fill = shape.inner_fill;
-    plan.placement = NdxPlacement::Shuffled;
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+    plan.keysPerNode = shape.k;
+    plan.leafFill = shape.leafFill;
+    plan.innerFill = shape.innerFill;
+    plan.placement = NdxPlacement::SHUFFLED;
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
     EXPECT_EQ(image.depth, shape.depth);
     return image.bytes;
 }
@@ -249,8 +251,7 @@ TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
         step_all(3);
         const std::size_t set = entries.size() * 2 / 3;
         dbase::KeyEntry* current = db->m_index_hdr->m_current;
-        const std::vector<std::uint8_t> stored =
-            testsupport::ndx_key_bytes(entries[set], 12, false);
+        const std::vector<std::uint8_t> stored = testsupport::ndxKeyBytes(entries[set], 12, false);
         std::memset(current->m_key, 0, current->m_key_bytes);
         std::memcpy(current->m_key, stored.data(), stored.size());
         current->m_recno = entries[set].recno;
@@ -279,14 +280,14 @@ TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
         for (std::size_t i = 0; i < count; ++i) {
             entries.push_back({"K" + std::to_string(next(names)), 0, recnos[i], ""});
         }
-        testsupport::ndx_sort(entries, 12, false, testsupport::NdxEqualKeys::AsGiven);
+        testsupport::ndxSort(entries, 12, false, testsupport::NdxEqualKeys::AS_GIVEN);
         NdxSpec plan;
-        plan.keys_per_node = static_cast<std::uint8_t>(2 + next(6));
-        plan.leaf_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
-        plan.inner_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
-        plan.placement = NdxPlacement::Shuffled;
+        plan.keysPerNode = static_cast<std::uint8_t>(2 + next(6));
+        plan.leafFill = static_cast<std::uint8_t>(1 + next(plan.keysPerNode));
+        plan.innerFill = static_cast<std::uint8_t>(1 + next(plan.keysPerNode));
+        plan.placement = NdxPlacement::SHUFFLED;
         plan.seed = state;
-        ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
+        ASSERT_EQ(open_images(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
 
         std::size_t at = 0; // entries[at - 1] is the current entry; 0 before the first step
         const auto place_of = [&](std::uint16_t recno) {
@@ -340,11 +341,11 @@ TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
 TEST_F(DbaseTest, NumericKeysStepByValue) {
     NdxSpec plan;
     plan.numeric = true;
-    plan.key_size = 10;
+    plan.keySize = 10;
     std::vector<NdxEntry> entries = {
         {"", 0.05, 1, ""}, {"", 123.45, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
-    testsupport::ndx_sort(entries, 10, true);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
+    testsupport::ndxSort(entries, 10, true);
+    ASSERT_EQ(open_images(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
     EXPECT_EQ(step_all(), (Recnos{3, 4, 1, 2})); // -5, 0, 0.05, 123.45
 }
 
@@ -362,8 +363,8 @@ std::vector<std::uint8_t> key10(const std::string& text) {
 NdxHeader small_header(std::uint16_t root) {
     NdxHeader header;
     header.root = root;
-    header.key_size = 12;
-    header.keys_per_node = 3;
+    header.keySize = 12;
+    header.keysPerNode = 3;
     return header;
 }
 
@@ -386,10 +387,10 @@ NdxNode inner_of(const std::vector<std::tuple<std::uint16_t, std::string, std::u
 }
 
 Bytes find_index() {
-    return testsupport::ndx_assemble(small_header(1),
-                                     {inner_of({{2, "ABC", 3}}, 3),
-                                      leaf_of({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),
-                                      leaf_of({{"ABD", 4}, {"ABE", 5}, {"XYZ", 6}})});
+    return testsupport::ndxAssemble(small_header(1),
+                                    {inner_of({{2, "ABC", 3}}, 3),
+                                     leaf_of({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),
+                                     leaf_of({{"ABD", 4}, {"ABE", 5}, {"XYZ", 6}})});
 }
 
 TEST_F(DbaseTest, FindReturnsTheFirstMatchMetOnTheWayDown) {
@@ -432,11 +433,11 @@ TEST_F(DbaseTest, FindMovesTheCurrentEntryOnlyWhenItMatches) {
 
 TEST_F(DbaseTest, FindComparesBytesAsUnsigned) {
     NdxSpec plan;
-    plan.key_size = 8;
-    plan.keys_per_node = 3;
+    plan.keySize = 8;
+    plan.keysPerNode = 3;
     std::vector<NdxEntry> entries = high_byte_entries(0);
-    testsupport::ndx_sort(entries, 8, false);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
+    testsupport::ndxSort(entries, 8, false);
+    ASSERT_EQ(open_images(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
     const std::uint16_t root = dbase::ndx_root(db);
     EXPECT_EQ(dbase::ndx_find(db, root, "\xE9T"), 1);
     EXPECT_EQ(dbase::ndx_find(db, root, "caf\xE9"), 13);
@@ -452,29 +453,29 @@ TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
         Bytes index;
         Recnos steps;
     } cases[] = {
-        {"an empty root", testsupport::ndx_assemble(small_header(1), {leaf_of({})}), {}},
+        {"an empty root", testsupport::ndxAssemble(small_header(1), {leaf_of({})}), {}},
         {"an empty leftmost leaf",
-         testsupport::ndx_assemble(small_header(1), {inner_of({{2, "", 0}}, 3), leaf_of({}),
-                                                     leaf_of({{"A", 1}, {"B", 2}})}),
+         testsupport::ndxAssemble(small_header(1), {inner_of({{2, "", 0}}, 3), leaf_of({}),
+                                                    leaf_of({{"A", 1}, {"B", 2}})}),
          {1, 2}},
         {"an empty leaf in the middle",
-         testsupport::ndx_assemble(small_header(1),
-                                   {inner_of({{2, "A", 1}, {3, "A", 1}}, 4), leaf_of({{"A", 1}}),
-                                    leaf_of({}), leaf_of({{"C", 3}})}),
+         testsupport::ndxAssemble(small_header(1),
+                                  {inner_of({{2, "A", 1}, {3, "A", 1}}, 4), leaf_of({{"A", 1}}),
+                                   leaf_of({}), leaf_of({{"C", 3}})}),
          {1, 3}},
         {"an inner node with only its trailing child",
-         testsupport::ndx_assemble(small_header(1), {only_trailing, leaf_of({{"A", 5}, {"B", 6}})}),
+         testsupport::ndxAssemble(small_header(1), {only_trailing, leaf_of({{"A", 5}, {"B", 6}})}),
          {5, 6}},
         {"a stale entry three levels up", // M/9 is in no leaf: the step from D climbs twice
-         testsupport::ndx_assemble(small_header(1),
-                                   {inner_of({{2, "M", 9}}, 3), inner_of({{4, "B", 2}}, 5),
-                                    inner_of({{10, "N", 6}}, 11), inner_of({{6, "A", 1}}, 7),
-                                    inner_of({{8, "C", 3}}, 9), leaf_of({{"A", 1}}),
-                                    leaf_of({{"B", 2}}), leaf_of({{"C", 3}}), leaf_of({{"D", 4}}),
-                                    leaf_of({{"N", 6}}), leaf_of({{"X", 8}})}),
+         testsupport::ndxAssemble(small_header(1),
+                                  {inner_of({{2, "M", 9}}, 3), inner_of({{4, "B", 2}}, 5),
+                                   inner_of({{10, "N", 6}}, 11), inner_of({{6, "A", 1}}, 7),
+                                   inner_of({{8, "C", 3}}, 9), leaf_of({{"A", 1}}),
+                                   leaf_of({{"B", 2}}), leaf_of({{"C", 3}}), leaf_of({{"D", 4}}),
+                                   leaf_of({{"N", 6}}), leaf_of({{"X", 8}})}),
          {1, 2, 3, 4, 6, 8}},
         {"an inner entry with a key no leaf holds", // stale: C/3 is not in the leaves
-         testsupport::ndx_assemble(
+         testsupport::ndxAssemble(
              small_header(1),
              {inner_of({{2, "C", 3}}, 3), leaf_of({{"A", 1}, {"B", 2}}), leaf_of({{"D", 4}})}),
          {1, 2, 4}},
@@ -490,9 +491,9 @@ TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
 
 TEST_F(DbaseTest, StepFromAnEntryFoundInAnInnerNodeThatNoLeafHolds) {
     ASSERT_EQ(open_images(data(),
-                          testsupport::ndx_assemble(small_header(1), {inner_of({{2, "C", 3}}, 3),
-                                                                      leaf_of({{"A", 1}, {"B", 2}}),
-                                                                      leaf_of({{"D", 4}})})),
+                          testsupport::ndxAssemble(small_header(1), {inner_of({{2, "C", 3}}, 3),
+                                                                     leaf_of({{"A", 1}, {"B", 2}}),
+                                                                     leaf_of({{"D", 4}})})),
               1);
     EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "C"), 3);
     EXPECT_EQ(dbase::ndx_skip(db), 4) << "the entry that follows C in key order";
@@ -501,9 +502,9 @@ TEST_F(DbaseTest, StepFromAnEntryFoundInAnInnerNodeThatNoLeafHolds) {
 
 TEST_F(DbaseTest, StepWithoutMemoryForANodeCopyReportsTheEndAndKeepsThePosition) {
     NdxSpec plan;
-    plan.keys_per_node = 3;
+    plan.keysPerNode = 3;
     std::vector<NdxEntry> entries = dbtest::numbered_entries(9);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1); // depth 3
+    ASSERT_EQ(open_images(data(), testsupport::ndxBuild(plan, entries).bytes), 1); // depth 3
     EXPECT_EQ(dbase::ndx_skip(db), 1) << "the first step needs no copy";
     const std::size_t budget = dbase::memory_budget();
     dbase::set_memory_budget(budget - dbase::free_memory() + dbase::kDefaultMemReserve - 1);
@@ -524,14 +525,14 @@ TEST_F(DbaseTest, AChildSharedByTwoParentsCannotMakeAScanEndless) {
         nodes.push_back(inner_of({{static_cast<std::uint16_t>(n + 1), "A", 1}}, n + 1));
     }
     nodes.push_back(leaf_of({{"A", 1}}));
-    ASSERT_EQ(open_images(data(), testsupport::ndx_assemble(small_header(1), nodes)), 1);
+    ASSERT_EQ(open_images(data(), testsupport::ndxAssemble(small_header(1), nodes)), 1);
     EXPECT_EXIT(step_all(1u << 20), ::testing::ExitedWithCode(dbtest::kFatalExit),
                 "FATAL<get_node: couldn't find node: [0-9]+, p->m_error=27 >");
 }
 
 TEST_F(DbaseTest, StepOnAnIndexWithoutRootEndsTheProgram) {
     NdxHeader header = small_header(0);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_assemble(header, {leaf_of({{"A", 1}})})), 1);
+    ASSERT_EQ(open_images(data(), testsupport::ndxAssemble(header, {leaf_of({{"A", 1}})})), 1);
     EXPECT_EQ(dbase::ndx_root(db), 0);
     EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::kFatalExit),
                 dbtest::fatal_pattern("get_node: couldn't find node: 0, p->m_error=0 "));
@@ -564,10 +565,10 @@ TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
         entries.push_back({code, 0, recnos[i], ""});
     }
     NdxSpec plan;
-    plan.key_size = 8;
-    plan.leaf_fill = 40;
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbf), image.bytes), 1);
+    plan.keySize = 8;
+    plan.leafFill = 40;
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
+    ASSERT_EQ(open_images(testsupport::dbfImage(dbf), image.bytes), 1);
     EXPECT_EQ(db->m_rec_count, kRecords);
 
     std::size_t stepped = 0;

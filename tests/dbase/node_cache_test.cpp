@@ -22,11 +22,11 @@ std::vector<std::uint8_t> key(const std::string& text) {
     return bytes;
 }
 
-NdxHeader header(std::uint16_t root, std::uint8_t k = 3, std::uint8_t key_size = 12) {
+NdxHeader header(std::uint16_t root, std::uint8_t k = 3, std::uint8_t keySize = 12) {
     NdxHeader h;
     h.root = root;
-    h.keys_per_node = k;
-    h.key_size = key_size;
+    h.keysPerNode = k;
+    h.keySize = keySize;
     return h;
 }
 
@@ -49,7 +49,7 @@ NdxNode inner(const std::vector<std::tuple<std::uint16_t, std::string, std::uint
 }
 
 Bytes data() {
-    return testsupport::dbf_image(dbtest::small_dbf());
+    return testsupport::dbfImage(dbtest::small_dbf());
 }
 
 const dbase::NodeBuffer* node_at(dbase::DatabaseControl* db, std::uint16_t n) {
@@ -63,7 +63,7 @@ std::string key_text(const dbase::KeyEntry* entry) {
 TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
     NdxNode empty_inner;
     empty_inner.trailing = 7;
-    Bytes index = testsupport::ndx_assemble(
+    Bytes index = testsupport::ndxAssemble(
         header(2), {leaf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
                     inner({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5), leaf({}),
                     empty_inner});
@@ -100,7 +100,7 @@ TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
 
 TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
     db->m_node_bufs = 4; // three slots in use
-    Bytes index = testsupport::ndx_assemble(
+    Bytes index = testsupport::ndxAssemble(
         header(1), {leaf({{"A", 1}}), leaf({{"B", 2}}), leaf({{"C", 3}}), leaf({{"D", 4}})});
     ASSERT_EQ(open_images(data(), index), 1);
     ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 3);
@@ -130,7 +130,7 @@ TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
 
 TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
     ASSERT_EQ(dbase::free_memory() > 0, true);
-    Bytes index = testsupport::ndx_assemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    Bytes index = testsupport::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
     ASSERT_EQ(open_images(data(), index), 1);
     // Leave only slot 0, as an open short of memory does.
     for (int slot = 1; slot < dbase::kCacheSlots; ++slot) {
@@ -151,9 +151,9 @@ enum class Action { GetNode, Step, Find };
 
 TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
     const NdxNode leaf_a = leaf({{"A", 1}, {"B", 2}});
-    Bytes count_above_k = testsupport::ndx_assemble(header(1), {leaf_a});
+    Bytes count_above_k = testsupport::ndxAssemble(header(1), {leaf_a});
     count_above_k[512] = 4; // K is 3
-    const Bytes two_levels = testsupport::ndx_assemble(
+    const Bytes two_levels = testsupport::ndxAssemble(
         header(1), {inner({{2, "B", 2}}, 3), leaf_a, leaf({{"C", 3}, {"D", 4}})});
     const Bytes cut_short(two_levels.begin(), two_levels.begin() + 1536 + 20);
 
@@ -184,26 +184,26 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
          "get_node: couldn't find node: 3, p->m_error=27 ",
          {}},
         {"child beyond the file",
-         testsupport::ndx_assemble(header(2), {leaf_a, inner({{1, "B", 2}}, 300)}),
+         testsupport::ndxAssemble(header(2), {leaf_a, inner({{1, "B", 2}}, 300)}),
          Action::Step,
          0,
          "get_node: couldn't find node: 300, p->m_error=27 ",
          {}},
         {"child back to the root",
-         testsupport::ndx_assemble(header(1),
-                                   {inner({{2, "B", 2}}, 3), leaf_a, inner({{1, "Z", 9}}, 2)}),
+         testsupport::ndxAssemble(header(1),
+                                  {inner({{2, "B", 2}}, 3), leaf_a, inner({{1, "Z", 9}}, 2)}),
          Action::Step,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"leftmost child back to itself",
-         testsupport::ndx_assemble(header(1), {inner({{1, "B", 2}}, 2), leaf_a}),
+         testsupport::ndxAssemble(header(1), {inner({{1, "B", 2}}, 2), leaf_a}),
          Action::Step,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"find going round",
-         testsupport::ndx_assemble(header(1), {inner({{2, "B", 2}}, 2), inner({{1, "B", 2}}, 1)}),
+         testsupport::ndxAssemble(header(1), {inner({{2, "B", 2}}, 2), inner({{1, "B", 2}}, 1)}),
          Action::Find,
          0,
          "get_node: couldn't find node: 2, p->m_error=27 ",
@@ -243,14 +243,14 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
         SCOPED_TRACE(numeric ? "numeric" : "character");
         testsupport::NdxSpec plan;
         plan.numeric = numeric;
-        plan.key_size = numeric ? 10 : 12;
-        plan.keys_per_node = 3;
+        plan.keySize = numeric ? 10 : 12;
+        plan.keysPerNode = 3;
         std::vector<testsupport::NdxEntry> entries;
         for (int i = 0; i < 7; ++i) {
             entries.push_back(
                 {"KEY" + std::to_string(i), i * 10.5 - 20, static_cast<std::uint16_t>(i + 1), ""});
         }
-        const Bytes before = testsupport::ndx_build(plan, entries).bytes; // leaves are 1, 2, 3
+        const Bytes before = testsupport::ndxBuild(plan, entries).bytes; // leaves are 1, 2, 3
         ASSERT_EQ(open_images(data(), before), 1);
         dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 2)];
         node->m_entries[1]->m_recno = 77;
@@ -258,15 +258,15 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
         ASSERT_EQ(dbase::db_close(db), 1);
 
         Bytes expected = before;
-        expected[1024 + 1 + (plan.key_size + 2) * 1 + 2] = 77;
-        expected[1024 + 1 + (plan.key_size + 2) * 1 + 3] = 0;
+        expected[1024 + 1 + (plan.keySize + 2) * 1 + 2] = 77;
+        expected[1024 + 1 + (plan.keySize + 2) * 1 + 3] = 0;
         if (numeric) {
             // Keys come back in the encoder's form: -20 + 4 x 10.5 = 22 is 0x41 0x22.
-            std::uint8_t* k = &expected[1024 + 1 + (plan.key_size + 2) * 1 + 4];
+            std::uint8_t* k = &expected[1024 + 1 + (plan.keySize + 2) * 1 + 4];
             const std::uint8_t key22[8] = {0x41, 0x22, 0, 0, 0, 0, 0, 0};
             std::memcpy(k, key22, 8);
         }
-        const Bytes after = testsupport::read_file(dir.file("DATA.NDX"));
+        const Bytes after = testsupport::readFile(dir.file("DATA.NDX"));
         EXPECT_EQ(Bytes(after.begin() + 512, after.end()),
                   Bytes(expected.begin() + 512, expected.end()));
     }
@@ -275,9 +275,9 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
 TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
     NdxNode only_trailing;
     only_trailing.trailing = 2;
-    ASSERT_EQ(open_images(data(),
-                          testsupport::ndx_assemble(header(1), {only_trailing, leaf({{"A", 1}})})),
-              1);
+    ASSERT_EQ(
+        open_images(data(), testsupport::ndxAssemble(header(1), {only_trailing, leaf({{"A", 1}})})),
+        1);
     dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 1)];
     node->m_entries[0]->m_child = 0; // now an empty leaf
     node->m_modified = 1;
@@ -288,7 +288,7 @@ TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
 }
 
 TEST_F(DbaseTest, FailedWriteBackEndsTheProgram) {
-    const Bytes index = testsupport::ndx_assemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    const Bytes index = testsupport::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
     const struct {
         const char* name;
         bool modify;

@@ -21,7 +21,7 @@ using testsupport::NdxSpec;
 using Recnos = std::vector<std::uint16_t>;
 
 Bytes fixture(const std::string& name) {
-    return testsupport::read_file(std::string(DBASE_FIXTURES) + "/" + name);
+    return testsupport::readFile(std::string(DBASE_FIXTURES) + "/" + name);
 }
 
 // Installs the read-only opener for the test it is made in.
@@ -50,8 +50,8 @@ TEST_F(DbaseTest, ReadOnlyFilesAreFoundAsDosFindsThemAndNeverWritten) {
     }
     dbase::db_free(db);
     ASSERT_EQ(dbase::db_create(&db), 1);
-    EXPECT_EQ(testsupport::read_file(data), fixture("quirks.dbf"));
-    EXPECT_EQ(testsupport::read_file(index), fixture("names.ndx"));
+    EXPECT_EQ(testsupport::readFile(data), fixture("quirks.dbf"));
+    EXPECT_EQ(testsupport::readFile(index), fixture("names.ndx"));
     EXPECT_EQ(mtime_ns(data), data_time);
     EXPECT_EQ(mtime_ns(index), index_time);
 
@@ -72,7 +72,7 @@ TEST_F(DbaseTest, RawRecordsAreTheStoredBytesInRunsOfRecords) {
     write("QUIRKS.DBF", image);
     ASSERT_EQ(open("QUIRKS.DBF", ""), 1);
 
-    dbase::FieldSpan spans[dbase::kMaxFields];
+    dbase::FieldSpan spans[dbase::MAX_FIELDS];
     EXPECT_EQ(dbase::field_spans(db, spans), 23u);
     const std::pair<std::size_t, std::size_t> expected[] = {{1, 5}, {6, 8}, {14, 8}, {22, 1}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -106,14 +106,14 @@ TEST_F(DbaseTest, ARawRunCutShortByTheEndOfTheFileGivesWhatArrived) {
     testsupport::DbfSpec plan = dbtest::small_dbf(3);
     plan.fields.push_back({"FLAG", 'L', 9}); // a logical takes one byte whatever it says
     plan.date = {6, 15, 87};
-    plan.record_count = 4;
+    plan.recordCount = 4;
     plan.trailer = "";
-    Bytes image = testsupport::dbf_image(plan);
+    Bytes image = testsupport::dbfImage(plan);
     image.resize(image.size() - 5); // record 3 loses its last 5 bytes
     write("SHORT.DBF", image);
     ASSERT_EQ(open("SHORT.DBF", ""), 1);
 
-    dbase::FieldSpan spans[dbase::kMaxFields];
+    dbase::FieldSpan spans[dbase::MAX_FIELDS];
     EXPECT_EQ(dbase::field_spans(db, spans), 12u);
     EXPECT_EQ(spans[1].m_width, 1u);
     unsigned char run[4 * 12] = {};
@@ -130,7 +130,7 @@ std::vector<NdxEntry> entries_of(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) {
         entries.push_back({key, 0, static_cast<std::uint16_t>(entries.size() + 1), ""});
     }
-    testsupport::ndx_sort(entries, 8, false);
+    testsupport::ndxSort(entries, 8, false);
     return entries;
 }
 
@@ -175,16 +175,16 @@ TEST_F(DbaseTest, PrefixSeekStartsAtTheFirstMatchInKeyOrderAtEveryDepth) {
     const std::string texts[] = {"",  "A",   "A1", "B",      "B3X",  "C6",      "D",    "0",
                                  "E", "ZZZ", "B ", "ZZZZZZ", "\xE9", "ZZZZZZZ", "\xFF", "A9"};
     const std::pair<std::uint8_t, std::uint8_t> shapes[] = {{0, 0}, {3, 3}, {3, 1}}; // K, leaf fill
-    for (const auto& [keys_per_node, leaf_fill] : shapes) {
+    for (const auto& [keysPerNode, leafFill] : shapes) {
         NdxSpec plan;
-        plan.key_size = 8;
-        plan.keys_per_node = keys_per_node;
-        plan.leaf_fill = leaf_fill;
-        plan.inner_fill = 2;
-        plan.placement = testsupport::NdxPlacement::Shuffled;
-        const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+        plan.keySize = 8;
+        plan.keysPerNode = keysPerNode;
+        plan.leafFill = leafFill;
+        plan.innerFill = 2;
+        plan.placement = testsupport::NdxPlacement::SHUFFLED;
+        const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
         SCOPED_TRACE("depth " + std::to_string(image.depth));
-        ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(64)), image.bytes), 1);
+        ASSERT_EQ(open_images(testsupport::dbfImage(dbtest::small_dbf(64)), image.bytes), 1);
         for (const std::string& text : texts) {
             EXPECT_EQ(prefix_run(db, text), every_match(entries, text)) << "'" << text << "'";
         }
@@ -215,11 +215,11 @@ TEST_F(DbaseTest, PrefixSeekFindsWhatAStaleInnerEntryAndAnEmptyLeafWouldHide) {
     root.trailing = 4;
     NdxHeader header;
     header.root = 1;
-    header.key_size = 8;
-    header.keys_per_node = 3;
-    const Bytes index = testsupport::ndx_assemble(
+    header.keySize = 8;
+    header.keysPerNode = 3;
+    const Bytes index = testsupport::ndxAssemble(
         header, {root, leaf({{"B", 1}, {"D", 2}}), NdxNode{}, leaf({{"U", 3}, {"W", 4}})});
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(9)), index), 1);
+    ASSERT_EQ(open_images(testsupport::dbfImage(dbtest::small_dbf(9)), index), 1);
     const struct {
         const char* text;
         Recnos met;
@@ -233,15 +233,15 @@ TEST_F(DbaseTest, PrefixSeekFindsWhatAStaleInnerEntryAndAnEmptyLeafWouldHide) {
 TEST_F(DbaseTest, PrefixSeekAnswersNothingForANumericOrEmptyIndex) {
     NdxSpec numeric;
     numeric.numeric = true;
-    numeric.key_size = 10;
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(1)),
-                          testsupport::ndx_build(numeric, {{"", 5, 1, ""}}).bytes),
+    numeric.keySize = 10;
+    ASSERT_EQ(open_images(testsupport::dbfImage(dbtest::small_dbf(1)),
+                          testsupport::ndxBuild(numeric, {{"", 5, 1, ""}}).bytes),
               1);
     EXPECT_EQ(dbase::ndx_seek_prefix(db, ""), 0u);
     ASSERT_EQ(dbase::db_close(db), 1);
 
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(1)),
-                          testsupport::ndx_build(NdxSpec{}, {}).bytes),
+    ASSERT_EQ(open_images(testsupport::dbfImage(dbtest::small_dbf(1)),
+                          testsupport::ndxBuild(NdxSpec{}, {}).bytes),
               1);
     EXPECT_EQ(dbase::ndx_seek_prefix(db, ""), 0u);
 }
@@ -249,13 +249,13 @@ TEST_F(DbaseTest, PrefixSeekAnswersNothingForANumericOrEmptyIndex) {
 TEST_F(DbaseTest, ShapeCountsEveryNodeAndEntryOnce) {
     for (const int count : {0, 3, 7, 25, 200}) {
         NdxSpec plan;
-        plan.keys_per_node = 3;
-        plan.leaf_fill = 3;
-        plan.inner_fill = 2;
-        plan.placement = testsupport::NdxPlacement::Shuffled;
+        plan.keysPerNode = 3;
+        plan.leafFill = 3;
+        plan.innerFill = 2;
+        plan.placement = testsupport::NdxPlacement::SHUFFLED;
         const testsupport::NdxImage image =
-            testsupport::ndx_build(plan, dbtest::numbered_entries(count));
-        ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(count)), image.bytes), 1);
+            testsupport::ndxBuild(plan, dbtest::numbered_entries(count));
+        ASSERT_EQ(open_images(testsupport::dbfImage(dbtest::small_dbf(count)), image.bytes), 1);
         dbase::IndexShape shape{};
         ASSERT_EQ(dbase::ndx_shape(db, shape), 1) << count;
         std::size_t nodes = 0;
@@ -272,8 +272,8 @@ TEST_F(DbaseTest, ShapeCountsEveryNodeAndEntryOnce) {
 TEST_F(DbaseTest, ShapeTellsADamagedTreeApart) {
     NdxHeader header;
     header.root = 1;
-    header.key_size = 8;
-    header.keys_per_node = 3;
+    header.keySize = 8;
+    header.keysPerNode = 3;
     const auto inner = [](std::vector<std::uint16_t> children) {
         NdxNode node;
         for (std::size_t i = 0; i + 1 < children.size(); ++i) {
@@ -304,8 +304,8 @@ TEST_F(DbaseTest, ShapeTellsADamagedTreeApart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(2)),
-                              testsupport::ndx_assemble(header, c.nodes)),
+        ASSERT_EQ(open_images(testsupport::dbfImage(dbtest::small_dbf(2)),
+                              testsupport::ndxAssemble(header, c.nodes)),
                   1);
         dbase::IndexShape shape{};
         EXPECT_EQ(dbase::ndx_shape(db, shape), 0);

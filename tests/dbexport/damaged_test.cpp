@@ -33,7 +33,7 @@ std::vector<NdxEntry> entries_of(const DbfSpec& plan) {
     for (std::size_t i = 0; i < plan.records.size(); ++i) {
         entries.push_back({plan.records[i][0], 0, static_cast<std::uint16_t>(i + 1), ""});
     }
-    testsupport::ndx_sort(entries, 10, false);
+    testsupport::ndxSort(entries, 10, false);
     return entries;
 }
 
@@ -41,15 +41,15 @@ std::vector<NdxEntry> entries_of(const DbfSpec& plan) {
 testsupport::NdxImage index_of(const std::vector<NdxEntry>& entries,
                                const std::string& expression = "NAME") {
     NdxSpec plan;
-    plan.key_size = 10;
-    plan.keys_per_node = 4;
-    plan.leaf_fill = 2;
+    plan.keySize = 10;
+    plan.keysPerNode = 4;
+    plan.leafFill = 2;
     plan.expression = expression;
-    return testsupport::ndx_build(plan, entries);
+    return testsupport::ndxBuild(plan, entries);
 }
 
 Bytes data_image() {
-    return testsupport::dbf_image(data_spec());
+    return testsupport::dbfImage(data_spec());
 }
 
 Bytes index_image() {
@@ -71,7 +71,7 @@ struct Damage {
 };
 
 void write(const testsupport::TempDir& dir, const std::string& name, const Bytes& bytes) {
-    ASSERT_TRUE(testsupport::write_file(dir.file(name), bytes));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(name), bytes));
 }
 
 // The sound files, with data and index changed by the functions given.
@@ -95,7 +95,7 @@ std::function<void(const testsupport::TempDir&)> with_spec(std::function<void(Db
     return [=](const testsupport::TempDir& dir) {
         DbfSpec plan = data_spec();
         change(plan);
-        write(dir, "DATA.DBF", testsupport::dbf_image(plan));
+        write(dir, "DATA.DBF", testsupport::dbfImage(plan));
     };
 }
 
@@ -166,7 +166,7 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
          "(it holds 576 bytes, not 596)\n",
          Shown::kNothing},
         {"records shorter than their fields",
-         with_spec([](DbfSpec& plan) { plan.record_length = 5; }),
+         with_spec([](DbfSpec& plan) { plan.recordLength = 5; }),
          {"DATA"},
          "dbexport: DATA.DBF: the fields take 15 bytes a record, but the header gives records of "
          "5\n",

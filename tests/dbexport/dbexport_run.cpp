@@ -43,7 +43,7 @@ Outcome run_dbexport(const std::vector<std::string>& args, const std::string& di
     }
     posix_spawn_file_actions_destroy(&actions);
     const auto text = [](const std::string& path) {
-        const std::vector<std::uint8_t> bytes = testsupport::read_file(path);
+        const std::vector<std::uint8_t> bytes = testsupport::readFile(path);
         return std::string(bytes.begin(), bytes.end());
     };
     if (output_path.empty()) {
@@ -64,7 +64,7 @@ DirectorySnapshot::DirectorySnapshot(const std::string& dir) {
         if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
             const std::int64_t mtime =
                 std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
-            files_[entry->d_name] = {testsupport::read_file(path), mtime};
+            files_[entry->d_name] = {testsupport::readFile(path), mtime};
         }
     }
     closedir(listing);

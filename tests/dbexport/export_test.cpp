@@ -151,9 +151,9 @@ TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 8, 2}, {"NAME", 'C', 6}};
     plan.records = {{"123.45", "D"}, {"0.05", "C"}, {"-5.00", "A"}, {"0.00", "B"}};
-    ASSERT_TRUE(testsupport::write_file(dir.file("PRICES.DBF"), testsupport::dbf_image(plan)));
-    ASSERT_TRUE(testsupport::write_file(
-        dir.file("PRICE.NDX"), testsupport::read_file(std::string(DBASE_FIXTURES) + "/price.ndx")));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("PRICES.DBF"), testsupport::dbfImage(plan)));
+    ASSERT_TRUE(testsupport::writeFile(
+        dir.file("PRICE.NDX"), testsupport::readFile(std::string(DBASE_FIXTURES) + "/price.ndx")));
     expect_outputs(dir.path(), {
                                    {{"PRICES", "PRICE"},
                                     "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
@@ -186,7 +186,7 @@ DbfSpec values_spec() {
 TEST(FieldText, EveryKindOfValueInEveryFormat) {
     TempDir dir;
     ASSERT_TRUE(
-        testsupport::write_file(dir.file("VALUES.DBF"), testsupport::dbf_image(values_spec())));
+        testsupport::writeFile(dir.file("VALUES.DBF"), testsupport::dbfImage(values_spec())));
     const std::string warnings =
         "dbexport: VALUES.DBF: record 4, field AMOUNT: \"1.2.3\" is not a number; exported as "
         "null\n"
@@ -261,21 +261,21 @@ Keyed keyed_database(int count, std::uint8_t key_width, std::uint8_t text_width)
         keyed.data.records.push_back({std::to_string(n), key, "R" + std::to_string(n)});
         keyed.entries.push_back({key, 0, static_cast<std::uint16_t>(n), ""});
     }
-    testsupport::ndx_sort(keyed.entries, key_width + 2, false);
+    testsupport::ndxSort(keyed.entries, key_width + 2, false);
     return keyed;
 }
 
 void write_keyed(const TempDir& dir, const Keyed& keyed, std::uint8_t key_width) {
     NdxSpec index;
-    index.key_size = key_width + 2;
-    index.keys_per_node = 4;
-    index.leaf_fill = 3;
-    index.inner_fill = 2;
+    index.keySize = key_width + 2;
+    index.keysPerNode = 4;
+    index.leafFill = 3;
+    index.innerFill = 2;
     index.expression = "KEY";
-    index.placement = testsupport::NdxPlacement::Shuffled;
-    ASSERT_TRUE(testsupport::write_file(dir.file("KEYED.DBF"), testsupport::dbf_image(keyed.data)));
-    ASSERT_TRUE(testsupport::write_file(dir.file("KEYED.NDX"),
-                                        testsupport::ndx_build(index, keyed.entries).bytes));
+    index.placement = testsupport::NdxPlacement::SHUFFLED;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.DBF"), testsupport::dbfImage(keyed.data)));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.NDX"),
+                                       testsupport::ndxBuild(index, keyed.entries).bytes));
 }
 
 TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
@@ -323,9 +323,9 @@ TEST(EmptyDatabases, GiveTheHeaderRowOrAnEmptyArray) {
     TempDir dir;
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 8}};
-    ASSERT_TRUE(testsupport::write_file(dir.file("EMPTY.DBF"), testsupport::dbf_image(plan)));
-    ASSERT_TRUE(testsupport::write_file(dir.file("EMPTY.NDX"),
-                                        testsupport::ndx_build(NdxSpec{}, {}).bytes));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("EMPTY.DBF"), testsupport::dbfImage(plan)));
+    ASSERT_TRUE(
+        testsupport::writeFile(dir.file("EMPTY.NDX"), testsupport::ndxBuild(NdxSpec{}, {}).bytes));
     expect_outputs(dir.path(), {
                                    {{"EMPTY"}, "NAME\r\n"},
                                    {{"EMPTY", "EMPTY"}, "NAME\r\n"},

@@ -185,12 +185,12 @@ TEST_F(Dbaux, SkipFollowsEqualKeysInTheOrderOfTheIndex) {
                 {"N" + std::to_string(100 + n % shape.names), std::to_string(n)});
         }
         testsupport::NdxSpec ndx;
-        ndx.key_size = 12;
-        testsupport::ndx_sort(entries, ndx.key_size, false, testsupport::NdxEqualKeys::AsGiven);
-        const testsupport::NdxImage image = testsupport::ndx_build(ndx, entries);
+        ndx.keySize = 12;
+        testsupport::ndxSort(entries, ndx.keySize, false, testsupport::NdxEqualKeys::AS_GIVEN);
+        const testsupport::NdxImage image = testsupport::ndxBuild(ndx, entries);
         ASSERT_EQ(image.depth, std::string(shape.what) == "two levels" ? 2 : 3);
-        testsupport::write_file(dir.file("RUNS.DBF"), testsupport::dbf_image(plan));
-        testsupport::write_file(dir.file("RUNSX.NDX"), image.bytes);
+        testsupport::writeFile(dir.file("RUNS.DBF"), testsupport::dbfImage(plan));
+        testsupport::writeFile(dir.file("RUNSX.NDX"), image.bytes);
         Strings expected;
         for (const testsupport::NdxEntry& entry : entries) {
             expected.push_back("1:4:" + std::to_string(entry.recno));
@@ -277,9 +277,9 @@ TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
     for (const Case& c : cases) {
         TempDir dir;
         writeDatabase(dir, stockSpec());
-        auto index = testsupport::read_file(dir.file("STOCKX.NDX"));
+        auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
         std::copy(c.bytes.begin(), c.bytes.end(), index.begin() + static_cast<long>(c.at));
-        testsupport::write_file(dir.file("STOCKX.NDX"), index);
+        testsupport::writeFile(dir.file("STOCKX.NDX"), index);
         j6host::Session session(dbauxIn(dir));
         ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
         Reply r = session.send(Request::named("open", {s("STOCK"), s("STOCKX")}));
@@ -296,7 +296,7 @@ TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
 }
 
 TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
-    const auto before = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto before = testsupport::readFile(dir.file("STOCK.DBF"));
     ASSERT_EQ(before.size() % 1024, before.size()) << "the fixture ends in one end mark";
     initialise();
     ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
@@ -306,7 +306,7 @@ TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(session.exitStatus(), 0);
     // The close wrote end marks up to the next 1024-byte boundary.
-    const auto after = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto after = testsupport::readFile(dir.file("STOCK.DBF"));
     EXPECT_EQ(after.size(), 1024u);
     EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
     EXPECT_TRUE(std::all_of(after.begin() + static_cast<long>(before.size()) - 1, after.end(),
@@ -314,13 +314,13 @@ TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
 }
 
 TEST_F(Dbaux, TheEndRequestWithNothingOpenLeavesTheFilesAlone) {
-    const auto before = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto before = testsupport::readFile(dir.file("STOCK.DBF"));
     initialise();
     ask("open", {s("STOCK"), s("STOCKX")});
     ask("close");
-    const auto closed = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto closed = testsupport::readFile(dir.file("STOCK.DBF"));
     EXPECT_EQ(coded(0xFB).returnCode, 0);
-    EXPECT_EQ(testsupport::read_file(dir.file("STOCK.DBF")), closed);
+    EXPECT_EQ(testsupport::readFile(dir.file("STOCK.DBF")), closed);
     EXPECT_NE(closed, before);
 }
 
@@ -329,9 +329,9 @@ TEST_F(Dbaux, OpenAndASecondInitialiseCloseTheDatabaseThatIsOpen) {
     initialise();
     ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
     ASSERT_EQ(ask("open", {s("OTHER"), s("OTHERX")}).second, Strings{"1:4:ok"});
-    EXPECT_EQ(testsupport::read_file(dir.file("STOCK.DBF")).size(), 1024u) << "STOCK was closed";
+    EXPECT_EQ(testsupport::readFile(dir.file("STOCK.DBF")).size(), 1024u) << "STOCK was closed";
     initialise();
-    EXPECT_EQ(testsupport::read_file(dir.file("OTHER.DBF")).size(), 1024u) << "OTHER was closed";
+    EXPECT_EQ(testsupport::readFile(dir.file("OTHER.DBF")).size(), 1024u) << "OTHER was closed";
     EXPECT_EQ(ask("close").second, Strings{"1:4:close error"});
     EXPECT_EQ(ask("skip").second, Strings{"1:4:end of file"});
 }

@@ -106,15 +106,15 @@ Failure index_header_failure(const std::string& name, const FirstBytes& first) {
         return Failure{kExitDamaged, name + ": the index header is cut short: the file holds " +
                                          std::to_string(header.size()) + " bytes"};
     }
-    const unsigned key_size = le::get8(header, ndx::header_layout::KEY_SIZE);
+    const unsigned keySize = le::get8(header, ndx::header_layout::KEY_SIZE);
     const unsigned keys = le::get8(header, ndx::header_layout::KEYS_PER_NODE);
-    if (key_size < 2) {
+    if (keySize < 2) {
         return Failure{kExitDamaged, name + ": not a usable index: its key size is " +
-                                         std::to_string(key_size) + " (at least 2)"};
+                                         std::to_string(keySize) + " (at least 2)"};
     }
-    if (!ndx::node_fits_block(key_size, keys)) {
+    if (!ndx::node_fits_block(keySize, keys)) {
         return Failure{kExitDamaged, name + ": not a usable index: " + std::to_string(keys) +
-                                         " keys of " + std::to_string(key_size) +
+                                         " keys of " + std::to_string(keySize) +
                                          " bytes do not fit a node of 512 bytes"};
     }
     return Failure{kExitDamaged, name + ": the index header cannot be read"};

@@ -84,7 +84,7 @@ std::optional<Failure> check_records(const Database& database) {
                                          "', which dBASE II does not have (C, N or L)");
         }
     }
-    dbase::FieldSpan spans[dbase::kMaxFields];
+    dbase::FieldSpan spans[dbase::MAX_FIELDS];
     const std::size_t needed = dbase::field_spans(db, spans);
     if (needed > db->m_rec_len) {
         return damaged(database, "the fields take " + std::to_string(needed) +

@@ -40,7 +40,7 @@ class RecordCells {
     const Database& database_;
     const ExportPlan& plan_;
     std::FILE* warnings_;
-    dbase::FieldSpan spans_[dbase::kMaxFields]{};
+    dbase::FieldSpan spans_[dbase::MAX_FIELDS]{};
     std::vector<std::string> texts_;
     std::vector<Cell> cells_;
 };
