@@ -157,7 +157,7 @@ struct WalkReads {
 
 WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     dbase::DatabaseControl* db = nullptr;
-    dbase::set_file_opener(dbase::open_read_only_file);
+    dbase::setFileOpener(dbase::openReadOnlyFile);
     if (!dbase::db_create(&db)) {
         std::exit(1);
     }
@@ -170,9 +170,9 @@ WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     }
     WalkReads reads;
     dbase::IndexShape shape{};
-    dbase::ndx_shape(db, shape);
-    reads.nodes = shape.m_nodes;
-    reads.depth = shape.m_depth;
+    dbase::ndxShape(db, shape);
+    reads.nodes = shape.nodes;
+    reads.depth = shape.depth;
     const ProcessReads before = process_reads();
     int steps = 0;
     while (dbase::ndx_skip(db) != 0) {
@@ -183,7 +183,7 @@ WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     reads.calls = after.calls - before.calls - 1;
     reads.blocks = static_cast<double>(after.bytes - before.bytes) / 512.0;
     dbase::db_free(db);
-    dbase::set_file_opener(nullptr);
+    dbase::setFileOpener(nullptr);
     if (steps != kRecords) {
         std::fprintf(stderr, "the walk met %d entries, not %d\n", steps, kRecords);
         std::exit(1);

@@ -13,18 +13,18 @@ namespace dbase {
 
 namespace {
 
-constexpr std::int16_t kDefaultBuffers = 10;
-constexpr std::int16_t kFewestBuffers = 3;
-constexpr std::int16_t kMostBuffers = kCacheSlots - 1;
+constexpr std::int16_t DEFAULT_BUFFERS = 10;
+constexpr std::int16_t FEWEST_BUFFERS = 3;
+constexpr std::int16_t MOST_BUFFERS = CACHE_SLOTS - 1;
 
-std::int16_t settled_buffer_count(std::int16_t wanted) {
+std::int16_t settledBufferCount(std::int16_t wanted) {
     if (wanted == 0) {
-        return kDefaultBuffers;
+        return DEFAULT_BUFFERS;
     }
-    if (wanted < kFewestBuffers) {
-        return kFewestBuffers;
+    if (wanted < FEWEST_BUFFERS) {
+        return FEWEST_BUFFERS;
     }
-    return wanted > kMostBuffers ? kMostBuffers : wanted;
+    return wanted > MOST_BUFFERS ? MOST_BUFFERS : wanted;
 }
 
 } // namespace
@@ -34,8 +34,8 @@ int ndx_read_header(DatabaseControl* db) {
     DbFile* file = db->m_index_file;
     namespace hdr = ndx::header_layout;
     std::uint8_t bytes[hdr::UNUSED.offset];
-    const std::size_t got = file->read_at(0, bytes, sizeof bytes);
-    if (got == DbFile::kNoPosition) {
+    const std::size_t got = file->readAt(0, bytes, sizeof bytes);
+    if (got == DbFile::NO_POSITION) {
         return 0;
     }
     const std::span<const std::uint8_t> block(bytes, got);
@@ -58,7 +58,7 @@ int ndx_read_header(DatabaseControl* db) {
         fatal_error("Cannot process reverse index file");
     }
     if (header->m_key_size < 2 ||
-        !ndx::node_fits_block(header->m_key_size, header->m_keys_per_node)) {
+        !ndx::nodeFitsBlock(header->m_key_size, header->m_keys_per_node)) {
         return 0;
     }
     header->m_current = alloc_entry(db);
@@ -66,17 +66,17 @@ int ndx_read_header(DatabaseControl* db) {
         return 0;
     }
     header->m_current->m_recno = 0;
-    header->m_path = PathStack{};
-    header->m_way_down = PathStack{};
-    header->m_leaf = 0;
-    header->m_leaf_next = 0;
-    header->m_path_held = 0;
-    header->m_placed = 0;
-    header->m_visits = 0;
+    header->path = PathStack{};
+    header->wayDown = PathStack{};
+    header->leaf = 0;
+    header->leafNext = 0;
+    header->pathHeld = 0;
+    header->placed = 0;
+    header->visits = 0;
 
-    db->m_node_bufs = settled_buffer_count(db->m_node_bufs);
+    db->m_node_bufs = settledBufferCount(db->m_node_bufs);
     const std::size_t threshold =
-        cache_threshold(header->m_key_size, header->m_keys_per_node, db->m_mem_reserve);
+        cacheThreshold(header->m_key_size, header->m_keys_per_node, db->m_mem_reserve);
     int allocated = 0;
     for (; allocated < db->m_node_bufs; ++allocated) {
         if (free_memory() < threshold) {
@@ -99,7 +99,7 @@ int ndx_write_header(DatabaseControl* db) {
     const IndexHeader* header = db->m_index_hdr;
     DbFile* file = db->m_index_file;
     namespace hdr = ndx::header_layout;
-    if (!file->seek(hdr::ROOT.offset, DbFile::kFromStart)) {
+    if (!file->seek(hdr::ROOT.offset, DbFile::FROM_START)) {
         return 0;
     }
     // The header from offset 2 up to the end of the expression area.
@@ -130,7 +130,7 @@ int ndx_write_header(DatabaseControl* db) {
     return file->flush() ? 1 : 0;
 }
 
-void ndx_release(DatabaseControl* db) {
+void ndxRelease(DatabaseControl* db) {
     IndexHeader* header = db->m_index_hdr;
     for (NodeBuffer*& slot : db->m_nodes) {
         free_node(db, slot);
@@ -138,8 +138,8 @@ void ndx_release(DatabaseControl* db) {
     }
     free_entry(db, header->m_current);
     header->m_current = nullptr;
-    path_release(db, header->m_path);
-    path_release(db, header->m_way_down);
+    pathRelease(db, header->path);
+    pathRelease(db, header->wayDown);
     header->m_bufs_in_use = 0;
 }
 

@@ -88,13 +88,13 @@ static_assert(layout::fieldsTileRecord({CHILD, RECNO}, KEY));
 
 inline constexpr std::size_t TRAILING_CHILD_SIZE = 2;
 
-constexpr std::size_t entry_size(std::size_t keySize) {
+constexpr std::size_t entrySize(std::size_t keySize) {
     return keySize + 2;
 }
 
 // Whether a node of K keys of size L fits its block with the trailing child.
-constexpr bool node_fits_block(std::size_t keySize, std::size_t keysPerNode) {
-    return node_layout::ENTRIES + keysPerNode * entry_size(keySize) + TRAILING_CHILD_SIZE <=
+constexpr bool nodeFitsBlock(std::size_t keySize, std::size_t keysPerNode) {
+    return node_layout::ENTRIES + keysPerNode * entrySize(keySize) + TRAILING_CHILD_SIZE <=
            BLOCK_SIZE;
 }
 

@@ -44,7 +44,7 @@ bool fetchString(Program& p, int n, ArgBuffer& buffer) {
 }
 
 // name followed by extension, into a name slot of the control block.
-void setFileName(char (&slot)[dbase::kNameSlot], const ArgBuffer& name, const char* extension) {
+void setFileName(char (&slot)[dbase::NAME_SLOT], const ArgBuffer& name, const char* extension) {
     std::memset(slot, 0, sizeof slot);
     const std::size_t length = std::strlen(text(name)); // at most 79: it fits with ".DBF"
     std::memcpy(slot, text(name), length);
@@ -83,7 +83,7 @@ void prepare_data_segment(HostLink& link) {
 
 void install_fatal_report(HostLink& link) {
     g_fatal_link = &link;
-    dbase::set_fatal_hook(fatalHook);
+    dbase::setFatalHook(fatalHook);
 }
 
 void init_commands(Program& p) {
@@ -122,7 +122,7 @@ void end_commands(Program& p) {
 
 void nonfatal_error(Program& p) {
     const std::uint8_t code =
-        p.database.db != nullptr ? p.database.db->m_error : std::uint8_t{dbase::kErrAlloc};
+        p.database.db != nullptr ? p.database.db->m_error : std::uint8_t{dbase::ERR_ALLOC};
     p.link.put_data_text(data_segment_layout::REPORT_TEXT, nonfatal_report_text(code));
     p.link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT));
 }
@@ -146,7 +146,7 @@ void cmd_open(Program& p) {
     setFileName(s.db->m_data_name, dataName, ".DBF");
     setFileName(s.db->m_index_name, indexName, ".NDX");
     s.db->m_use_index = 1;
-    s.db->m_mem_reserve = dbase::kDefaultMemReserve;
+    s.db->m_mem_reserve = dbase::DEFAULT_MEM_RESERVE;
     if (dbase::db_open(s.db)) {
         answer(p, data_segment_layout::TEXT_OK);
         s.open = 1;
@@ -193,9 +193,9 @@ void cmd_findwine(Program& p) {
         answer(p, data_segment_layout::TEXT_NOT_FOUND);
         return;
     }
-    const std::uint16_t root = s.open ? dbase::ndx_root(s.db) : 0;
+    const std::uint16_t root = s.open ? dbase::ndxRoot(s.db) : 0;
     if (root == 0) {
-        s.db->m_error = dbase::kErrIndexFile;
+        s.db->m_error = dbase::ERR_INDEX_FILE;
         nonfatal_error(p);
         answer(p, data_segment_layout::TEXT_NOT_FOUND);
         return;
@@ -248,7 +248,7 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
         }
         case 'N':
             std::fill(out.begin(), out.end(), 0);
-            le::put32(out, 0, std::bit_cast<std::uint32_t>(toSingle(dbase::field_number(f))));
+            le::put32(out, 0, std::bit_cast<std::uint32_t>(toSingle(dbase::fieldNumber(f))));
             return block::TYPE_REAL;
         case 'C': {
             auto* value = reinterpret_cast<char*>(f.m_value);

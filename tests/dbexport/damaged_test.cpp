@@ -28,7 +28,7 @@ DbfSpec data_spec() {
     return plan;
 }
 
-std::vector<NdxEntry> entries_of(const DbfSpec& plan) {
+std::vector<NdxEntry> entriesOf(const DbfSpec& plan) {
     std::vector<NdxEntry> entries;
     for (std::size_t i = 0; i < plan.records.size(); ++i) {
         entries.push_back({plan.records[i][0], 0, static_cast<std::uint16_t>(i + 1), ""});
@@ -53,7 +53,7 @@ Bytes data_image() {
 }
 
 Bytes index_image() {
-    return index_of(entries_of(data_spec())).bytes;
+    return index_of(entriesOf(data_spec())).bytes;
 }
 
 enum class Shown {
@@ -102,7 +102,7 @@ std::function<void(const testsupport::TempDir&)> with_spec(std::function<void(Db
 std::function<void(const testsupport::TempDir&)>
 with_entries(std::function<void(std::vector<NdxEntry>&)> change) {
     return [=](const testsupport::TempDir& dir) {
-        std::vector<NdxEntry> entries = entries_of(data_spec());
+        std::vector<NdxEntry> entries = entriesOf(data_spec());
         change(entries);
         write(dir, "DATA.DBF", data_image());
         write(dir, "DATA.NDX", index_of(entries).bytes);
@@ -111,11 +111,11 @@ with_entries(std::function<void(std::vector<NdxEntry>&)> change) {
 
 // The first leaf of the sound index, and where its block starts.
 std::size_t first_leaf_at() {
-    return std::size_t{index_of(entries_of(data_spec())).levels[0][0]} * 512;
+    return std::size_t{index_of(entriesOf(data_spec())).levels[0][0]} * 512;
 }
 
 std::size_t root_at() {
-    return std::size_t{index_of(entries_of(data_spec())).root} * 512;
+    return std::size_t{index_of(entriesOf(data_spec())).root} * 512;
 }
 
 std::string unreadable_node(std::uint16_t node) {
@@ -125,7 +125,7 @@ std::string unreadable_node(std::uint16_t node) {
 }
 
 TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
-    const std::uint16_t first_leaf = index_of(entries_of(data_spec())).levels[0][0];
+    const std::uint16_t first_leaf = index_of(entriesOf(data_spec())).levels[0][0];
     const std::size_t end_of_data = 521 + 5 * 15;
     const Damage cases[] = {
         {"a missing data file",
@@ -206,7 +206,7 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
         {"a reverse index",
          [](const testsupport::TempDir& dir) {
              write(dir, "DATA.DBF", data_image());
-             write(dir, "DATA.NDX", index_of(entries_of(data_spec()), "-NAME").bytes);
+             write(dir, "DATA.NDX", index_of(entriesOf(data_spec()), "-NAME").bytes);
          },
          {"DATA", "DATA"},
          "dbexport: DATA.NDX: Cannot process reverse index file\n",

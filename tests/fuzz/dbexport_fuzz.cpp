@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     options.database = "F";
 
-    dbase::set_fatal_hook(throwReport);
-    const std::size_t budget = dbase::memory_budget();
+    dbase::setFatalHook(throwReport);
+    const std::size_t budget = dbase::memoryBudget();
     const std::size_t freeBefore = dbase::free_memory();
     try {
         dbexport::Database database;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const FatalReport&) {
         // The program would end here; give the budget back what the report
         // left allocated, so later inputs start alike.
-        dbase::set_memory_budget(budget + (freeBefore - dbase::free_memory()));
+        dbase::setMemoryBudget(budget + (freeBefore - dbase::free_memory()));
     }
     return 0;
 }

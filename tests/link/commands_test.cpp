@@ -30,7 +30,7 @@ class Commands : public ::testing::Test {
     }
     ~Commands() override {
         end_commands(program);
-        dbase::set_memory_budget(dbase::default_memory_budget());
+        dbase::setMemoryBudget(dbase::defaultMemoryBudget());
     }
 
     // Serves a request; returns its status and its results as "slot:text".
@@ -65,10 +65,10 @@ class Commands : public ::testing::Test {
 
 TEST_F(Commands, WithoutAControlBlockInitialiseGives18AndNoCommandTouchesAFile) {
     for (const std::size_t budget : {std::size_t{0}, sizeof(dbase::DatabaseControl)}) {
-        dbase::set_memory_budget(budget); // the block, or only its index header, fails
+        dbase::setMemoryBudget(budget); // the block, or only its index header, fails
         EXPECT_EQ(run("#0xFA").first, 18) << budget;
         EXPECT_EQ(program.database.db, nullptr);
-        dbase::set_memory_budget(dbase::default_memory_budget());
+        dbase::setMemoryBudget(dbase::defaultMemoryBudget());
         EXPECT_EQ(run("close"), std::make_pair(0, Results{"1:close error"}));
         EXPECT_EQ(run("read", {"NAME"}), std::make_pair(0, Results{}));
         EXPECT_EQ(run("skip"), std::make_pair(0, Results{"1:end of file"}));

@@ -31,10 +31,10 @@ std::string g_index_path;
 
 DbFile* open_labelled(const char* label) {
     if (std::strcmp(label, kDataLabel) == 0) {
-        return dbase::open_read_only_file(g_data_path.c_str());
+        return dbase::openReadOnlyFile(g_data_path.c_str());
     }
     if (std::strcmp(label, kIndexLabel) == 0) {
-        return dbase::open_read_only_file(g_index_path.c_str());
+        return dbase::openReadOnlyFile(g_index_path.c_str());
     }
     errno = ENOENT;
     return nullptr;
@@ -64,14 +64,14 @@ struct FirstBytes {
 
 FirstBytes read_first_bytes(const std::string& path, std::size_t count) {
     FirstBytes first;
-    DbFile* file = dbase::open_read_only_file(path.c_str());
+    DbFile* file = dbase::openReadOnlyFile(path.c_str());
     if (file == nullptr) {
         first.open_error = errno != 0 ? errno : ENOENT;
         return first;
     }
     first.bytes.resize(count);
     first.bytes.resize(file->read(first.bytes.data(), count));
-    dbase::db_file_close(file);
+    dbase::dbFileClose(file);
     return first;
 }
 
@@ -112,7 +112,7 @@ Failure index_header_failure(const std::string& name, const FirstBytes& first) {
         return Failure{kExitDamaged, name + ": not a usable index: its key size is " +
                                          std::to_string(keySize) + " (at least 2)"};
     }
-    if (!ndx::node_fits_block(keySize, keys)) {
+    if (!ndx::nodeFitsBlock(keySize, keys)) {
         return Failure{kExitDamaged, name + ": not a usable index: " + std::to_string(keys) +
                                          " keys of " + std::to_string(keySize) +
                                          " bytes do not fit a node of 512 bytes"};
@@ -159,16 +159,16 @@ std::optional<Failure> Database::open(const std::string& data,
     std::snprintf(db_->m_data_name, sizeof db_->m_data_name, "%s", kDataLabel);
     std::snprintf(db_->m_index_name, sizeof db_->m_index_name, "%s", kIndexLabel);
     db_->m_use_index = index ? 1 : 0;
-    dbase::set_file_opener(open_labelled);
+    dbase::setFileOpener(open_labelled);
     const int opened = dbase::db_open(db_);
-    dbase::set_file_opener(nullptr);
+    dbase::setFileOpener(nullptr);
     if (opened) {
         return std::nullopt;
     }
     switch (db_->m_error) {
-    case dbase::kErrIndexFile:
+    case dbase::ERR_INDEX_FILE:
         return index_header_failure(index_name_, index_first);
-    case dbase::kErrFileNotOpened:
+    case dbase::ERR_FILE_NOT_OPENED:
         return cannot_open(data_name_, errno != 0 ? errno : ENOENT);
     default:
         // The checks above let through nothing else the open refuses.

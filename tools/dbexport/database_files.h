@@ -29,8 +29,8 @@ class Database {
     dbase::DatabaseControl* control() const { return db_; }
     bool has_index() const { return !index_name_.empty(); }
     // The names as the messages show them: as given, with the extension.
-    const std::string& data_name() const { return data_name_; }
-    const std::string& index_name() const { return index_name_; }
+    const std::string& dataName() const { return data_name_; }
+    const std::string& indexName() const { return index_name_; }
 
   private:
     dbase::DatabaseControl* db_ = nullptr;

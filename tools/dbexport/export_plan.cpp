@@ -27,7 +27,7 @@ Failure usage(std::string message) {
 }
 
 Failure damaged(const Database& database, const std::string& what) {
-    return Failure{kExitDamaged, database.data_name() + ": " + what};
+    return Failure{kExitDamaged, database.dataName() + ": " + what};
 }
 
 std::string field_list(const dbase::DatabaseControl* db) {
@@ -56,7 +56,7 @@ std::variant<std::vector<std::size_t>, Failure> choose_fields(const Options& opt
             ++i;
         }
         if (i == db->m_field_count) {
-            return usage("--fields: " + database.data_name() + " has no field '" + name +
+            return usage("--fields: " + database.dataName() + " has no field '" + name +
                          "' (its fields: " + field_list(db) + ")");
         }
         for (const std::size_t earlier : chosen) {
@@ -85,7 +85,7 @@ std::optional<Failure> check_records(const Database& database) {
         }
     }
     dbase::FieldSpan spans[dbase::MAX_FIELDS];
-    const std::size_t needed = dbase::field_spans(db, spans);
+    const std::size_t needed = dbase::fieldSpans(db, spans);
     if (needed > db->m_rec_len) {
         return damaged(database, "the fields take " + std::to_string(needed) +
                                      " bytes a record, but the header gives records of " +
@@ -94,7 +94,7 @@ std::optional<Failure> check_records(const Database& database) {
     const std::int64_t end =
         static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE) +
         static_cast<std::int64_t>(db->m_rec_count) * static_cast<std::int64_t>(db->m_rec_len);
-    const std::int64_t size = dbase::db_data_size(db);
+    const std::int64_t size = dbase::dbDataSize(db);
     if (size < end) {
         const std::int64_t whole =
             size < static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE)
@@ -122,7 +122,7 @@ std::variant<ExportPlan, Failure> plan_export(const Options& options, const Data
             return usage("--find needs an INDEX: the keys it looks at are the index's");
         }
         if (database.control()->m_index_hdr->m_key_numeric != 0) {
-            return usage("--find needs an index of character keys; " + database.index_name() +
+            return usage("--find needs an index of character keys; " + database.indexName() +
                          " holds numbers");
         }
         std::vector<std::uint8_t> bytes;

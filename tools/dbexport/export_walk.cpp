@@ -46,7 +46,7 @@ class Walk {
             const std::span<const std::uint8_t> run =
                 reader_.run_from(static_cast<std::uint16_t>(first));
             if (run.empty()) {
-                return cut_short(reader_.short_record());
+                return cutShort(reader_.short_record());
             }
             const std::size_t length = db()->m_rec_len;
             for (std::size_t i = 0; i * length < run.size(); ++i) {
@@ -66,7 +66,7 @@ class Walk {
             return std::nullopt;
         }
         if (!reader_.read_batch()) {
-            return cut_short(reader_.short_record());
+            return cutShort(reader_.short_record());
         }
         for (std::size_t i = 0; i < reader_.batch_size(); ++i) {
             if (std::optional<Failure> stopped =
@@ -84,7 +84,7 @@ class Walk {
         const auto take = [&](std::uint16_t recno) -> std::optional<Failure> {
             if (recno > db()->m_rec_count) {
                 return index_damage("an entry stands for record " + std::to_string(recno) +
-                                    ", but " + database_.data_name() + " holds " +
+                                    ", but " + database_.dataName() + " holds " +
                                     std::to_string(db()->m_rec_count) + " records");
             }
             if (listed[recno]) {
@@ -96,13 +96,13 @@ class Walk {
             return reader_.full() ? write_batch() : std::nullopt;
         };
 
-        if (dbase::ndx_root(db()) == 0) {
+        if (dbase::ndxRoot(db()) == 0) {
             // An index without a root lists nothing.
         } else if (plan_.find) {
             const char* text = plan_.find->c_str();
-            for (std::uint16_t recno = dbase::ndx_seek_prefix(db(), text); recno != 0;
+            for (std::uint16_t recno = dbase::ndxSeekPrefix(db(), text); recno != 0;
                  recno = dbase::ndx_skip(db())) {
-                const int order = dbase::ndx_current_prefix_order(db(), text);
+                const int order = dbase::ndxCurrentPrefixOrder(db(), text);
                 if (order > 0) {
                     break;
                 }
@@ -130,7 +130,7 @@ class Walk {
             }
             return index_damage("it lists " + std::to_string(listed_count) + " of the " +
                                 std::to_string(db()->m_rec_count) + " records of " +
-                                database_.data_name() + " (record " + std::to_string(missing) +
+                                database_.dataName() + " (record " + std::to_string(missing) +
                                 " is not in it); without the index every record is exported, "
                                 "in file order");
         }
@@ -148,13 +148,13 @@ class Walk {
         return std::nullopt;
     }
 
-    Failure cut_short(std::uint16_t recno) const {
-        return Failure{kExitDamaged, database_.data_name() + ": record " + std::to_string(recno) +
+    Failure cutShort(std::uint16_t recno) const {
+        return Failure{kExitDamaged, database_.dataName() + ": record " + std::to_string(recno) +
                                          " cannot be read whole: the file ends inside it"};
     }
 
     Failure index_damage(const std::string& what) const {
-        return Failure{kExitDamaged, database_.index_name() + ": " + what};
+        return Failure{kExitDamaged, database_.indexName() + ": " + what};
     }
 
     Failure write_failure() const {

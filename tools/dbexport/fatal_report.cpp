@@ -37,7 +37,7 @@ std::string fatal_message(const char* report) {
     if (node == 0) {
         return "the index is damaged: an inner node has a child link of 0";
     }
-    if (code == dbase::kErrNodePosition) {
+    if (code == dbase::ERR_NODE_POSITION) {
         return "the index is damaged: node " + std::to_string(node) +
                " cannot be reached in the file";
     }
@@ -46,10 +46,10 @@ std::string fatal_message(const char* report) {
            "may, or leads back to a node above it)";
 }
 
-void route_fatal_reports(const std::string& index_name, Output* out) {
-    g_index_name = index_name;
+void route_fatal_reports(const std::string& indexName, Output* out) {
+    g_index_name = indexName;
     g_output = out;
-    dbase::set_fatal_hook(hook);
+    dbase::setFatalHook(hook);
 }
 
 } // namespace dbexport

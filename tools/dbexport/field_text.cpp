@@ -11,7 +11,7 @@ bool is_blank(std::uint8_t byte) {
     return byte == ' ' || byte == 0;
 }
 
-bool is_digit(std::uint8_t byte) {
+bool isDigit(std::uint8_t byte) {
     return byte >= '0' && byte <= '9';
 }
 
@@ -61,14 +61,14 @@ NumberRead number_text(StoredBytes bytes, unsigned decimals, std::string& out) {
         ++at;
     }
     const std::size_t whole_from = at;
-    while (at < text.size() && is_digit(text[at])) {
+    while (at < text.size() && isDigit(text[at])) {
         ++at;
     }
     StoredBytes whole = text.subspan(whole_from, at - whole_from);
     StoredBytes fraction;
     if (at < text.size() && text[at] == '.') {
         const std::size_t fraction_from = ++at;
-        while (at < text.size() && is_digit(text[at])) {
+        while (at < text.size() && isDigit(text[at])) {
             ++at;
         }
         fraction = text.subspan(fraction_from, at - fraction_from);

@@ -28,10 +28,10 @@ std::string utf8(const char* text) {
 void describe_data(const Database& database, std::string& out) {
     dbase::DatabaseControl* db = database.control();
     std::uint8_t date[3] = {};
-    line(out, "data file:", database.data_name());
+    line(out, "data file:", database.dataName());
     line(out, "version:", "2 (dBASE II)");
     line(out, "records:", std::to_string(db->m_rec_count));
-    line(out, "last update:", dbase::db_read_date(db, date) ? date_text(date) : "unreadable");
+    line(out, "last update:", dbase::dbReadDate(db, date) ? date_text(date) : "unreadable");
     line(out, "record length:", std::to_string(db->m_rec_len) + " bytes");
     line(out, "fields:", std::to_string(db->m_field_count));
     for (std::size_t i = 0; i < db->m_field_count; ++i) {
@@ -55,15 +55,15 @@ void describe_data(const Database& database, std::string& out) {
 }
 
 std::string shape_problem(const dbase::IndexShape& shape) {
-    const std::string node = std::to_string(shape.m_node);
-    switch (shape.m_problem) {
-    case dbase::IndexShape::kNodeTwice:
+    const std::string node = std::to_string(shape.node);
+    switch (shape.problem) {
+    case dbase::IndexShape::NODE_TWICE:
         return "the index is damaged: node " + node + " is reached twice";
-    case dbase::IndexShape::kMissingChild:
+    case dbase::IndexShape::MISSING_CHILD:
         return "the index is damaged: inner node " + node + " has a child link of 0";
-    case dbase::IndexShape::kTooDeep:
+    case dbase::IndexShape::TOO_DEEP:
         return "the index is damaged: node " + node + " lies deeper than any index goes";
-    case dbase::IndexShape::kSound:
+    case dbase::IndexShape::SOUND:
         break;
     }
     return "the index is damaged";
@@ -96,7 +96,7 @@ std::optional<Failure> write_info(const Database& database, Output& out) {
         return out.commit() && out.flush() ? std::nullopt : std::optional(write_failure());
     }
     const dbase::IndexHeader* header = database.control()->m_index_hdr;
-    line(text, "index file:", database.index_name());
+    line(text, "index file:", database.indexName());
     line(text, "key:", utf8(header->m_key_expr));
     line(text, "key type:", header->m_key_numeric ? "numeric" : "character");
     line(text, "key width:", std::to_string(header->m_key_size - 2u) + " bytes");
@@ -105,13 +105,13 @@ std::optional<Failure> write_info(const Database& database, Output& out) {
         return write_failure();
     }
     dbase::IndexShape shape{};
-    if (!dbase::ndx_shape(database.control(), shape)) {
+    if (!dbase::ndxShape(database.control(), shape)) {
         out.flush();
-        return Failure{kExitDamaged, database.index_name() + ": " + shape_problem(shape)};
+        return Failure{kExitDamaged, database.indexName() + ": " + shape_problem(shape)};
     }
-    line(text, "depth:", std::to_string(shape.m_depth));
-    line(text, "nodes:", std::to_string(shape.m_nodes));
-    line(text, "entries:", std::to_string(shape.m_entries));
+    line(text, "depth:", std::to_string(shape.depth));
+    line(text, "nodes:", std::to_string(shape.nodes));
+    line(text, "entries:", std::to_string(shape.entries));
     return out.commit() && out.flush() ? std::nullopt : std::optional(write_failure());
 }
 

@@ -17,7 +17,7 @@ bool is_deleted(StoredBytes stored) {
 
 RecordCells::RecordCells(const Database& database, const ExportPlan& plan, std::FILE* warnings)
     : database_(database), plan_(plan), warnings_(warnings) {
-    dbase::field_spans(database.control(), spans_);
+    dbase::fieldSpans(database.control(), spans_);
     const std::size_t columns = plan.fields.size() + (plan.deleted ? 1 : 0);
     texts_.resize(columns);
     cells_.resize(columns);
@@ -39,7 +39,7 @@ std::span<const Cell> RecordCells::make(std::uint16_t recno, StoredBytes stored)
         const std::size_t field = plan_.fields[column];
         const dbase::FieldSpan& span = spans_[field];
         cells_[column] =
-            cell(recno, field, stored.subspan(span.m_offset, span.m_width), texts_[column]);
+            cell(recno, field, stored.subspan(span.offset, span.width), texts_[column]);
     }
     if (plan_.deleted) {
         cells_.back() = Cell{is_deleted(stored) ? Cell::kTrue : Cell::kFalse, {}};
@@ -89,7 +89,7 @@ Cell RecordCells::cell(std::uint16_t recno, std::size_t field, StoredBytes bytes
 void RecordCells::warn(std::uint16_t recno, std::size_t field, StoredBytes bytes,
                        const char* what) const {
     std::fprintf(warnings_, "dbexport: %s: record %u, field %s: \"%s\" %s; exported as null\n",
-                 database_.data_name().c_str(), unsigned{recno}, field_name(field).c_str(),
+                 database_.dataName().c_str(), unsigned{recno}, field_name(field).c_str(),
                  shown_text(bytes).c_str(), what);
 }
 

@@ -31,7 +31,7 @@ std::span<const std::uint8_t> RecordReader::run_from(std::uint16_t first) {
     const std::size_t count =
         std::min<std::size_t>(run_records_, std::size_t{db_->m_rec_count} - first + 1);
     const std::size_t wanted = count * record_length_;
-    const std::size_t got = dbase::db_read_raw(db_, first, count, run_.data());
+    const std::size_t got = dbase::dbReadRaw(db_, first, count, run_.data());
     if (got != wanted) {
         short_record_ = static_cast<std::uint16_t>(first + got / record_length_);
         return {};
@@ -59,7 +59,7 @@ bool RecordReader::read_batch() {
             ++last_k;
         }
         const std::size_t count = wanted_[file_order_[last_k]] - first + 1u;
-        const std::size_t got = dbase::db_read_raw(db_, first, count, run_.data());
+        const std::size_t got = dbase::dbReadRaw(db_, first, count, run_.data());
         if (got != count * record_length_) {
             short_record_ = static_cast<std::uint16_t>(first + got / record_length_);
             return false;
