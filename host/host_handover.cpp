@@ -10,32 +10,31 @@
 namespace j6host {
 
 HostHandover::HostHandover(std::span<std::uint8_t> page)
-    : m_page(page), m_turn(*reinterpret_cast<turn::Word*>(page.data() + page_layout::TURN.offset)) {
-}
+    : page_(page), turn_(*reinterpret_cast<turn::Word*>(page.data() + page_layout::TURN.offset)) {}
 
 turn::Word& HostHandover::turnWord() {
     // The page is mapped at a page boundary: the word is aligned.
-    return *reinterpret_cast<turn::Word*>(m_page.data() + page_layout::TURN.offset);
+    return *reinterpret_cast<turn::Word*>(page_.data() + page_layout::TURN.offset);
 }
 
 turn::Word& HostHandover::lifeWord() {
-    return *reinterpret_cast<turn::Word*>(m_page.data() + page_layout::LIFE.offset);
+    return *reinterpret_cast<turn::Word*>(page_.data() + page_layout::LIFE.offset);
 }
 
 void HostHandover::prepareStart() {
-    std::memset(m_page.data(), 0, m_page.size());
+    std::memset(page_.data(), 0, page_.size());
     std::atomic_ref<turn::Word>(lifeWord()).store(0, std::memory_order_relaxed);
     std::atomic_ref<turn::Word>(turnWord()).store(page::DBAUX_RUNS, std::memory_order_release);
 }
 
 bool HostHandover::give(std::uint8_t kind, const Words& words) {
-    const auto r = m_page.subspan(page_layout::HOST_RECORD.offset, message_layout::SIZE);
+    const auto r = page_.subspan(page_layout::HOST_RECORD.offset, message_layout::SIZE);
     le::put8(r, message_layout::KIND, kind);
     le::put8(r, message_layout::ZERO, 0);
     for (std::size_t i = 0; i < words.size(); ++i) {
         le::put16(r, message_layout::WORDS.offset + 2 * i, words[i]);
     }
-    return turn::owner(m_turn.handOver(page::DBAUX_RUNS)) == page::HOST_RUNS;
+    return turn::owner(turn_.handOver(page::DBAUX_RUNS)) == page::HOST_RUNS;
 }
 
 Handed HostHandover::record(std::uint32_t turnValue) const {
@@ -45,7 +44,7 @@ Handed HostHandover::record(std::uint32_t turnValue) const {
         h.what = Handed::What::OutOfTurn;
         return h;
     }
-    const auto r = m_page.subspan(page_layout::DBAUX_RECORD.offset, message_layout::SIZE);
+    const auto r = page_.subspan(page_layout::DBAUX_RECORD.offset, message_layout::SIZE);
     h.kind = le::get8(r, message_layout::KIND);
     for (std::size_t i = 0; i < h.words.size(); ++i) {
         h.words[i] = le::get16(r, message_layout::WORDS.offset + 2 * i);
@@ -69,7 +68,7 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
             h.turn = v;
             return h;
         }
-        const turn::Awaited a = m_turn.await(page::DBAUX_RUNS, &*watch, deadline);
+        const turn::Awaited a = turn_.await(page::DBAUX_RUNS, &*watch, deadline);
         switch (a.how) {
         case turn::Woke::CHANGED:
             if (turn::owner(a.value) != page::HOST_RUNS && !alive(dbaux)) {

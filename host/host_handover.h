@@ -50,8 +50,8 @@ class HostHandover {
     turn::Word& lifeWord();
     Handed record(std::uint32_t turnValue) const;
 
-    std::span<std::uint8_t> m_page;
-    turn::Side m_turn;
+    std::span<std::uint8_t> page_;
+    turn::Side turn_;
 };
 
 } // namespace j6host

@@ -10,7 +10,7 @@ namespace j6host {
 
 namespace {
 
-constexpr std::size_t kObjectSize = page::OBJECT_OFFSET + page_layout::SIZE;
+constexpr std::size_t OBJECT_SIZE = page::OBJECT_OFFSET + page_layout::SIZE;
 
 // A far pointer into a field of four bytes, offset first.
 void putFar(std::span<std::uint8_t> bytes, layout::RecordField field, Far value) {
@@ -29,14 +29,14 @@ void blankText(std::span<std::uint8_t> text) {
 
 LinkMemory::LinkMemory() {
     m_fd = ::memfd_create("j6-real-mode-area", MFD_CLOEXEC);
-    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(kObjectSize)) != 0) {
+    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(OBJECT_SIZE)) != 0) {
         return;
     }
-    void* p = ::mmap(nullptr, kObjectSize, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    void* p = ::mmap(nullptr, OBJECT_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
     if (p == MAP_FAILED) {
         return;
     }
-    m_all = std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), kObjectSize);
+    m_all = std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), OBJECT_SIZE);
     layOutArea(area());
 }
 

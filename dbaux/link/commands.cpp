@@ -19,10 +19,10 @@ namespace dbaux {
 
 namespace {
 
-constexpr std::size_t kArgSize = 80; // every argument: at most 79 characters and a NUL
-constexpr std::size_t kKeySize = 3 * (kArgSize - 1) + 1;
+constexpr std::size_t ARG_SIZE = 80; // every argument: at most 79 characters and a NUL
+constexpr std::size_t KEY_SIZE = 3 * (ARG_SIZE - 1) + 1;
 
-using ArgBuffer = std::array<std::uint8_t, kArgSize>;
+using ArgBuffer = std::array<std::uint8_t, ARG_SIZE>;
 
 const char* text(const ArgBuffer& b) {
     return reinterpret_cast<const char*>(b.data());
@@ -62,27 +62,27 @@ float toSingle(double d) {
     return static_cast<float>(d);
 }
 
-HostLink* g_fatal_link = nullptr;
+HostLink* fatalLink = nullptr;
 
 void fatalHook(const char* message) {
-    fatal_report(*g_fatal_link, message);
+    fatalReport(*fatalLink, message);
     // Only a test port comes back from the end of the program.
-    std::_Exit(kExitFatal & 0xFF);
+    std::_Exit(EXIT_FATAL & 0xFF);
 }
 
 } // namespace
 
-void prepare_data_segment(HostLink& link) {
+void prepareDataSegment(HostLink& link) {
     const auto data = link.data();
     std::memset(data.data(), 0, data.size());
-    link.put_data_text(data_segment_layout::TEXT_OK, "ok");
-    link.put_data_text(data_segment_layout::TEXT_NOT_FOUND, "not found");
-    link.put_data_text(data_segment_layout::TEXT_CLOSE_ERROR, "close error");
-    link.put_data_text(data_segment_layout::TEXT_END_OF_FILE, "end of file");
+    link.putDataText(data_segment_layout::TEXT_OK, "ok");
+    link.putDataText(data_segment_layout::TEXT_NOT_FOUND, "not found");
+    link.putDataText(data_segment_layout::TEXT_CLOSE_ERROR, "close error");
+    link.putDataText(data_segment_layout::TEXT_END_OF_FILE, "end of file");
 }
 
-void install_fatal_report(HostLink& link) {
-    g_fatal_link = &link;
+void installFatalReport(HostLink& link) {
+    fatalLink = &link;
     dbase::setFatalHook(fatalHook);
 }
 
@@ -106,7 +106,7 @@ void init_commands(Program& p) {
         p.link.set_status(block::STATUS_NO_DATABASE);
     }
     s.db = db;
-    s.current_record = 0;
+    s.currentRecord = 0;
     s.open = 0;
 }
 
@@ -123,7 +123,7 @@ void end_commands(Program& p) {
 void nonfatal_error(Program& p) {
     const std::uint8_t code =
         p.database.db != nullptr ? p.database.db->m_error : std::uint8_t{dbase::ERR_ALLOC};
-    p.link.put_data_text(data_segment_layout::REPORT_TEXT, nonfatal_report_text(code));
+    p.link.putDataText(data_segment_layout::REPORT_TEXT, nonfatalReportText(code));
     p.link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT));
 }
 
@@ -172,9 +172,9 @@ void cmd_close(Program& p) {
 
 void cmd_skip(Program& p) {
     DatabaseState& s = p.database;
-    s.current_record = s.db != nullptr && s.open ? dbase::ndx_skip(s.db) : 0;
-    answer(p, s.current_record != 0 ? data_segment_layout::TEXT_OK
-                                    : data_segment_layout::TEXT_END_OF_FILE);
+    s.currentRecord = s.db != nullptr && s.open ? dbase::ndx_skip(s.db) : 0;
+    answer(p, s.currentRecord != 0 ? data_segment_layout::TEXT_OK
+                                   : data_segment_layout::TEXT_END_OF_FILE);
 }
 
 void cmd_findwine(Program& p) {
@@ -184,7 +184,7 @@ void cmd_findwine(Program& p) {
             return;
         }
     }
-    char key[kKeySize] = {};
+    char key[KEY_SIZE] = {};
     for (const ArgBuffer& part : parts) {
         std::strcat(key, text(part));
     }
@@ -200,14 +200,14 @@ void cmd_findwine(Program& p) {
         answer(p, data_segment_layout::TEXT_NOT_FOUND);
         return;
     }
-    s.current_record = dbase::ndx_find(s.db, root, key);
-    answer(p, s.current_record != 0 ? data_segment_layout::TEXT_OK
-                                    : data_segment_layout::TEXT_NOT_FOUND);
+    s.currentRecord = dbase::ndx_find(s.db, root, key);
+    answer(p, s.currentRecord != 0 ? data_segment_layout::TEXT_OK
+                                   : data_segment_layout::TEXT_NOT_FOUND);
 }
 
 void cmd_read(Program& p) {
     DatabaseState& s = p.database;
-    if (s.db == nullptr || !s.open || !dbase::db_read(s.db, s.current_record)) {
+    if (s.db == nullptr || !s.open || !dbase::db_read(s.db, s.currentRecord)) {
         return;
     }
     const int count = p.link.get_arg_count();

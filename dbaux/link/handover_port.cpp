@@ -28,8 +28,8 @@ page::Record callRecord(std::uint8_t kind, FarPtr entry, const Registers& r) {
 
 } // namespace
 
-int take_up_link(std::span<std::uint8_t> page, int readyFd) {
-    const int registered = life::registerLifeWord(page::lifeWord(page));
+bool takeUpLink(std::span<std::uint8_t> page, int readyFd) {
+    const bool registered = life::registerLifeWord(page::lifeWord(page));
     if (readyFd >= 0) {
         ::close(readyFd);
     }
@@ -39,10 +39,10 @@ int take_up_link(std::span<std::uint8_t> page, int readyFd) {
 void HandoverPort::handOver(const page::Record& record) {
     // A shell that wrote the turn word while dbaux ran gets no hand-over: it
     // would take a record meant for a shell that keeps the rules.
-    turn::Word before = std::atomic_ref<turn::Word>(m_turn.word()).load(std::memory_order_acquire);
+    turn::Word before = std::atomic_ref<turn::Word>(turn_.word()).load(std::memory_order_acquire);
     if (turn::owner(before) == page::DBAUX_RUNS) {
-        page::putRecord(m_page, page_layout::DBAUX_RECORD, record);
-        before = m_turn.handOver(page::SHELL_RUNS);
+        page::putRecord(page_, page_layout::DBAUX_RECORD, record);
+        before = turn_.handOver(page::SHELL_RUNS);
     }
     if (turn::owner(before) != page::DBAUX_RUNS) {
         char why[96];
@@ -53,7 +53,7 @@ void HandoverPort::handOver(const page::Record& record) {
 }
 
 page::Record HandoverPort::awaitShell(const char* waitingFor) {
-    const turn::Awaited a = m_turn.await(page::SHELL_RUNS);
+    const turn::Awaited a = turn_.await(page::SHELL_RUNS);
     if (turn::owner(a.value) != page::DBAUX_RUNS) {
         char why[120];
         std::snprintf(why, sizeof why,
@@ -62,12 +62,12 @@ page::Record HandoverPort::awaitShell(const char* waitingFor) {
                       a.value, waitingFor);
         linkBroken(why);
     }
-    const page::Record reply = page::getRecord(m_page, page_layout::SHELL_RECORD);
+    const page::Record reply = page::getRecord(page_, page_layout::SHELL_RECORD);
     if (reply.kind == page::CLOSE) {
         std::fprintf(stderr,
                      "dbaux: the shell closed the link while dbaux waited for %s; ending.\n",
                      waitingFor);
-        std::exit(kExitLinkGone);
+        std::exit(EXIT_LINK_GONE);
     }
     return reply;
 }
@@ -102,7 +102,7 @@ void HandoverPort::raiseTerminate(const Registers& registers) {
     m.words[page::AX] = registers.ax;
     // The shell owns what follows the abort; nothing of dbaux runs after it.
     handOver(m);
-    std::exit(kExitAfterAbort);
+    std::exit(EXIT_AFTER_ABORT);
 }
 
 void HandoverPort::endProgram(int status, std::uint16_t dataSegment) {
@@ -116,7 +116,7 @@ void HandoverPort::endProgram(int status, std::uint16_t dataSegment) {
 
 void HandoverPort::linkBroken(std::string_view why) {
     std::fprintf(stderr, "dbaux: %.*s; ending.\n", static_cast<int>(why.size()), why.data());
-    std::exit(kExitLinkGone);
+    std::exit(EXIT_LINK_GONE);
 }
 
 std::uint32_t HandoverPort::processId() const {

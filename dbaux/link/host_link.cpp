@@ -30,38 +30,38 @@ int HostLink::locate_host_block(std::uint16_t psp) {
     if (dataSegment + data::PARAGRAPHS > 0xFFFF) {
         return 0;
     }
-    m_psp = psp;
-    m_block_segment = static_cast<std::uint16_t>(psp - block::PARAGRAPHS_BELOW_PSP);
-    m_data_segment = static_cast<std::uint16_t>(dataSegment);
-    if (!m_area.contains(FarPtr{0, m_block_segment}, block_layout::SIZE) ||
-        !m_area.contains(FarPtr{0, m_psp}, psp_layout::SIZE) ||
-        !m_area.contains(FarPtr{0, m_data_segment}, data_segment_layout::SIZE)) {
+    psp_ = psp;
+    blockSegment_ = static_cast<std::uint16_t>(psp - block::PARAGRAPHS_BELOW_PSP);
+    dataSegment_ = static_cast<std::uint16_t>(dataSegment);
+    if (!area_.contains(FarPtr{0, blockSegment_}, block_layout::SIZE) ||
+        !area_.contains(FarPtr{0, psp_}, psp_layout::SIZE) ||
+        !area_.contains(FarPtr{0, dataSegment_}, data_segment_layout::SIZE)) {
         return 0;
     }
     const std::uint16_t memoryTop =
-        le::get16(m_area.segmentBytes(m_psp, psp_layout::SIZE), psp_layout::MEMORY_TOP);
+        le::get16(area_.segmentBytes(psp_, psp_layout::SIZE), psp_layout::MEMORY_TOP);
     return memoryTop >= dataSegment + data::PARAGRAPHS ? 1 : 0;
 }
 
 void HostLink::save_resume_point() {
-    const std::uint32_t pid = m_port.processId();
-    m_resume = ResumeContext{
+    const std::uint32_t pid = port_.processId();
+    resume_ = ResumeContext{
         .ss = static_cast<std::uint16_t>(pid >> 16),
         .sp = static_cast<std::uint16_t>(pid & 0xFFFF),
         .bp = 0,
-        .ds = m_data_segment,
-        .es = m_block_segment,
-        .cs = m_psp,
-        .ip = kResumeOffset,
+        .ds = dataSegment_,
+        .es = blockSegment_,
+        .cs = psp_,
+        .ip = RESUME_OFFSET,
     };
     const auto b = block();
-    le::put16(b, block_layout::RESUME_SS, m_resume.ss);
-    le::put16(b, block_layout::RESUME_SP, m_resume.sp);
-    le::put16(b, block_layout::RESUME_BP, m_resume.bp);
-    le::put16(b, block_layout::RESUME_DS, m_resume.ds);
-    le::put16(b, block_layout::RESUME_ES, m_resume.es);
-    le::put16(b, block_layout::RESUME_CS, m_resume.cs);
-    le::put16(b, block_layout::RESUME_IP, m_resume.ip);
+    le::put16(b, block_layout::RESUME_SS, resume_.ss);
+    le::put16(b, block_layout::RESUME_SP, resume_.sp);
+    le::put16(b, block_layout::RESUME_BP, resume_.bp);
+    le::put16(b, block_layout::RESUME_DS, resume_.ds);
+    le::put16(b, block_layout::RESUME_ES, resume_.es);
+    le::put16(b, block_layout::RESUME_CS, resume_.cs);
+    le::put16(b, block_layout::RESUME_IP, resume_.ip);
 }
 
 std::uint16_t HostLink::begin_request() {
@@ -76,13 +76,13 @@ std::uint16_t HostLink::begin_request() {
             le::put8(b, typeByte, type | block::MARK);
         }
     }
-    m_arg_count = le::get8(b, block_layout::COUNT);
-    m_result_count = 0;
-    m_status = block::STATUS_OK;
-    return m_arg_count;
+    argCount_ = le::get8(b, block_layout::COUNT);
+    resultCount_ = 0;
+    status_ = block::STATUS_OK;
+    return argCount_;
 }
 
-RequestBytes HostLink::copy_request() const {
+RequestBytes HostLink::copyRequest() const {
     RequestBytes request{};
     const auto b = block();
     std::copy_n(b.begin() + block_layout::REQUEST.offset, block_layout::REQUEST.size,
@@ -97,33 +97,32 @@ bool HostLink::check_abort() {
         return false;
     }
     le::put8(b, block_layout::STATUS, block::STATUS_ABORT);
-    m_port.raiseTerminate(
-        Registers{.ax = m_block_segment, .ds = m_data_segment, .es = m_block_segment});
+    port_.raiseTerminate(Registers{.ax = blockSegment_, .ds = dataSegment_, .es = blockSegment_});
     return true;
 }
 
 YieldOutcome HostLink::yield_to_shell() {
     if (check_abort()) {
-        return YieldOutcome::Aborted;
+        return YieldOutcome::ABORTED;
     }
     const auto b = block();
-    le::put8(b, block_layout::STATUS, m_status);
-    le::put8(b, block_layout::COUNT, m_result_count);
+    le::put8(b, block_layout::STATUS, status_);
+    le::put8(b, block_layout::COUNT, resultCount_);
     const FarPtr entry = farPointerAt(b, block_layout::RETURN_ENTRY);
-    const ResumeContext resumed = m_port.callReturnEntry(
-        entry, Registers{.bx = 0, .ds = m_data_segment, .es = m_block_segment});
-    if (resumed != m_resume) {
+    const ResumeContext resumed =
+        port_.callReturnEntry(entry, Registers{.bx = 0, .ds = dataSegment_, .es = blockSegment_});
+    if (resumed != resume_) {
         char why[96];
         std::snprintf(why, sizeof why, "resumed at %04X:%04X, which is not its resume point",
                       resumed.cs, resumed.ip);
-        m_port.linkBroken(why);
-        return YieldOutcome::LinkBroken;
+        port_.linkBroken(why);
+        return YieldOutcome::LINK_BROKEN;
     }
-    return YieldOutcome::Resumed;
+    return YieldOutcome::RESUMED;
 }
 
 std::uint8_t HostLink::set_status(std::uint8_t status) {
-    m_status = status;
+    status_ = status;
     return status;
 }
 
@@ -136,7 +135,7 @@ void HostLink::set_options(std::uint8_t options) {
 }
 
 std::uint8_t HostLink::fetch_arg(int n, int wanted, std::span<std::uint8_t> buffer) {
-    if (n < 1 || n > m_arg_count || n > static_cast<int>(block::SLOT_COUNT)) {
+    if (n < 1 || n > argCount_ || n > static_cast<int>(block::SLOT_COUNT)) {
         return block::STATUS_NO_ARGUMENT;
     }
     const auto slot =
@@ -166,9 +165,9 @@ std::uint8_t HostLink::fetch_arg(int n, int wanted, std::span<std::uint8_t> buff
             return block::STATUS_NO_ARGUMENT;
         }
         if (*length + 1 <= buffer.size()) {
-            std::memcpy(buffer.data(), m_area.at(value, *length + 1)->data(), *length + 1);
+            std::memcpy(buffer.data(), area_.at(value, *length + 1)->data(), *length + 1);
         } else {
-            std::memcpy(buffer.data(), m_area.at(value, buffer.size() - 1)->data(),
+            std::memcpy(buffer.data(), area_.at(value, buffer.size() - 1)->data(),
                         buffer.size() - 1);
             buffer[buffer.size() - 1] = 0;
         }
@@ -178,7 +177,7 @@ std::uint8_t HostLink::fetch_arg(int n, int wanted, std::span<std::uint8_t> buff
         return block::STATUS_BAD_WANTED_TYPE;
     }
     assert(buffer.size() >= count);
-    const auto bytes = m_area.at(value, count);
+    const auto bytes = area_.at(value, count);
     if (!bytes) {
         return block::STATUS_NO_ARGUMENT;
     }
@@ -193,14 +192,14 @@ std::uint8_t HostLink::store_result(int n, std::uint8_t type, std::uint16_t valu
     const auto slot =
         block().subspan(block::slotField(static_cast<std::size_t>(n)).offset, slot_layout::SIZE);
     le::put16(slot, slot_layout::VALUE_OFFSET, valueOffset);
-    le::put16(slot, slot_layout::VALUE_SEGMENT, m_data_segment);
+    le::put16(slot, slot_layout::VALUE_SEGMENT, dataSegment_);
     le::put8(slot, slot_layout::TYPE, type & block::TYPE_MASK);
-    ++m_result_count;
+    ++resultCount_;
     return block::STATUS_OK;
 }
 
 std::optional<std::size_t> HostLink::far_strlen(FarPtr p) const {
-    return m_area.stringLength(p);
+    return area_.stringLength(p);
 }
 
 std::uint8_t HostLink::host_service(std::uint8_t code, std::uint16_t paramsOffset) {
@@ -208,22 +207,22 @@ std::uint8_t HostLink::host_service(std::uint8_t code, std::uint16_t paramsOffse
     le::put16(b, layout::within(block_layout::SERVICE_PARAMS, far_pointer_layout::OFFSET),
               paramsOffset);
     le::put16(b, layout::within(block_layout::SERVICE_PARAMS, far_pointer_layout::SEGMENT),
-              m_data_segment);
+              dataSegment_);
     le::put8(b, block_layout::SERVICE_CODE, code);
     const FarPtr entry = farPointerAt(b, block_layout::SERVICE_ENTRY);
-    m_port.callServiceEntry(
+    port_.callServiceEntry(
         entry,
         Registers{
-            .ax = code, .bx = 0, .di = paramsOffset, .ds = m_block_segment, .es = m_data_segment});
+            .ax = code, .bx = 0, .di = paramsOffset, .ds = blockSegment_, .es = dataSegment_});
     return le::get8(block(), block_layout::STATUS);
 }
 
 std::uint8_t HostLink::show_text(std::uint16_t textOffset) {
-    const std::optional<std::size_t> length = far_strlen(FarPtr{textOffset, m_data_segment});
+    const std::optional<std::size_t> length = far_strlen(FarPtr{textOffset, dataSegment_});
     assert(length && *length < 0xFFFF);
     const auto params = serviceParams(show_text_params_layout::SIZE);
     le::put16(params, show_text_params_layout::TEXT_OFFSET, textOffset);
-    le::put16(params, show_text_params_layout::TEXT_SEGMENT, m_data_segment);
+    le::put16(params, show_text_params_layout::TEXT_SEGMENT, dataSegment_);
     le::put16(params, show_text_params_layout::LENGTH, static_cast<std::uint16_t>(*length + 1));
     return host_service(block::SERVICE_SHOW_TEXT, PARAMS_OFFSET);
 }
@@ -253,7 +252,7 @@ std::uint8_t HostLink::service_get_byte() {
     return static_cast<std::uint8_t>(le::get16(params, get_byte_params_layout::WORD) & 0xFF);
 }
 
-void HostLink::put_data_text(layout::RecordField slot, std::string_view text) {
+void HostLink::putDataText(layout::RecordField slot, std::string_view text) {
     assert(slot.size >= 1);
     const auto target = data().subspan(slot.offset, slot.size);
     const std::size_t kept = std::min(text.size(), slot.size - 1);
@@ -262,11 +261,11 @@ void HostLink::put_data_text(layout::RecordField slot, std::string_view text) {
 }
 
 std::span<std::uint8_t> HostLink::block() const {
-    return m_area.segmentBytes(m_block_segment, block_layout::SIZE);
+    return area_.segmentBytes(blockSegment_, block_layout::SIZE);
 }
 
 std::span<std::uint8_t> HostLink::data() const {
-    return m_area.segmentBytes(m_data_segment, data_segment_layout::SIZE);
+    return area_.segmentBytes(dataSegment_, data_segment_layout::SIZE);
 }
 
 std::span<std::uint8_t> HostLink::serviceParams(std::size_t size) const {

@@ -43,9 +43,9 @@ constexpr layout::RecordField cursorPosition(std::size_t page) {
 }
 } // namespace bda_layout
 
-constexpr std::uint16_t kPortStatus = 0x3DA;      // bit 3: vertical retrace
-constexpr std::uint16_t kPortModeControl = 0x3D8; // colour adapter mode control
-constexpr std::uint8_t kRetraceBit = 0x08;
+constexpr std::uint16_t PORT_STATUS = 0x3DA;       // bit 3: vertical retrace
+constexpr std::uint16_t PORT_MODE_CONTROL = 0x3D8; // colour adapter mode control
+constexpr std::uint8_t RETRACE_BIT = 0x08;
 
 struct VideoModeInfo {
     std::uint8_t mode = 0;
@@ -61,12 +61,12 @@ struct CursorInfo {
 class VideoBios {
   public:
     virtual ~VideoBios() = default;
-    virtual VideoModeInfo read_video_mode() = 0;                                     // 0Fh
-    virtual CursorInfo read_cursor(std::uint8_t page) = 0;                           // 03h
-    virtual void set_video_mode(std::uint8_t mode) = 0;                              // 00h
-    virtual void set_cursor_shape(std::uint16_t shape) = 0;                          // 01h
-    virtual void set_cursor_position(std::uint8_t page, std::uint16_t position) = 0; // 02h
-    virtual void select_page(std::uint8_t page) = 0;                                 // 05h
+    virtual VideoModeInfo readVideoMode() = 0;                                     // 0Fh
+    virtual CursorInfo readCursor(std::uint8_t page) = 0;                          // 03h
+    virtual void setVideoMode(std::uint8_t mode) = 0;                              // 00h
+    virtual void setCursorShape(std::uint16_t shape) = 0;                          // 01h
+    virtual void setCursorPosition(std::uint8_t page, std::uint16_t position) = 0; // 02h
+    virtual void selectPage(std::uint8_t page) = 0;                                // 05h
 };
 
 class IoPorts {
@@ -80,22 +80,22 @@ class IoPorts {
 // function numbers it was called with, in order.
 class AreaVideoBios final : public VideoBios {
   public:
-    explicit AreaVideoBios(SharedArea area) : m_area(area) {}
+    explicit AreaVideoBios(SharedArea area) : area_(area) {}
 
-    VideoModeInfo read_video_mode() override;
-    CursorInfo read_cursor(std::uint8_t page) override;
-    void set_video_mode(std::uint8_t mode) override;
-    void set_cursor_shape(std::uint16_t shape) override;
-    void set_cursor_position(std::uint8_t page, std::uint16_t position) override;
-    void select_page(std::uint8_t page) override;
+    VideoModeInfo readVideoMode() override;
+    CursorInfo readCursor(std::uint8_t page) override;
+    void setVideoMode(std::uint8_t mode) override;
+    void setCursorShape(std::uint16_t shape) override;
+    void setCursorPosition(std::uint8_t page, std::uint16_t position) override;
+    void selectPage(std::uint8_t page) override;
 
-    const std::vector<std::uint8_t>& calls() const { return m_calls; }
+    const std::vector<std::uint8_t>& calls() const { return calls_; }
 
   private:
     std::span<std::uint8_t> data() const;
 
-    SharedArea m_area;
-    std::vector<std::uint8_t> m_calls;
+    SharedArea area_;
+    std::vector<std::uint8_t> calls_;
 };
 
 // One write to a port, and whether it came right at the start of a vertical
@@ -113,20 +113,20 @@ struct PortWrite {
 // and the last one to 0x3D8 is stored at 0x40:0x65.
 class AreaPorts final : public IoPorts {
   public:
-    explicit AreaPorts(SharedArea area) : m_area(area) {}
+    explicit AreaPorts(SharedArea area) : area_(area) {}
 
     std::uint8_t in(std::uint16_t port) override;
     void out(std::uint16_t port, std::uint8_t value) override;
 
-    const std::vector<PortWrite>& writes() const { return m_writes; }
-    std::size_t statusReads() const { return m_reads; }
+    const std::vector<PortWrite>& writes() const { return writes_; }
+    std::size_t statusReads() const { return reads_; }
 
   private:
-    SharedArea m_area;
-    std::vector<PortWrite> m_writes;
-    std::size_t m_reads = 0;
-    bool m_lastRetrace = false;
-    bool m_retraceJustBegan = false;
+    SharedArea area_;
+    std::vector<PortWrite> writes_;
+    std::size_t reads_ = 0;
+    bool lastRetrace_ = false;
+    bool retraceJustBegan_ = false;
 };
 
 } // namespace dbaux

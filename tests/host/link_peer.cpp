@@ -50,8 +50,8 @@ void getByte(Program& p) {
 void show(Program& p) {
     std::array<std::uint8_t, 80> text{};
     p.link.fetch_arg(1, block::TYPE_STRING, text);
-    p.link.put_data_text(data_segment_layout::REPORT_TEXT,
-                         reinterpret_cast<const char*>(text.data()));
+    p.link.putDataText(data_segment_layout::REPORT_TEXT,
+                       reinterpret_cast<const char*>(text.data()));
     answer(p, p.link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT)));
 }
 
@@ -62,7 +62,7 @@ void wild(Program& p) {
     const std::array<std::array<std::uint16_t, 3>, 3> slots = {{
         {0xFFF0, 0xFFFF, block::TYPE_STRING},
         {0x000E, 0xFFFF, block::TYPE_REAL},
-        {kValue, p.link.data_segment(), 9},
+        {kValue, p.link.dataSegment(), 9},
     }};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         p.link.store_result(static_cast<int>(i + 1), block::TYPE_STRING, kValue); // counted
@@ -115,18 +115,18 @@ int main() {
             std::fclose(f);
         }
     }
-    const char* entry = std::getenv(kLinkVariable);
+    const char* entry = std::getenv(LINK_VARIABLE);
     const auto env = entry ? parseLinkEnvironment(entry) : std::nullopt;
     const auto shared = env ? mapSharedArea(env->areaFd) : std::nullopt;
-    if (!shared || !take_up_link(shared->page, env->readyFd)) {
-        return kExitNoHost;
+    if (!shared || !takeUpLink(shared->page, env->readyFd)) {
+        return EXIT_NO_HOST;
     }
     HandoverPort port(shared->page);
     HostLink link(SharedArea(shared->area), port);
     if (!link.locate_host_block(env->psp)) {
-        return kExitNoHost;
+        return EXIT_NO_HOST;
     }
     std::memset(link.data().data(), 0, link.data().size());
     Program program{link, initialise, end};
-    return run_request_loop(program);
+    return runRequestLoop(program);
 }

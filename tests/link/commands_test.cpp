@@ -18,7 +18,7 @@ using testing::FakeShell;
 class Commands : public ::testing::Test {
   protected:
     Commands() {
-        prepare_data_segment(shell.link);
+        prepareDataSegment(shell.link);
         shell.port.onService = [this](const Registers& r) {
             const std::size_t at = r.es * 16u + r.di;
             const std::size_t text =
@@ -46,14 +46,14 @@ class Commands : public ::testing::Test {
             shell.putString(static_cast<int>(i + 1), args[i]);
         }
         shell.setCount(static_cast<std::uint8_t>(args.size()));
-        serve_request(program);
+        serveRequest(program);
         std::vector<std::string> results;
         for (int n = 1; n <= 127; ++n) {
             if ((shell.slotType(n) & block::MARK) == 0) {
                 results.push_back(std::to_string(n) + ":" + shell.slotText(n));
             }
         }
-        return {program.link.request_status(), results};
+        return {program.link.requestStatus(), results};
     }
 
     using Results = std::vector<std::string>;

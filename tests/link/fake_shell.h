@@ -19,16 +19,16 @@
 
 namespace dbaux::testing {
 
-constexpr std::uint16_t kPsp = 0x2000;
-constexpr std::uint16_t kBlockSegment = kPsp - 0x41;
-constexpr std::uint16_t kDataSegment = kPsp + 0x10;
-constexpr std::uint16_t kShellSegment = 0x1000; // where the fake shell keeps argument values
-constexpr FarPtr kReturnEntry{0x0100, 0xF000};
-constexpr FarPtr kServiceEntry{0x0200, 0xF000};
-constexpr std::uint32_t kPid = 0x00123456;
+constexpr std::uint16_t PSP = 0x2000;
+constexpr std::uint16_t BLOCK_SEGMENT = PSP - 0x41;
+constexpr std::uint16_t DATA_SEGMENT = PSP + 0x10;
+constexpr std::uint16_t SHELL_SEGMENT = 0x1000; // where the fake shell keeps argument values
+constexpr FarPtr RETURN_ENTRY{0x0100, 0xF000};
+constexpr FarPtr SERVICE_ENTRY{0x0200, 0xF000};
+constexpr std::uint32_t PID = 0x00123456;
 
 struct Hand {
-    enum Kind { Return, Service, Terminate, End, Broken } kind;
+    enum Kind { RETURN, SERVICE, TERMINATE, END, BROKEN } kind;
     FarPtr entry;
     Registers registers;
     int status = 0;
@@ -46,49 +46,49 @@ class FakePort final : public HostPort {
     std::vector<Hand> hands;
 
     ResumeContext callReturnEntry(FarPtr entry, const Registers& r) override {
-        hands.push_back({Hand::Return, entry, r});
+        hands.push_back({Hand::RETURN, entry, r});
         if (onReturn) {
             onReturn();
         }
         return resumeWith ? resumeWith() : ResumeContext{};
     }
     void callServiceEntry(FarPtr entry, const Registers& r) override {
-        hands.push_back({Hand::Service, entry, r});
+        hands.push_back({Hand::SERVICE, entry, r});
         if (onService) {
             onService(r);
         }
     }
-    void raiseTerminate(const Registers& r) override { hands.push_back({Hand::Terminate, {}, r}); }
+    void raiseTerminate(const Registers& r) override { hands.push_back({Hand::TERMINATE, {}, r}); }
     void endProgram(int status, std::uint16_t ds) override {
-        hands.push_back({Hand::End, {}, Registers{.ds = ds}, status});
+        hands.push_back({Hand::END, {}, Registers{.ds = ds}, status});
     }
-    void linkBroken(std::string_view) override { hands.push_back({Hand::Broken, {}, {}}); }
-    std::uint32_t processId() const override { return kPid; }
+    void linkBroken(std::string_view) override { hands.push_back({Hand::BROKEN, {}, {}}); }
+    std::uint32_t processId() const override { return PID; }
 };
 
 // An area laid out as a shell lays it out, with a located link on it.
 class FakeShell {
   public:
-    FakeShell() : bytes(kAreaSize), area(bytes), link(area, port) {
-        le::put16(block(), block_layout::RETURN_ENTRY.offset + 0, kReturnEntry.offset);
-        le::put16(block(), block_layout::RETURN_ENTRY.offset + 2, kReturnEntry.segment);
-        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 0, kServiceEntry.offset);
-        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 2, kServiceEntry.segment);
-        le::put16(std::span(bytes).subspan(kPsp * 16u, 256), psp_layout::MEMORY_TOP, kPsp + 0x1000);
-        located = link.locate_host_block(kPsp);
+    FakeShell() : bytes(AREA_SIZE), area(bytes), link(area, port) {
+        le::put16(block(), block_layout::RETURN_ENTRY.offset + 0, RETURN_ENTRY.offset);
+        le::put16(block(), block_layout::RETURN_ENTRY.offset + 2, RETURN_ENTRY.segment);
+        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 0, SERVICE_ENTRY.offset);
+        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 2, SERVICE_ENTRY.segment);
+        le::put16(std::span(bytes).subspan(PSP * 16u, 256), psp_layout::MEMORY_TOP, PSP + 0x1000);
+        located = link.locate_host_block(PSP);
         port.resumeWith = [this] { return resumeFromBlock(); };
     }
 
-    std::span<std::uint8_t> block() { return std::span(bytes).subspan(kBlockSegment * 16u, 691); }
+    std::span<std::uint8_t> block() { return std::span(bytes).subspan(BLOCK_SEGMENT * 16u, 691); }
     std::span<std::uint8_t> data() {
-        return std::span(bytes).subspan(kDataSegment * 16u, data_segment_layout::SIZE);
+        return std::span(bytes).subspan(DATA_SEGMENT * 16u, data_segment_layout::SIZE);
     }
 
     // Puts value bytes in the shell's memory and argument n's slot at them.
     FarPtr putArg(int n, std::uint8_t type, std::span<const std::uint8_t> value) {
-        const FarPtr p{m_next, kShellSegment};
+        const FarPtr p{next_, SHELL_SEGMENT};
         std::memcpy(bytes.data() + linearAddress(p), value.data(), value.size());
-        m_next = static_cast<std::uint16_t>(m_next + value.size() + 1);
+        next_ = static_cast<std::uint16_t>(next_ + value.size() + 1);
         setSlot(n, p, type);
         return p;
     }
@@ -141,7 +141,7 @@ class FakeShell {
     int located = 0;
 
   private:
-    std::uint16_t m_next = 0;
+    std::uint16_t next_ = 0;
 };
 
 } // namespace dbaux::testing

@@ -40,18 +40,18 @@ TEST(LinkEnvironment, ParsesItsKeysAndRefusesAnythingElse) {
 }
 
 TEST(LinkEnvironment, MapsOnlyAnObjectOfExactly1MiBAndOnePage) {
-    constexpr off_t kRight = 0x100000 + 4096;
-    for (const off_t size : {kRight, off_t{0x100000}, kRight - 1, kRight + 4096}) {
+    constexpr off_t RIGHT_SIZE = 0x100000 + 4096;
+    for (const off_t size : {RIGHT_SIZE, off_t{0x100000}, RIGHT_SIZE - 1, RIGHT_SIZE + 4096}) {
         const int fd = ::memfd_create("area", MFD_CLOEXEC);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::ftruncate(fd, size), 0);
         const auto shared = mapSharedArea(fd);
-        EXPECT_EQ(shared.has_value(), size == kRight) << size;
+        EXPECT_EQ(shared.has_value(), size == RIGHT_SIZE) << size;
         if (shared) {
-            EXPECT_EQ(shared->area.size(), kAreaSize);
+            EXPECT_EQ(shared->area.size(), AREA_SIZE);
             EXPECT_EQ(shared->page.size(), page_layout::SIZE);
-            EXPECT_EQ(shared->page.data(), shared->area.data() + kAreaSize);
-            ::munmap(shared->area.data(), kRight);
+            EXPECT_EQ(shared->page.data(), shared->area.data() + AREA_SIZE);
+            ::munmap(shared->area.data(), RIGHT_SIZE);
         }
         ::close(fd);
     }
