@@ -41,7 +41,7 @@ Handed HostHandover::record(std::uint32_t turnValue) const {
     Handed h;
     h.turn = turnValue;
     if (turn::owner(turnValue) != page::HOST_RUNS) {
-        h.what = Handed::What::OutOfTurn;
+        h.what = Handed::What::OUT_OF_TURN;
         return h;
     }
     const auto r = page_.subspan(page_layout::DBAUX_RECORD.offset, message_layout::SIZE);
@@ -64,7 +64,7 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
                 return record(v);
             }
             Handed h;
-            h.what = Handed::What::Died;
+            h.what = Handed::What::DIED;
             h.turn = v;
             return h;
         }
@@ -79,7 +79,7 @@ Handed HostHandover::take(pid_t dbaux, std::optional<turn::Deadline> deadline) {
             continue;
         case turn::Woke::TIMED_OUT: {
             Handed h;
-            h.what = Handed::What::TimedOut;
+            h.what = Handed::What::TIMED_OUT;
             h.turn = a.value;
             return h;
         }

@@ -28,37 +28,37 @@ void blankText(std::span<std::uint8_t> text) {
 } // namespace
 
 LinkMemory::LinkMemory() {
-    m_fd = ::memfd_create("j6-real-mode-area", MFD_CLOEXEC);
-    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(OBJECT_SIZE)) != 0) {
+    fd_ = ::memfd_create("j6-real-mode-area", MFD_CLOEXEC);
+    if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(OBJECT_SIZE)) != 0) {
         return;
     }
-    void* p = ::mmap(nullptr, OBJECT_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    void* p = ::mmap(nullptr, OBJECT_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (p == MAP_FAILED) {
         return;
     }
-    m_all = std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), OBJECT_SIZE);
+    all_ = std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), OBJECT_SIZE);
     layOutArea(area());
 }
 
 LinkMemory::~LinkMemory() {
-    if (!m_all.empty()) {
-        ::munmap(m_all.data(), m_all.size());
+    if (!all_.empty()) {
+        ::munmap(all_.data(), all_.size());
     }
-    if (m_fd >= 0) {
-        ::close(m_fd);
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
 }
 
 std::span<std::uint8_t> LinkMemory::area() const {
-    return m_all.first(AREA_SIZE);
+    return all_.first(AREA_SIZE);
 }
 
 std::span<std::uint8_t> LinkMemory::page() const {
-    return m_all.subspan(page::OBJECT_OFFSET, page_layout::SIZE);
+    return all_.subspan(page::OBJECT_OFFSET, page_layout::SIZE);
 }
 
 std::span<std::uint8_t> LinkMemory::block() const {
-    return m_all.subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);
+    return all_.subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);
 }
 
 void layOutArea(std::span<std::uint8_t> a) {

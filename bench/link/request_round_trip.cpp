@@ -93,7 +93,7 @@ class Link {
         return std::chrono::duration<double, std::micro>(d).count();
     }
     static void expect(const Reply& reply) {
-        if (reply.outcome != Outcome::HandedBack) {
+        if (reply.outcome != Outcome::HANDED_BACK) {
             std::fprintf(stderr, "link_bench: a request was not handed back: %s\n",
                          reply.error.c_str());
             std::exit(1);

@@ -45,11 +45,11 @@ class Dbaux : public ::testing::Test {
     // Sends a request that must be handed back; returns its status and results.
     std::pair<int, Strings> ask(const std::string& name, std::vector<Arg> args = {}) {
         const Reply r = named(name, std::move(args));
-        EXPECT_EQ(r.outcome, Outcome::HandedBack) << name << ": " << r.error;
+        EXPECT_EQ(r.outcome, Outcome::HANDED_BACK) << name << ": " << r.error;
         EXPECT_EQ(r.count, r.results.size()) << name;
         return {r.status, results(r)};
     }
-    void initialise() { ASSERT_EQ(coded(0xFA).outcome, Outcome::HandedBack); }
+    void initialise() { ASSERT_EQ(coded(0xFA).outcome, Outcome::HANDED_BACK); }
 
     TempDir dir;
     j6host::Session session{dbauxIn(dir)};
@@ -76,13 +76,13 @@ TEST_F(Dbaux, EachStatusARequestCanCause) {
     std::fill(session.area().end() - 0x10, session.area().end(), 'x');
     for (const Case& c : cases) {
         const Reply r = session.send(c.request);
-        ASSERT_EQ(r.outcome, Outcome::HandedBack) << c.what << ": " << r.error;
+        ASSERT_EQ(r.outcome, Outcome::HANDED_BACK) << c.what << ": " << r.error;
         EXPECT_EQ(r.status, c.status) << c.what;
     }
     session.setOptions(1);
     session.setAbortRequest(1);
     const Reply aborted = named("skip");
-    EXPECT_EQ(aborted.outcome, Outcome::Aborted);
+    EXPECT_EQ(aborted.outcome, Outcome::ABORTED);
     EXPECT_EQ(aborted.status, 17);
     EXPECT_FALSE(session.running());
 }
@@ -281,12 +281,12 @@ TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
         std::copy(c.bytes.begin(), c.bytes.end(), index.begin() + static_cast<long>(c.at));
         testsupport::writeFile(dir.file("STOCKX.NDX"), index);
         j6host::Session session(dbauxIn(dir));
-        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
         Reply r = session.send(Request::named("open", {s("STOCK"), s("STOCKX")}));
-        if (r.outcome == Outcome::HandedBack) {
+        if (r.outcome == Outcome::HANDED_BACK) {
             r = session.send(Request::named("skip"));
         }
-        EXPECT_EQ(r.outcome, Outcome::ProgramEnded) << c.what;
+        EXPECT_EQ(r.outcome, Outcome::PROGRAM_ENDED) << c.what;
         EXPECT_EQ(r.returnCode, 255) << c.what;
         EXPECT_EQ(session.exitStatus(), 255) << c.what;
         EXPECT_TRUE(r.results.empty()) << c.what;
@@ -301,7 +301,7 @@ TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
     initialise();
     ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
     const Reply end = coded(0xFB);
-    EXPECT_EQ(end.outcome, Outcome::ProgramEnded);
+    EXPECT_EQ(end.outcome, Outcome::PROGRAM_ENDED);
     EXPECT_EQ(end.returnCode, 0);
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(session.exitStatus(), 0);
@@ -341,10 +341,10 @@ TEST_F(Dbaux, AKilledDbauxIsReportedAndTheHostDoesNotWait) {
     ASSERT_TRUE(session.running());
     ::kill(session.pid(), SIGKILL);
     const Reply r = named("skip");
-    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(r.outcome, Outcome::DIED);
     EXPECT_NE(r.error.find("killed by signal 9"), std::string::npos) << r.error;
     EXPECT_EQ(session.exitStatus(), 128 + SIGKILL);
-    EXPECT_EQ(named("skip").outcome, Outcome::NotSent);
+    EXPECT_EQ(named("skip").outcome, Outcome::NOT_SENT);
 }
 
 TEST_F(Dbaux, ClosingTheLinkEndsAWaitingDbaux) {
@@ -418,7 +418,7 @@ TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
         TempDir dir;
         writeDatabase(dir, stockSpec());
         j6host::Session session(dbauxIn(dir));
-        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack) << what;
+        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK) << what;
         breakRule(session.page());
         EXPECT_EQ(session.waitForEnd(std::chrono::seconds(10)), 3) << what;
     }
@@ -432,7 +432,7 @@ struct PeerLink {
         options.dbauxPath = LINK_PEER_PATH;
         options.timeout = std::chrono::seconds(60);
         session.emplace(options);
-        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
     }
     turn::Word& turnWord() {
         return *reinterpret_cast<turn::Word*>(session->page().data() +
@@ -459,7 +459,7 @@ TEST(DbauxOutOfTurn, AHostThatWritesTheTurnWhileDbauxRunsGetsNoHandBack) {
     });
     const Reply r = link.session->send(Request::named("nap", {Arg::int16(300)}));
     scribbler.join();
-    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(r.outcome, Outcome::DIED);
     EXPECT_EQ(link.session->exitStatus(), 3);
 }
 
@@ -476,7 +476,7 @@ TEST(DbauxDeath, ADbauxKilledWhileTheHostSleepsIsReportedAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     const Reply r = link.session->send(Request::named("hang"));
     killer.join();
-    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(r.outcome, Outcome::DIED);
     EXPECT_NE(r.error.find("killed by signal 9 (SIGKILL)"), std::string::npos) << r.error;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
@@ -502,13 +502,13 @@ TEST(DbauxTimeout, ARequestPastItsTimeEndsDbauxAndSaysSo) {
         options.timeout = std::chrono::milliseconds(200);
         j6host::Session session(options);
         if (!c.request.codeForm) {
-            ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+            ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
         }
         const Reply r = session.send(c.request);
-        EXPECT_EQ(r.outcome, Outcome::TimedOut) << c.program;
+        EXPECT_EQ(r.outcome, Outcome::TIMED_OUT) << c.program;
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(session.exitStatus(), 128 + SIGKILL) << "ended, and reaped";
-        EXPECT_EQ(session.send(Request::named("skip")).outcome, Outcome::NotSent);
+        EXPECT_EQ(session.send(Request::named("skip")).outcome, Outcome::NOT_SENT);
     }
 }
 

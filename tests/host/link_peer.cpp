@@ -20,7 +20,7 @@ namespace {
 
 using namespace dbaux;
 
-constexpr std::uint16_t kValue = data::valueBuffer(0);
+constexpr std::uint16_t VALUE_BUFFER = data::valueBuffer(0);
 
 std::uint16_t word(Program& p, int n) {
     std::array<std::uint8_t, 2> b{};
@@ -30,8 +30,8 @@ std::uint16_t word(Program& p, int n) {
 
 // Stores a 16-bit value as the result in slot 1.
 void answer(Program& p, std::uint16_t value) {
-    le::put16(p.link.data(), kValue, value);
-    p.link.store_result(1, block::TYPE_INT16, kValue);
+    le::put16(p.link.data(), VALUE_BUFFER, value);
+    p.link.store_result(1, block::TYPE_INT16, VALUE_BUFFER);
 }
 
 void two(Program& p) {
@@ -62,10 +62,10 @@ void wild(Program& p) {
     const std::array<std::array<std::uint16_t, 3>, 3> slots = {{
         {0xFFF0, 0xFFFF, block::TYPE_STRING},
         {0x000E, 0xFFFF, block::TYPE_REAL},
-        {kValue, p.link.dataSegment(), 9},
+        {VALUE_BUFFER, p.link.dataSegment(), 9},
     }};
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        p.link.store_result(static_cast<int>(i + 1), block::TYPE_STRING, kValue); // counted
+        p.link.store_result(static_cast<int>(i + 1), block::TYPE_STRING, VALUE_BUFFER); // counted
         const std::size_t s = block::slotField(i + 1).offset;
         le::put16(b, s, slots[i][0]);
         le::put16(b, s + 2, slots[i][1]);
