@@ -12,9 +12,9 @@ namespace dbexport {
 
 // From now on a fatal report of the library ends dbexport so, naming
 // indexName; the whole records in out (when given) are written first.
-void route_fatal_reports(const std::string& indexName, Output* out);
+void routeFatalReports(const std::string& indexName, Output* out);
 
 // The message of a fatal report as dbexport shows it.
-std::string fatal_message(const char* report);
+std::string fatalMessage(const char* report);
 
 } // namespace dbexport
