@@ -142,11 +142,11 @@ class ShortMemoryTest : public DbaseTest {
             used[i] = dbase::memoryBudget() - dbase::free_memory();
             ASSERT_EQ(dbase::db_close(db), 1);
         }
-        node_ = used[1] - used[0];
-        base_ = used[0] - 3 * node_;
+        nodeBytes = used[1] - used[0];
+        baseBytes = used[0] - 3 * nodeBytes;
     }
-    std::size_t node_ = 0;
-    std::size_t base_ = 0;
+    std::size_t nodeBytes = 0;
+    std::size_t baseBytes = 0;
 };
 
 TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
@@ -156,8 +156,8 @@ TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
     for (int buffers : {0, 1, 2, 5, 10}) {
         SCOPED_TRACE(buffers);
         // Buffer j is allocated while T is free before it.
-        dbase::setMemoryBudget(buffers == 0 ? base_ + threshold - 1
-                                            : base_ + (buffers - 1) * node_ + threshold);
+        dbase::setMemoryBudget(buffers == 0 ? baseBytes + threshold - 1
+                                            : baseBytes + (buffers - 1) * nodeBytes + threshold);
         db->m_node_bufs = 0;
         ASSERT_EQ(openImages(data(), index), 1);
         int allocated = 0;
@@ -179,7 +179,7 @@ TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
     const testsupport::NdxImage image = testsupport::ndxBuild(plan, dbtest::numberedEntries(27));
     ASSERT_EQ(image.depth, 3);
     measure(image.bytes);
-    dbase::setMemoryBudget(base_ + dbase::cacheThreshold(12, 3, dbase::DEFAULT_MEM_RESERVE));
+    dbase::setMemoryBudget(baseBytes + dbase::cacheThreshold(12, 3, dbase::DEFAULT_MEM_RESERVE));
     db->m_node_bufs = 0;
     ASSERT_EQ(openImages(data(), image.bytes), 1);
     ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 0);
@@ -191,7 +191,7 @@ TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
 TEST_F(ShortMemoryTest, WithoutBuffersTheFirstNodeEndsTheProgram) {
     const Bytes index = oneLeafIndex(headerWith("NAME"));
     measure(index);
-    dbase::setMemoryBudget(base_ + dbase::cacheThreshold(12, 3, 3000) - 1);
+    dbase::setMemoryBudget(baseBytes + dbase::cacheThreshold(12, 3, 3000) - 1);
     ASSERT_EQ(openImages(data(), index), 1);
     EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
                 dbtest::fatalPattern("get_node: couldn't find node: 1, p->m_error=0 "));
