@@ -11,8 +11,9 @@
 // needs it.
 //
 // The stack grows as deep as the index goes, drawing its places from the
-// memory budget (9 at first, the depth the classic stack had, doubling when
-// full); when a place cannot be had the push is refused.
+// memory budget: 9 places at first (the path through an index nine levels
+// deep, which the default budget is reckoned to hold), twice as many each time
+// it is full. When a place cannot be had the push is refused.
 #pragma once
 
 #include <cstddef>
