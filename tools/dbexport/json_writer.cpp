@@ -32,7 +32,7 @@ void putString(std::string& out, std::string_view text) {
 
 class JsonWriter final : public RecordWriter {
   public:
-    JsonWriter(std::string& out, bool oneALine) : out_(out), oneALine_(oneALine) {}
+    JsonWriter(std::string& out, bool onePerLine) : out_(out), onePerLine_(onePerLine) {}
 
     void begin(std::span<const std::string> columns) override {
         // Each member's name, quoted, with its colon, made once.
@@ -45,7 +45,7 @@ class JsonWriter final : public RecordWriter {
     }
 
     void record(std::span<const Cell> cells) override {
-        if (!oneALine_) {
+        if (!onePerLine_) {
             out_.append(records_ == 0 ? "[\n" : ",\n");
         }
         ++records_;
@@ -65,28 +65,28 @@ class JsonWriter final : public RecordWriter {
             }
         }
         out_.push_back('}');
-        if (oneALine_) {
+        if (onePerLine_) {
             out_.push_back('\n');
         }
     }
 
     void end() override {
-        if (!oneALine_) {
+        if (!onePerLine_) {
             out_.append(records_ == 0 ? "[]\n" : "\n]\n");
         }
     }
 
   private:
     std::string& out_;
-    bool oneALine_;
+    bool onePerLine_;
     std::vector<std::string> names_;
     std::size_t records_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<RecordWriter> makeJsonWriter(std::string& out, bool oneALine) {
-    return std::make_unique<JsonWriter>(out, oneALine);
+std::unique_ptr<RecordWriter> makeJsonWriter(std::string& out, bool onePerLine) {
+    return std::make_unique<JsonWriter>(out, onePerLine);
 }
 
 } // namespace dbexport

@@ -39,6 +39,6 @@ std::unique_ptr<RecordWriter> makeWriter(Format format, Output& out);
 
 // The CSV writer (csv_writer.cpp) and the JSON writers (json_writer.cpp).
 std::unique_ptr<RecordWriter> makeCsvWriter(std::string& out);
-std::unique_ptr<RecordWriter> makeJsonWriter(std::string& out, bool oneALine);
+std::unique_ptr<RecordWriter> makeJsonWriter(std::string& out, bool onePerLine);
 
 } // namespace dbexport
