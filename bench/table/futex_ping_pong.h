@@ -1,0 +1,33 @@
+// The machine's limit for handing control from one process to another and
+// back: two processes share a turn word; the one that hands over sets it and
+// wakes the other only if that one sleeps, and the waiting one spins on the
+// word for a while (2,000 pause instructions) before it sleeps on a futex.
+#pragma once
+
+#include <cstdint>
+#include <sys/types.h>
+
+namespace benchtable {
+
+class FutexPingPong {
+  public:
+    static constexpr int kSpinLimit = 2000;
+
+    FutexPingPong(); // starts the peer process
+    ~FutexPingPong();
+    FutexPingPong(const FutexPingPong&) = delete;
+    FutexPingPong& operator=(const FutexPingPong&) = delete;
+
+    bool started() const { return peer_ > 0; }
+
+    // Seconds per round trip (a hand-over to the peer and its hand-back),
+    // over count round trips.
+    double roundTrip(int count);
+
+  private:
+    struct Shared;
+    Shared* shared_ = nullptr;
+    pid_t peer_ = -1;
+};
+
+} // namespace benchtable
