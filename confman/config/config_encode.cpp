@@ -14,38 +14,54 @@ namespace {
 
 constexpr std::size_t MAX_COUNT = std::numeric_limits<std::int16_t>::max();
 
-void appendWord(std::vector<std::uint8_t>& out, std::int16_t value) {
+bool putWord(ByteSink& sink, std::int16_t value) {
     std::array<std::uint8_t, 2> bytes{};
     le::putS16(bytes, 0, value);
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    return sink.put(bytes);
 }
 
-template <std::size_t N>
-void appendBytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t, N> bytes) {
-    out.insert(out.end(), bytes.begin(), bytes.end());
+bool putRecord(ByteSink& sink, const ConfigRecord& record) {
+    std::array<std::uint8_t, ConfigRecord::SIZE> bytes = field::copyOf(record.bytes());
+    std::fill_n(bytes.begin() + record_layout::BANNER_UNUSED.offset,
+                record_layout::BANNER_UNUSED.size, std::uint8_t{0});
+    return sink.put(bytes);
 }
 
-void appendRecord(std::vector<std::uint8_t>& out, const ConfigRecord& record) {
-    const std::size_t start = out.size();
-    appendBytes(out, record.bytes());
-    const auto unused =
-        out.begin() + static_cast<std::ptrdiff_t>(start + record_layout::BANNER_UNUSED.offset);
-    std::fill_n(unused, record_layout::BANNER_UNUSED.size, std::uint8_t{0});
-}
-
-void appendMenuTable(std::vector<std::uint8_t>& out, const Menu& menu) {
-    std::array<std::uint8_t, MenuTable::SIZE> bytes{};
-    std::copy_n(menu.header.bytes().begin(), bytes.size(), bytes.begin());
+bool putMenuTable(ByteSink& sink, const Menu& menu) {
+    std::array<std::uint8_t, MenuTable::SIZE> bytes = field::copyOf(menu.header.bytes());
     le::put32(bytes, menu_table_layout::ENTRIES.offset, 0);
     le::putS16(bytes, menu_table_layout::ENTRY_COUNT.offset,
                static_cast<std::int16_t>(menu.entries.size()));
-    appendBytes(out, std::span<const std::uint8_t, MenuTable::SIZE>(bytes));
+    return sink.put(bytes);
+}
+
+// Appends every piece to a vector sized for the whole file.
+class VectorSink final : public ByteSink {
+  public:
+    explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
+    bool put(std::span<const std::uint8_t> bytes) override {
+        out_.insert(out_.end(), bytes.begin(), bytes.end());
+        return true;
+    }
+
+  private:
+    std::vector<std::uint8_t>& out_;
+};
+
+std::size_t encodedSize(const ConfigImage& image) {
+    const ConstBannerSettings banner = image.record.banner();
+    std::size_t size = 2 + ConfigRecord::SIZE +
+                       static_cast<std::size_t>(banner.height() * banner.width()) + 2 +
+                       image.menus.size() * MenuTable::SIZE;
+    for (const Menu& menu : image.menus) {
+        size += menu.entries.size() * CmdMenu::SIZE;
+    }
+    return size;
 }
 
 } // namespace
 
-bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out,
-                         std::string& reason) {
+bool canEncode(const ConfigImage& image, std::string& reason) {
     if (!bannerSizeFits(image.record)) {
         reason = "Banner size out of range.";
         return false;
@@ -59,28 +75,48 @@ bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& ou
         reason = "Too many entries in a menu to store.";
         return false;
     }
+    return true;
+}
 
-    out.clear();
-    appendWord(out, CONFIG_FORMAT_VERSION);
-    appendRecord(out, image.record);
-
+bool encodeInto(const ConfigImage& image, ByteSink& sink) {
+    if (!putWord(sink, CONFIG_FORMAT_VERSION) || !putRecord(sink, image.record)) {
+        return false;
+    }
     const ConstBannerSettings banner = image.record.banner();
     const auto width = static_cast<std::size_t>(banner.width());
     for (std::int16_t line = 0; line < banner.height(); ++line) {
         const BannerLine& text = image.bannerLines[static_cast<std::size_t>(line)];
-        out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(width));
+        if (!sink.put(std::span(text).first(width))) {
+            return false;
+        }
     }
-
-    appendWord(out, static_cast<std::int16_t>(image.menus.size()));
+    if (!putWord(sink, static_cast<std::int16_t>(image.menus.size()))) {
+        return false;
+    }
     for (const Menu& menu : image.menus) {
-        appendMenuTable(out, menu);
+        if (!putMenuTable(sink, menu)) {
+            return false;
+        }
     }
     for (const Menu& menu : image.menus) {
         for (const CmdMenu& entry : menu.entries) {
-            appendBytes(out, entry.bytes());
+            if (!sink.put(entry.bytes())) {
+                return false;
+            }
         }
     }
     return true;
+}
+
+bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out,
+                         std::string& reason) {
+    if (!canEncode(image, reason)) {
+        return false;
+    }
+    out.clear();
+    out.reserve(encodedSize(image));
+    VectorSink sink(out);
+    return encodeInto(image, sink);
 }
 
 } // namespace confman
