@@ -36,6 +36,13 @@ std::string processorName() {
     return "unknown processor";
 }
 
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string oneMinute;
+    in >> oneMinute;
+    return in ? oneMinute : "unknown";
+}
+
 std::string today() {
     const std::time_t now = std::time(nullptr);
     char text[32];
@@ -133,6 +140,7 @@ int main(int argc, char** argv) {
         setup.finds = 10000;
         setup.readerSize = 3000;
     }
+    const std::string loadAtStart = loadAverage();
     if (!prepare(setup)) {
         return 1;
     }
@@ -148,8 +156,12 @@ int main(int argc, char** argv) {
     ::uname(&system);
     std::cout << "Measured " << today() << " on " << processorName() << ", "
               << std::thread::hardware_concurrency() << " processors, Linux " << system.release
-              << "; build " << build << "; whole-process figures are medians of " << setup.runs
-              << " runs, side by side.\n\n";
+              << "; build " << build << "; load average " << loadAtStart
+              << " at the start (1 minute)"
+              << ".\n"
+              << "Each figure is a median; a whole-process figure is the median of " << setup.runs
+              << " runs (after one unmeasured run). Each ratio is the median of the ratios of "
+                 "figures measured one right after the other in this run.\n\n";
     table.print(std::cout);
     return table.failures() == 0 ? 0 : 1;
 }

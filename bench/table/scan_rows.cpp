@@ -110,10 +110,11 @@ void addScanRows(Setup& setup, Table& table) {
         const std::string measure =
             "scan of " + records(size) + " through j6host, whole process: per record";
         if (i == 0) {
+            const double whole = median(perRecord[i]);
             table.add({measure,
-                       duration(median(perRecord[i])),
+                       duration(whole),
                        "library alone, step and read, " + duration(library[i].stepAndRead),
-                       "",
+                       library[i].stepAndRead > 0 ? ratio(whole / library[i].stepAndRead) : "",
                        {}});
         } else {
             const double flatness = pairedRatio(perRecord[i], perRecord[0]);
