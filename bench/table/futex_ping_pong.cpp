@@ -55,8 +55,8 @@ struct FutexPingPong::Shared {
     }
 
     // Waits until the turn is no longer `other`; returns the turn.
-    std::uint32_t waitWhile(std::uint32_t other) {
-        for (int i = 0; i < kSpinLimit; ++i) {
+    std::uint32_t waitWhile(std::uint32_t other, int spinLimit) {
+        for (int i = 0; i < spinLimit; ++i) {
             const std::uint32_t now = turn.load(std::memory_order_acquire);
             if (now != other) {
                 return now;
@@ -75,7 +75,7 @@ struct FutexPingPong::Shared {
 
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 
-FutexPingPong::FutexPingPong() {
+FutexPingPong::FutexPingPong(int spinLimit) : spinLimit_(spinLimit) {
     void* memory =
         ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
@@ -89,7 +89,7 @@ FutexPingPong::FutexPingPong() {
         if (::getppid() != parent) {
             ::_exit(0);
         }
-        while (shared_->waitWhile(kHost) != kStop) {
+        while (shared_->waitWhile(kHost, spinLimit) != kStop) {
             shared_->handOver(kHost);
         }
         ::_exit(0);
@@ -111,7 +111,7 @@ double FutexPingPong::roundTrip(int count) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
         shared_->handOver(kPeer);
-        shared_->waitWhile(kPeer);
+        shared_->waitWhile(kPeer, spinLimit_);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / count;

@@ -2,6 +2,7 @@
 // back: two processes share a turn word; the one that hands over sets it and
 // wakes the other only if that one sleeps, and the waiting one spins on the
 // word for a while (2,000 pause instructions) before it sleeps on a futex.
+// With no spin at all it shows what waking a sleeping process costs.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class FutexPingPong {
   public:
     static constexpr int kSpinLimit = 2000;
 
-    FutexPingPong(); // starts the peer process
+    explicit FutexPingPong(int spinLimit = kSpinLimit); // starts the peer process
     ~FutexPingPong();
     FutexPingPong(const FutexPingPong&) = delete;
     FutexPingPong& operator=(const FutexPingPong&) = delete;
@@ -27,6 +28,7 @@ class FutexPingPong {
   private:
     struct Shared;
     Shared* shared_ = nullptr;
+    int spinLimit_;
     pid_t peer_ = -1;
 };
 

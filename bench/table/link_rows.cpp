@@ -18,16 +18,18 @@ void addLinkRows(Setup& setup, Table& table) {
     const int pairs = std::min(db.records, setup.smoke ? 50 : 1000);
 
     FutexPingPong futex;
+    FutexPingPong sleeping(0);
     MechanismPingPong mechanism;
     LinkRoundTrip link(setup.programs + "/dbaux", db);
-    if (!futex.started() || !mechanism.started() || !link.error().empty()) {
+    if (!futex.started() || !sleeping.started() || !mechanism.started() || !link.error().empty()) {
         table.failed("request round trip",
                      link.error().empty() ? "a peer could not start" : link.error());
         return;
     }
-    std::vector<double> futexTimes, mechanismTimes, skips, reads;
+    std::vector<double> futexTimes, sleepingTimes, mechanismTimes, skips, reads;
     for (int round = 0; round < rounds; ++round) {
         futexTimes.push_back(futex.roundTrip(futexTrips));
+        sleepingTimes.push_back(sleeping.roundTrip(mechanismTrips));
         mechanismTimes.push_back(mechanism.roundTrip(mechanismTrips));
         const LinkRoundTrip::Times times = link.measure(pairs);
         skips.push_back(times.skip);
@@ -57,6 +59,11 @@ void addLinkRows(Setup& setup, Table& table) {
                duration(median(mechanismTimes)),
                futexText,
                ratio(pairedRatio(mechanismTimes, futexTimes)),
+               {}});
+    table.add({"futex ping-pong that sleeps at once",
+               duration(median(sleepingTimes)),
+               futexText,
+               ratio(pairedRatio(sleepingTimes, futexTimes)),
                {}});
 
     const double idle = link.idleProcessorSeconds(setup.smoke ? 0.1 : 1.0);
