@@ -17,6 +17,8 @@ extern char** environ;
 
 namespace benchtable {
 
+namespace {
+
 std::vector<std::string> environmentFor(const ProcessSpec& spec) {
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -34,8 +36,6 @@ std::vector<std::string> environmentFor(const ProcessSpec& spec) {
     return env;
 }
 
-namespace {
-
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> list;
     for (std::string& text : texts) {
@@ -45,9 +45,16 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return list;
 }
 
+} // namespace
+
+ExecArrays::ExecArrays(const ProcessSpec& spec)
+    : argTexts_(spec.argv), envTexts_(environmentFor(spec)), argv_(pointers(argTexts_)),
+      envp_(pointers(envTexts_)) {}
+
+namespace {
+
 // In the child after the fork: the directory, the streams, then the program.
-[[noreturn]] void becomeProgram(std::vector<char*>& argv, std::vector<char*>& envp,
-                                const ProcessSpec& spec, bool traced) {
+[[noreturn]] void becomeProgram(const ExecArrays& exec, const ProcessSpec& spec, bool traced) {
     if (!spec.directory.empty() && ::chdir(spec.directory.c_str()) != 0) {
         std::perror(spec.directory.c_str());
         ::_exit(127);
@@ -67,8 +74,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
     }
-    ::execve(argv[0], argv.data(), envp.data());
-    std::perror(argv[0]);
+    ::execve(exec.argv()[0], exec.argv(), exec.envp());
+    std::perror(exec.argv()[0]);
     ::_exit(127);
 }
 
@@ -109,15 +116,12 @@ int exitStatusOf(int waitStatus) {
 }
 
 TimedRun runTimed(const ProcessSpec& spec) {
-    std::vector<std::string> argvTexts = spec.argv;
-    std::vector<std::string> envTexts = environmentFor(spec);
-    std::vector<char*> argv = pointers(argvTexts);
-    std::vector<char*> envp = pointers(envTexts);
+    const ExecArrays exec(spec);
     TimedRun run;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        becomeProgram(argv, envp, spec, false);
+        becomeProgram(exec, spec, false);
     }
     if (child < 0) {
         return run;
@@ -150,14 +154,11 @@ Rounds runRounds(const std::vector<ProcessSpec>& specs, int runs) {
 }
 
 WatchedRun runWatched(const ProcessSpec& spec) {
-    std::vector<std::string> argvTexts = spec.argv;
-    std::vector<std::string> envTexts = environmentFor(spec);
-    std::vector<char*> argv = pointers(argvTexts);
-    std::vector<char*> envp = pointers(envTexts);
+    const ExecArrays exec(spec);
     WatchedRun run;
     const pid_t child = ::fork();
     if (child == 0) {
-        becomeProgram(argv, envp, spec, true);
+        becomeProgram(exec, spec, true);
     }
     if (child < 0) {
         run.error = std::strerror(errno);

@@ -16,9 +16,25 @@ struct ProcessSpec {
     std::string output;            // where standard output goes; empty: /dev/null
 };
 
-// This process's environment with spec's entries put in (replacing any of
-// the same name).
-std::vector<std::string> environmentFor(const ProcessSpec& spec);
+// What execve takes for spec, made before the fork (so the child only
+// calls what is safe between a fork and an exec): the arguments, and this
+// process's environment with spec's entries put in, replacing any of the
+// same name.
+class ExecArrays {
+  public:
+    explicit ExecArrays(const ProcessSpec& spec);
+    ExecArrays(const ExecArrays&) = delete;
+    ExecArrays& operator=(const ExecArrays&) = delete;
+
+    char* const* argv() const { return argv_.data(); }
+    char* const* envp() const { return envp_.data(); }
+
+  private:
+    std::vector<std::string> argTexts_;
+    std::vector<std::string> envTexts_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
 
 struct TimedRun {
     double seconds = 0;  // wall time from before the fork to after the reaping

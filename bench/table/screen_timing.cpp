@@ -83,18 +83,7 @@ void endProgram(pid_t pid) {
 ScreenTimes timeScreens(const ProcessSpec& spec, const std::vector<std::string>& texts,
                         double limitSeconds) {
     ScreenTimes times;
-    std::vector<std::string> argvTexts = spec.argv;
-    std::vector<char*> argv;
-    for (std::string& text : argvTexts) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> envTexts = environmentFor(spec);
-    std::vector<char*> envp;
-    for (std::string& text : envTexts) {
-        envp.push_back(text.data());
-    }
-    envp.push_back(nullptr);
+    const ExecArrays exec(spec);
 
     struct winsize size {};
     size.ws_row = 25;
@@ -106,7 +95,7 @@ ScreenTimes timeScreens(const ProcessSpec& spec, const std::vector<std::string>&
         if (!spec.directory.empty() && ::chdir(spec.directory.c_str()) != 0) {
             ::_exit(127);
         }
-        ::execve(argv[0], argv.data(), envp.data());
+        ::execve(exec.argv()[0], exec.argv(), exec.envp());
         ::_exit(127);
     }
     if (pid < 0) {
