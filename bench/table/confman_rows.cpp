@@ -21,8 +21,17 @@ void addSaveRow(const Setup& setup, Table& table, const MenuConfiguration& confi
     const int rounds = setup.smoke ? 3 : 41;
     std::vector<double> ours, bare;
     for (int round = -1; round < rounds; ++round) {
-        const double loadAndSave = loadAndSaveSeconds(config);
-        const double replace = bareReplaceSeconds(config);
+        // Every other round the other goes first: a write that follows another
+        // waits on the disk differently.
+        double loadAndSave = 0;
+        double replace = 0;
+        if (round % 2 == 0) {
+            loadAndSave = loadAndSaveSeconds(config);
+            replace = bareReplaceSeconds(config);
+        } else {
+            replace = bareReplaceSeconds(config);
+            loadAndSave = loadAndSaveSeconds(config);
+        }
         if (loadAndSave < 0 || replace < 0) {
             table.failed("load and save", "a load, a save or a bare write failed");
             return;

@@ -138,7 +138,9 @@ Rounds runRounds(const std::vector<ProcessSpec>& specs, int runs) {
     Rounds rounds;
     rounds.seconds.resize(specs.size());
     for (int round = -1; round < runs; ++round) {
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t turn = 0; turn < specs.size(); ++turn) {
+            // Every other round in the opposite order, so none always runs first.
+            const std::size_t i = round % 2 == 0 ? turn : specs.size() - 1 - turn;
             const TimedRun run = runTimed(specs[i]);
             if (run.exitStatus != 0) {
                 rounds.error =

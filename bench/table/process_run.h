@@ -45,7 +45,8 @@ struct TimedRun {
 TimedRun runTimed(const ProcessSpec& spec);
 
 // Side by side: each spec runs once unmeasured, then `runs` rounds in which
-// each runs once, in turn; seconds[i][r] is spec i's time in round r.
+// each runs once, in turn (every other round in the opposite order);
+// seconds[i][r] is spec i's time in round r.
 struct Rounds {
     std::vector<std::vector<double>> seconds;
     std::string error; // a run that did not end with status 0
