@@ -7,6 +7,7 @@
 #   scripts/run-bench.sh --runs 9   more runs of each whole-process figure
 #   scripts/run-bench.sh --smoke    tiny sizes, once: shows that everything starts
 #
+# The table goes to standard output, the build's progress to standard error.
 # Besides what the build needs it uses strace (to count index reads) and node
 # with npm (for the general-purpose reader, installed from the npm registry at
 # the version bench/npm/package-lock.json pins, into bench/npm/node_modules/).
@@ -32,7 +33,7 @@ if [ ${#missing[@]} -ne 0 ]; then
 fi
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DJ6_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_table
+cmake --build "$build" --target bench_table >&2
 
 (cd "$top/bench/npm" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 
