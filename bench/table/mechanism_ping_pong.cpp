@@ -1,65 +1,63 @@
 #include "bench/table/mechanism_ping_pong.h"
 
-#include "dbaux/link/link_channel.h"
-
 #include <chrono>
 #include <csignal>
+#include <new>
+#include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace benchtable {
 
-namespace ch = dbaux::channel;
+namespace {
+
+// The sides' own values in the word; the peer ends when it is given kStop.
+constexpr turn::Word kHost = 1;
+constexpr turn::Word kPeer = 2;
+constexpr turn::Word kStop = 3;
+constexpr std::size_t kPage = 4096;
+
+} // namespace
 
 MechanismPingPong::MechanismPingPong() {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+    void* page = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) {
         return;
     }
+    word_ = new (page) turn::Word(kHost);
     const pid_t parent = ::getpid();
     peer_ = ::fork();
     if (peer_ == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(ends[0]);
         if (::getppid() != parent) {
             ::_exit(0);
         }
-        // Answers every resume with a return call, as dbaux ends a request.
-        ch::Message message;
-        while (ch::receiveMessage(ends[1], message) == ch::Received::Message) {
-            ch::Message answer;
-            answer.kind = ch::kReturnCall;
-            if (!ch::sendMessage(ends[1], answer)) {
-                break;
-            }
+        // Answers every hand-over at once, as a dbaux with nothing to do would.
+        turn::Side peer(*word_);
+        while (turn::owner(peer.await(kHost).value) != kStop) {
+            peer.handOver(kHost);
         }
         ::_exit(0);
     }
-    ::close(ends[1]);
-    channel_ = ends[0];
 }
 
 MechanismPingPong::~MechanismPingPong() {
-    if (channel_ >= 0) {
-        ::close(channel_); // the peer's receive ends
-    }
     if (peer_ > 0) {
+        turn::Side(*word_).handOver(kStop);
         ::waitpid(peer_, nullptr, 0);
+    }
+    if (word_ != nullptr) {
+        ::munmap(word_, kPage);
     }
 }
 
 double MechanismPingPong::roundTrip(int count) {
-    ch::Message resume;
-    resume.kind = ch::kResume;
-    ch::Message answer;
+    turn::Side host(*word_);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        if (!ch::sendMessage(channel_, resume) ||
-            ch::receiveMessage(channel_, answer) != ch::Received::Message) {
-            return 0;
-        }
+        host.handOver(kPeer);
+        host.await(kPeer);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / count;

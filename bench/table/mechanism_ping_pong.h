@@ -1,9 +1,11 @@
 // A bare ping-pong over the link's own hand-over mechanism, without the
 // block, the requests or the database: what a round trip through the link
-// cannot go below while it uses that mechanism. Today the mechanism is the
-// channel of dbaux's link layer (link_channel.h): a sequenced-packet socket
-// pair carrying 16-byte messages.
+// cannot go below while it uses that mechanism. The mechanism is the link's
+// turn word (common/turn_word.h): a word in a shared page that the waiting
+// side spins on, then sleeps on as a futex.
 #pragma once
+
+#include "common/turn_word.h"
 
 #include <sys/types.h>
 
@@ -22,7 +24,7 @@ class MechanismPingPong {
     double roundTrip(int count);
 
   private:
-    int channel_ = -1;
+    turn::Word* word_ = nullptr;
     pid_t peer_ = -1;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace dbase {
 
@@ -133,20 +134,42 @@ DbFile* wrap(std::FILE* stream) {
     return file;
 }
 
+// Opens name in mode, looking it up as DOS would when no file has exactly
+// that name. On failure errno tells why the open of the name itself failed.
+std::FILE* open_as_dos_finds(const char* name, const char* mode) {
+    if (name == nullptr || *name == '\0') {
+        errno = ENOENT;
+        return nullptr;
+    }
+    std::FILE* stream = std::fopen(name, mode);
+    if (stream == nullptr && errno == ENOENT) {
+        char found[kPathMax];
+        if (find_ignoring_case(name, found)) {
+            stream = std::fopen(found, mode);
+        } else {
+            errno = ENOENT; // the directory scan may have left another code
+        }
+    }
+    return stream;
+}
+
 FileOpener g_opener = open_existing_file;
 
 } // namespace
 
 DbFile* open_existing_file(const char* name) {
-    if (name == nullptr || *name == '\0') {
+    return wrap(open_as_dos_finds(name, "r+b"));
+}
+
+DbFile* open_read_only_file(const char* name) {
+    std::FILE* stream = open_as_dos_finds(name, "rb");
+    // A directory opens for reading on Linux but yields no bytes: refuse it
+    // here, where the reason can still be told.
+    struct stat status {};
+    if (stream != nullptr && (fstat(fileno(stream), &status) != 0 || S_ISDIR(status.st_mode))) {
+        std::fclose(stream);
+        errno = EISDIR;
         return nullptr;
-    }
-    std::FILE* stream = std::fopen(name, "r+b");
-    if (stream == nullptr && errno == ENOENT) {
-        char found[kPathMax];
-        if (find_ignoring_case(name, found)) {
-            stream = std::fopen(found, "r+b");
-        }
     }
     return wrap(stream);
 }

@@ -48,6 +48,12 @@ constexpr std::size_t kFileObjectCharge = 64;
 // Null when no such file can be opened.
 DbFile* open_existing_file(const char* name);
 
+// The same lookup, for reading only: nothing can be written through the file
+// (so a close that would write end marks must not be asked of it), and a
+// file without write permission opens. Null when the file cannot be opened,
+// with errno telling why (EISDIR for a directory).
+DbFile* open_read_only_file(const char* name);
+
 // How db_open opens its files; tests install one that wraps the real files.
 using FileOpener = DbFile* (*)(const char* name);
 void set_file_opener(FileOpener opener); // null restores open_existing_file

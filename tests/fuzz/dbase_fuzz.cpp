@@ -3,10 +3,9 @@
 //
 // Input: a word giving the data file's length, the data file, then the
 // index file; the last 8 bytes (when there are enough) are a search text.
+#include "database_input.h"
 #include "dbaux/dbase/database.h"
 #include "dbaux/dbase/db_file.h"
-#include "fuzz_input.h"
-#include "scratch_dir.h"
 
 #include <cstring>
 #include <set>
@@ -62,15 +61,7 @@ void closeLeftOpen() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzing::scratchDir();
-    fuzzing::InputCursor input(data, size);
-    const std::size_t dataLength = input.word() % 8192;
-    fuzzing::writeFile("F.DBF", input.take(dataLength));
-    const auto rest = input.rest();
-    const std::size_t textLength = rest.size() >= 8 ? 8 : 0;
-    fuzzing::writeFile("F.NDX", rest.first(rest.size() - textLength));
-    const std::string text(reinterpret_cast<const char*>(rest.data() + rest.size() - textLength),
-                           textLength);
+    const std::string text = fuzzing::writeDatabaseFiles(data, size);
 
     dbase::set_fatal_hook(throwReport);
     dbase::set_file_opener(openTracked);
