@@ -29,18 +29,23 @@ class TrackedFile final : public dbase::DbFile {
         openFiles().erase(this);
         delete file_;
     }
-    std::size_t read(void* into, std::size_t count) override { return file_->read(into, count); }
     std::size_t write(const void* from, std::size_t count) override {
         return file_->write(from, count);
     }
     bool seek(std::int64_t offset, Origin origin) override { return file_->seek(offset, origin); }
     std::int64_t tell() override { return file_->tell(); }
+    std::int64_t size() override { return file_->size(); }
     bool flush() override { return file_->flush(); }
     bool close() override { return file_->close(); }
 
     static std::set<TrackedFile*>& openFiles() {
         static std::set<TrackedFile*> files;
         return files;
+    }
+
+  protected:
+    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
+        return file_->read_at(offset, into, count);
     }
 
   private:

@@ -159,6 +159,65 @@ TEST_F(Dbaux, TheRoundOfOpenSkipReadFindwineClose) {
     }
 }
 
+// An index updated record by record keeps equal keys in the order they came,
+// whatever their record numbers: "skip" follows the order of the index, from
+// the open and from a "findwine", at two and three levels.
+TEST_F(Dbaux, SkipFollowsEqualKeysInTheOrderOfTheIndex) {
+    struct Shape {
+        const char* what;
+        std::size_t records, names;
+    };
+    const Shape shapes[] = {{"two levels", 200, 5}, {"three levels", 1500, 30}};
+    initialise();
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        // Record n holds its number; the keys came in a scrambled record order.
+        testsupport::DbfSpec plan;
+        plan.fields = {{"NAME", 'C', 10, 0, 0}, {"SERIAL", 'C', 5, 0, 0}};
+        std::vector<testsupport::NdxEntry> entries;
+        for (std::size_t i = 0; i < shape.records; ++i) {
+            const std::size_t n = i * 7919 % shape.records + 1;
+            const std::string name = "N" + std::to_string(100 + n % shape.names);
+            entries.push_back({name, 0.0, static_cast<std::uint16_t>(n), {}});
+        }
+        for (std::size_t n = 1; n <= shape.records; ++n) {
+            plan.records.push_back(
+                {"N" + std::to_string(100 + n % shape.names), std::to_string(n)});
+        }
+        testsupport::NdxSpec ndx;
+        ndx.key_size = 12;
+        testsupport::ndx_sort(entries, ndx.key_size, false, testsupport::NdxEqualKeys::AsGiven);
+        const testsupport::NdxImage image = testsupport::ndx_build(ndx, entries);
+        ASSERT_EQ(image.depth, std::string(shape.what) == "two levels" ? 2 : 3);
+        testsupport::write_file(dir.file("RUNS.DBF"), testsupport::dbf_image(plan));
+        testsupport::write_file(dir.file("RUNSX.NDX"), image.bytes);
+        Strings expected;
+        for (const testsupport::NdxEntry& entry : entries) {
+            expected.push_back("1:4:" + std::to_string(entry.recno));
+        }
+
+        // Every record read after each skip, to the end and from a find on.
+        const auto skipToTheEnd = [&] {
+            Strings met;
+            while (ask("skip").second == Strings{"1:4:ok"} && met.size() <= shape.records) {
+                met.push_back(ask("read", {s("SERIAL")}).second.at(0));
+            }
+            return met;
+        };
+        ASSERT_EQ(ask("open", {s("RUNS"), s("RUNSX")}).second, Strings{"1:4:ok"});
+        EXPECT_EQ(skipToTheEnd(), expected);
+        for (std::size_t name = 0; name < shape.names; name += 4) {
+            const std::string key = "N" + std::to_string(100 + name);
+            ASSERT_EQ(ask("findwine", {s(key), s(""), s("")}).second, Strings{"1:4:ok"}) << key;
+            const std::string found = ask("read", {s("SERIAL")}).second.at(0);
+            const auto at = std::find(expected.begin(), expected.end(), found);
+            ASSERT_NE(at, expected.end()) << key;
+            EXPECT_EQ(skipToTheEnd(), Strings(at + 1, expected.end())) << key;
+        }
+        ASSERT_EQ(ask("close").second, Strings{"1:4:ok"});
+    }
+}
+
 TEST_F(Dbaux, ALongTextIsCutTo79AndReadsLeaveNothingBehind) {
     testsupport::DbfSpec plan;
     plan.fields = {{"KEY", 'C', 4, 0, 0}, {"TEXT", 'C', 120, 0, 0}, {"OK", 'L', 1, 0, 0}};
