@@ -5,6 +5,7 @@
 #include "bench/table/setup.h"
 #include "bench/table/table.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -20,11 +21,23 @@ using namespace benchtable;
 
 constexpr const char* kUsage =
     "usage: bench_table --programs DIR --bench-programs DIR --work DIR [--npm DIR]\n"
-    "                   [--runs N] [--build TEXT] [--smoke]\n"
+    "                   [--runs N] [--build TEXT] [--smoke] [--only SECTION]\n"
     "  Generates its databases in --work, times dbaux, j6host and confman (from\n"
     "  --programs) against their yardsticks and prints one Markdown table.\n"
     "  --npm names bench/npm with its packages installed; --smoke runs tiny sizes\n"
-    "  once, only to show that everything starts.\n";
+    "  once, only to show that everything starts; --only runs one section: link,\n"
+    "  scans, finds, readers or confman.\n";
+
+struct Section {
+    const char* name;
+    void (*add)(Setup&, Table&);
+};
+
+constexpr Section kSections[] = {{"link", addLinkRows},
+                                 {"scans", addScanRows},
+                                 {"finds", addFindRows},
+                                 {"readers", addReaderRows},
+                                 {"confman", addConfmanRows}};
 
 std::string processorName() {
     std::ifstream in("/proc/cpuinfo");
@@ -93,6 +106,7 @@ ProcessSpec Setup::node(const std::string& script, const std::vector<std::string
 int main(int argc, char** argv) {
     Setup setup;
     std::string build = "as configured";
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -108,6 +122,8 @@ int main(int argc, char** argv) {
             setup.runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--build" && hasValue) {
             build = argv[++i];
+        } else if (arg == "--only" && hasValue) {
+            only = argv[++i];
         } else if (arg == "--smoke") {
             setup.smoke = true;
         } else if (arg == "--help") {
@@ -118,7 +134,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (setup.programs.empty() || setup.benchPrograms.empty() || setup.work.empty()) {
+    const bool known = std::any_of(std::begin(kSections), std::end(kSections),
+                                   [&only](const Section& s) { return only == s.name; });
+    if (setup.programs.empty() || setup.benchPrograms.empty() || setup.work.empty() ||
+        (!only.empty() && !known)) {
         std::cerr << kUsage;
         return 2;
     }
@@ -146,11 +165,11 @@ int main(int argc, char** argv) {
     }
 
     Table table;
-    addLinkRows(setup, table);
-    addScanRows(setup, table);
-    addFindRows(setup, table);
-    addReaderRows(setup, table);
-    addConfmanRows(setup, table);
+    for (const Section& section : kSections) {
+        if (only.empty() || only == section.name) {
+            section.add(setup, table);
+        }
+    }
 
     utsname system{};
     ::uname(&system);
