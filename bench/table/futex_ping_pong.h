@@ -20,6 +20,7 @@ class FutexPingPong {
     FutexPingPong& operator=(const FutexPingPong&) = delete;
 
     bool started() const { return peer_ > 0; }
+    pid_t peer() const { return peer_; }
 
     // Seconds per round trip (a hand-over to the peer and its hand-back),
     // over count round trips.

@@ -19,6 +19,7 @@ class LinkRoundTrip {
 
     // Empty when the database is open and requests can be measured.
     const std::string& error() const { return error_; }
+    pid_t dbaux() const { return session_->pid(); }
 
     struct Times {
         double skip = 0; // seconds per skip request

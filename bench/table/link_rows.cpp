@@ -1,5 +1,6 @@
 // Request round trips through j6host's library and dbaux, set against bare
 // ping-pongs of the link's own mechanism and of the spinning futex hand-over.
+#include "bench/table/cpu_pair.h"
 #include "bench/table/futex_ping_pong.h"
 #include "bench/table/link_round_trip.h"
 #include "bench/table/mechanism_ping_pong.h"
@@ -17,10 +18,17 @@ void addLinkRows(Setup& setup, Table& table) {
     const int mechanismTrips = setup.smoke ? 100 : 1000;
     const int pairs = std::min(db.records, setup.smoke ? 50 : 1000);
 
+    const CpuPair cpus;
     FutexPingPong futex;
     FutexPingPong sleeping(0);
     MechanismPingPong mechanism;
     LinkRoundTrip link(setup.programs + "/dbaux", db);
+    for (const pid_t other : {futex.peer(), sleeping.peer(), mechanism.peer(), link.dbaux()}) {
+        if (other > 0 && cpus.pinned() && !cpus.pinToOther(other)) {
+            table.failed("request round trip", "the other side could not be pinned");
+            return;
+        }
+    }
     if (!futex.started() || !sleeping.started() || !mechanism.started() || !link.error().empty()) {
         table.failed("request round trip",
                      link.error().empty() ? "a peer could not start" : link.error());
@@ -40,6 +48,10 @@ void addLinkRows(Setup& setup, Table& table) {
         return;
     }
     setup.futexRoundTrip = median(futexTimes);
+    table.note(cpus.pinned()
+                   ? "The link rows run this side on processor " + std::to_string(cpus.host()) +
+                         " and the other side on " + std::to_string(cpus.other()) + "."
+                   : "The link rows could not pin their two sides.");
     const std::string futexText = "spinning futex ping-pong, " + duration(setup.futexRoundTrip);
     const std::string mechanismText =
         "bare ping-pong of the link's mechanism, " + duration(median(mechanismTimes));

@@ -19,6 +19,7 @@ class MechanismPingPong {
     MechanismPingPong& operator=(const MechanismPingPong&) = delete;
 
     bool started() const { return peer_ > 0; }
+    pid_t peer() const { return peer_; }
 
     // Seconds per round trip, over count round trips.
     double roundTrip(int count);
