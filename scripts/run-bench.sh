@@ -3,7 +3,7 @@
 # (a Release build of its own), and prints the one table of every speed and
 # memory figure, measured side by side in one run (docs/benchmarks.md):
 #
-#   scripts/run-bench.sh            the whole table (under a minute)
+#   scripts/run-bench.sh            the whole table (under a minute once built)
 #   scripts/run-bench.sh --runs 9   more runs of each whole-process figure
 #   scripts/run-bench.sh --smoke    tiny sizes, once: shows that everything starts
 #
