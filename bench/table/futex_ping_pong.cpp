@@ -1,5 +1,7 @@
 #include "bench/table/futex_ping_pong.h"
 
+#include "bench/table/process_run.h"
+
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -7,7 +9,6 @@
 #include <linux/futex.h>
 #include <new>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,18 +83,14 @@ FutexPingPong::FutexPingPong(int spinLimit) : spinLimit_(spinLimit) {
         return;
     }
     shared_ = new (memory) Shared;
-    const pid_t parent = ::getpid();
-    peer_ = ::fork();
-    if (peer_ == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) {
-            ::_exit(0);
-        }
-        while (shared_->waitWhile(kHost, spinLimit) != kStop) {
-            shared_->handOver(kHost);
-        }
-        ::_exit(0);
-    }
+    peer_ = startPeer(
+        [](void* context) {
+            const FutexPingPong& self = *static_cast<const FutexPingPong*>(context);
+            while (self.shared_->waitWhile(kHost, self.spinLimit_) != kStop) {
+                self.shared_->handOver(kHost);
+            }
+        },
+        this);
 }
 
 FutexPingPong::~FutexPingPong() {

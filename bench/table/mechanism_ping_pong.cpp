@@ -1,10 +1,11 @@
 #include "bench/table/mechanism_ping_pong.h"
 
+#include "bench/table/process_run.h"
+
 #include <chrono>
 #include <csignal>
 #include <new>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,20 +27,15 @@ MechanismPingPong::MechanismPingPong() {
         return;
     }
     word_ = new (page) turn::Word(kHost);
-    const pid_t parent = ::getpid();
-    peer_ = ::fork();
-    if (peer_ == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) {
-            ::_exit(0);
-        }
-        // Answers every hand-over at once, as a dbaux with nothing to do would.
-        turn::Side peer(*word_);
-        while (turn::owner(peer.await(kHost).value) != kStop) {
-            peer.handOver(kHost);
-        }
-        ::_exit(0);
-    }
+    // The peer answers every hand-over at once, as a dbaux with nothing to do would.
+    peer_ = startPeer(
+        [](void* word) {
+            turn::Side peer(*static_cast<turn::Word*>(word));
+            while (turn::owner(peer.await(kHost).value) != kStop) {
+                peer.handOver(kHost);
+            }
+        },
+        word_);
 }
 
 MechanismPingPong::~MechanismPingPong() {

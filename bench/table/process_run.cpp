@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -221,6 +222,19 @@ WatchedRun runWatched(const ProcessSpec& spec) {
         ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(deliver));
     }
     return run;
+}
+
+pid_t startPeer(void (*serve)(void* context), void* context) {
+    const pid_t parent = ::getpid();
+    const pid_t peer = ::fork();
+    if (peer == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() == parent) {
+            serve(context);
+        }
+        ::_exit(0);
+    }
+    return peer;
 }
 
 long peakOf(const WatchedRun& run, const std::string& name) {

@@ -79,4 +79,8 @@ long peakOf(const WatchedRun& run, const std::string& name);
 // The exit status that a wait status stands for: the code, or 128 + signal.
 int exitStatusOf(int waitStatus);
 
+// Forks a peer process that dies with this one and runs serve, then ends;
+// its process id, or -1 when it could not be made.
+pid_t startPeer(void (*serve)(void* context), void* context);
+
 } // namespace benchtable
