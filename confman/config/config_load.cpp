@@ -4,11 +4,17 @@
 
 #include "common/le_bytes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace confman {
@@ -23,13 +29,15 @@ constexpr const char* MENU_TABLE_READ_ERROR = "MenuTable read count error.";
 constexpr const char* CMD_MENU_ALLOCATION_ERROR = "CmdMenu allocation error.";
 constexpr const char* CMD_MENU_READ_ERROR = "CmdMenu read count error.";
 
-// The file open for one read; closed when it goes out of scope.
+// The file open for one read, read in large slices: a file of thousands of
+// small records costs a few system calls, and each record is taken straight
+// from the slice. Closed when it goes out of scope.
 class InputFile {
   public:
-    explicit InputFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+    explicit InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~InputFile() {
-        if (file_ != nullptr) {
-            std::fclose(file_);
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
     }
     InputFile(const InputFile&) = delete;
@@ -39,13 +47,34 @@ class InputFile {
     // this system but cannot be read).
     bool readable() const {
         struct stat info {};
-        return file_ != nullptr && fstat(fileno(file_), &info) == 0 && !S_ISDIR(info.st_mode);
+        return fd_ >= 0 && ::fstat(fd_, &info) == 0 && !S_ISDIR(info.st_mode);
     }
 
     // Reads into bytes as far as the file goes; returns the number read. The
     // bytes not read keep their values.
     std::size_t read(std::span<std::uint8_t> bytes) {
-        return bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file_);
+        std::size_t done = 0;
+        while (done < bytes.size() && (next_ < end_ || fill(1))) {
+            const std::size_t take = std::min(bytes.size() - done, end_ - next_);
+            std::memcpy(bytes.data() + done, slice_.get() + next_, take);
+            next_ += take;
+            done += take;
+        }
+        return done;
+    }
+
+    // The next N bytes of the file, valid until the next read; empty when
+    // the file ends before them.
+    template <std::size_t N>
+    std::optional<std::span<const std::uint8_t, N>> next() {
+        static_assert(N <= SLICE_SIZE);
+        if (end_ - next_ < N && !fill(N)) {
+            next_ = end_;
+            return std::nullopt;
+        }
+        const std::span<const std::uint8_t, N> bytes(slice_.get() + next_, N);
+        next_ += N;
+        return bytes;
     }
 
     // Reads a word; complete tells whether both of its bytes were there. A
@@ -57,7 +86,33 @@ class InputFile {
     }
 
   private:
-    std::FILE* file_;
+    static constexpr std::size_t SLICE_SIZE = 64 * 1024;
+
+    // Reads on until at least `wanted` bytes are waiting in the slice; false
+    // when the file ends first. A read error ends the file there.
+    bool fill(std::size_t wanted) {
+        if (!slice_) {
+            slice_.reset(new std::uint8_t[SLICE_SIZE]);
+        }
+        std::memmove(slice_.get(), slice_.get() + next_, end_ - next_);
+        end_ -= next_;
+        next_ = 0;
+        while (end_ < wanted && fd_ >= 0 && !ended_) {
+            const ssize_t got = ::read(fd_, slice_.get() + end_, SLICE_SIZE - end_);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            ended_ = got <= 0;
+            end_ += ended_ ? 0 : static_cast<std::size_t>(got);
+        }
+        return end_ >= wanted;
+    }
+
+    int fd_;
+    std::unique_ptr<std::uint8_t[]> slice_;
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
 };
 
 LoadResult damaged(const char* text) {
@@ -75,11 +130,11 @@ const char* readMenuTables(InputFile& file, std::int16_t count, std::vector<Menu
         return MENU_TABLE_ALLOCATION_ERROR;
     }
     for (std::int16_t i = 0; i < count; ++i) {
-        std::array<std::uint8_t, MenuTable::SIZE> bytes{};
-        if (file.read(bytes) != bytes.size()) {
+        const auto bytes = file.next<MenuTable::SIZE>();
+        if (!bytes) {
             return MENU_TABLE_READ_ERROR;
         }
-        menus.push_back(Menu{MenuTable(bytes), {}});
+        menus.push_back(Menu{MenuTable(*bytes), {}});
     }
     return nullptr;
 }
@@ -98,11 +153,11 @@ const char* readMenuEntries(InputFile& file, Menu& menu) {
         return CMD_MENU_ALLOCATION_ERROR;
     }
     for (std::int16_t i = 0; i < count; ++i) {
-        std::array<std::uint8_t, CmdMenu::SIZE> bytes{};
-        if (file.read(bytes) != bytes.size()) {
+        const auto bytes = file.next<CmdMenu::SIZE>();
+        if (!bytes) {
             return CMD_MENU_READ_ERROR;
         }
-        menu.entries.emplace_back(bytes);
+        menu.entries.emplace_back(*bytes);
     }
     return nullptr;
 }

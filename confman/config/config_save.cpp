@@ -5,12 +5,13 @@
 namespace confman {
 
 SaveResult saveConfiguration(const ConfigImage& image, const std::string& path) {
-    std::vector<std::uint8_t> contents;
     std::string reason;
-    if (!encodeConfiguration(image, contents, reason)) {
+    if (!canEncode(image, reason)) {
         return {false, reason};
     }
-    return replaceFileContents(path, contents, systemFileCalls());
+    // Encoded straight into the new file: a large image is not copied whole first.
+    return replaceFileContents(
+        path, [&image](ByteSink& sink) { return encodeInto(image, sink); }, systemFileCalls());
 }
 
 } // namespace confman

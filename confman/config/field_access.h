@@ -5,8 +5,10 @@
 #include "common/record_layout.h"
 #include "confman/config/text_slot.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +23,14 @@ struct ColorPair {
     std::uint8_t back = 0;
     bool operator==(const ColorPair&) const = default;
 };
+
+// A record's bytes as a value, copied once (no zero-filling first).
+template <std::size_t N>
+std::array<std::uint8_t, N> copyOf(std::span<const std::uint8_t, N> bytes) {
+    std::array<std::uint8_t, N> copy; // every byte is written here
+    std::memcpy(copy.data(), bytes.data(), N);
+    return copy;
+}
 
 inline std::span<const std::uint8_t> slot(std::span<const std::uint8_t> bytes, RecordField f) {
     assert(f.offset + f.size <= bytes.size());

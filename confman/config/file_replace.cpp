@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace confman {
@@ -130,6 +132,62 @@ bool writeAll(int fd, std::span<const std::uint8_t> contents, FileSystemCalls& c
     return true;
 }
 
+// Gathers the pieces of the contents into large writes to the new file.
+class ChunkedFileSink final : public ByteSink {
+  public:
+    ChunkedFileSink(int fd, FileSystemCalls& calls) : fd_(fd), calls_(calls) {}
+
+    bool put(std::span<const std::uint8_t> bytes) override {
+        if (chunk_ && bytes.size() < CHUNK_SIZE - used_) {
+            std::memcpy(chunk_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+            return true;
+        }
+        while (!bytes.empty()) {
+            if (used_ == 0 && bytes.size() >= CHUNK_SIZE) {
+                return send(bytes); // nothing to gather: written as it is
+            }
+            if (!chunk_) {
+                chunk_.reset(new std::uint8_t[CHUNK_SIZE]);
+            }
+            const std::size_t take = std::min(bytes.size(), CHUNK_SIZE - used_);
+            std::memcpy(chunk_.get() + used_, bytes.data(), take);
+            used_ += take;
+            bytes = bytes.subspan(take);
+            if (used_ == CHUNK_SIZE && !flush()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Writes what is gathered; false with error() set when a write fails.
+    bool flush() {
+        const std::size_t used = used_;
+        used_ = 0;
+        return used == 0 || send(std::span<const std::uint8_t>(chunk_.get(), used));
+    }
+
+    int error() const { return error_; }
+
+  private:
+    static constexpr std::size_t CHUNK_SIZE = 64 * 1024;
+
+    bool send(std::span<const std::uint8_t> bytes) {
+        if (!writeAll(fd_, bytes, calls_)) {
+            error_ = errno;
+            return false;
+        }
+        return true;
+    }
+
+    int fd_;
+    FileSystemCalls& calls_;
+    std::unique_ptr<std::uint8_t[]> chunk_;
+    std::size_t used_ = 0;
+    int error_ = 0;
+};
+
 // Makes the rename itself lasting; a failure here no longer affects the result.
 void syncDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
@@ -142,6 +200,12 @@ void syncDirectory(const std::string& directory) {
 } // namespace
 
 SaveResult replaceFileContents(const std::string& path, std::span<const std::uint8_t> contents,
+                               FileSystemCalls& calls) {
+    return replaceFileContents(
+        path, [contents](ByteSink& sink) { return sink.put(contents); }, calls);
+}
+
+SaveResult replaceFileContents(const std::string& path, const ContentsWriter& contents,
                                FileSystemCalls& calls) {
     const Target target = findTarget(path);
     if (target.error != 0) {
@@ -184,7 +248,11 @@ SaveResult replaceFileContents(const std::string& path, std::span<const std::uin
         return abandon(errno);
     }
 
-    if (!writeAll(fd, contents, calls) || calls.sync(fd) != 0) {
+    ChunkedFileSink sink(fd, calls);
+    if (!contents(sink) || !sink.flush()) {
+        return abandon(sink.error() != 0 ? sink.error() : EIO);
+    }
+    if (calls.sync(fd) != 0) {
         return abandon(errno);
     }
     const int closing = fd;

@@ -3,10 +3,12 @@
 // is written and on the disk.
 #pragma once
 
+#include "confman/config/byte_sink.h"
 #include "confman/config/config_store.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -28,12 +30,22 @@ class FileSystemCalls {
 // The calls as the system makes them.
 FileSystemCalls& systemFileCalls();
 
-// Puts contents in place of the file at path. A symbolic link is followed:
-// the file it points to is replaced and the link stays. The new file keeps
-// the old one's permission bits (and owner, where allowed); a file that did
-// not exist gets 0666 less the umask. An existing file that may not be
-// written is refused. On failure the old file is untouched, no new file is
-// left behind, and reason tells why in the system's words.
+// Writes a file's contents into the sink it is given, in order; false when
+// the sink refused a piece.
+using ContentsWriter = std::function<bool(ByteSink&)>;
+
+// Puts what contents writes in place of the file at path. The pieces are
+// gathered into large writes as they come, so the whole file is never held
+// twice. A symbolic link is followed: the file it points to is replaced and
+// the link stays. The new file keeps the old one's permission bits (and
+// owner, where allowed); a file that did not exist gets 0666 less the umask.
+// An existing file that may not be written is refused. On failure the old
+// file is untouched, no new file is left behind, and reason tells why in the
+// system's words.
+SaveResult replaceFileContents(const std::string& path, const ContentsWriter& contents,
+                               FileSystemCalls& calls);
+
+// The same for contents already in memory.
 SaveResult replaceFileContents(const std::string& path, std::span<const std::uint8_t> contents,
                                FileSystemCalls& calls);
 

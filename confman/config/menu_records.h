@@ -27,7 +27,8 @@ class MenuTable {
     static constexpr std::size_t SIZE = menu_table_layout::SIZE;
 
     MenuTable() = default;
-    explicit MenuTable(std::span<const std::uint8_t, SIZE> bytes);
+    // Inline, so that a load of thousands of records copies each in place.
+    explicit MenuTable(std::span<const std::uint8_t, SIZE> bytes) : bytes_(field::copyOf(bytes)) {}
 
     std::span<const std::uint8_t, SIZE> bytes() const { return bytes_; }
 
@@ -63,7 +64,7 @@ class CmdMenu {
     static constexpr std::size_t SIZE = cmd_menu_layout::SIZE;
 
     CmdMenu() = default;
-    explicit CmdMenu(std::span<const std::uint8_t, SIZE> bytes);
+    explicit CmdMenu(std::span<const std::uint8_t, SIZE> bytes) : bytes_(field::copyOf(bytes)) {}
 
     // An entry as the menu editor inserts it: all zero but "No prompt".
     static CmdMenu inserted();

@@ -107,6 +107,17 @@ constexpr int kFastFailuresForHangup = 50;
 
 const char* const kTooSmallNotice = "Please enlarge the terminal to at least 80 x 25.";
 
+// Cursor styles of the terminals' DECSCUSR sequence: the insert and the
+// overwrite cursor.
+constexpr int kSteadyBlock = 2;
+constexpr int kSteadyUnderline = 4;
+
+// A string capability of the terminal's description, or nothing.
+const char* stringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value == nullptr || value == reinterpret_cast<const char*>(-1) ? nullptr : value;
+}
+
 } // namespace
 
 void restoreTerminal() {
@@ -128,6 +139,11 @@ struct TerminalConsole::State {
     bool drawnValid = false; // false: the terminal's content is unknown
     std::map<std::pair<int, int>, short> pairs;
     std::array<struct sigaction, kEndingSignals.size()> previous{};
+    // The terminal's cursor style sequences (DECSCUSR), when its description
+    // has them, and the style last set (-1: none yet).
+    const char* setCursorStyle = nullptr;
+    const char* resetCursorStyle = nullptr;
+    int cursorStyle = -1;
 };
 
 TerminalConsole::TerminalConsole(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -167,6 +183,10 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
     meta(stdscr, TRUE);
     set_escdelay(kEscapeDelayMs);
     curs_set(0);
+    // Very visible (curs_set 2) is only a blinking cursor on most terminals:
+    // the cursor's shape needs the style sequence.
+    state->setCursorStyle = stringCapability("Ss");
+    state->resetCursorStyle = stringCapability("Se");
     if (has_colors() && start_color() == OK && COLORS >= 8) {
         use_default_colors();
         state->colour = true;
@@ -187,6 +207,10 @@ void TerminalConsole::stop() {
         return;
     }
     state_->active = false;
+    if (state_->cursorStyle >= 0 && state_->resetCursorStyle != nullptr) {
+        putp(state_->resetCursorStyle);
+        std::fflush(stdout);
+    }
     curs_set(1);
     endwin();
     delscreen(state_->screen);
@@ -279,12 +303,27 @@ void TerminalConsole::draw(bool full) {
     const bool cursorOnScreen = cursor.row >= 0 && cursor.row < SCREEN_ROWS && cursor.column >= 0 &&
                                 cursor.column < SCREEN_COLUMNS;
     if (cursor.visible && cursorOnScreen) {
-        curs_set(cursor.shape == CursorShape::Block ? 2 : 1);
+        showCursorShape(cursor.shape);
         wmove(stdscr, cursor.row, cursor.column);
     } else {
         curs_set(0);
     }
     wrefresh(stdscr);
+}
+
+void TerminalConsole::showCursorShape(CursorShape shape) {
+    State& s = *state_;
+    if (s.setCursorStyle == nullptr) {
+        curs_set(shape == CursorShape::Block ? 2 : 1);
+        return;
+    }
+    curs_set(1);
+    const int style = shape == CursorShape::Block ? kSteadyBlock : kSteadyUnderline;
+    if (style != s.cursorStyle) {
+        putp(tiparm(s.setCursorStyle, style));
+        std::fflush(stdout); // putp writes through stdio, the screen's updates do not
+        s.cursorStyle = style;
+    }
 }
 
 void TerminalConsole::handleResize() {

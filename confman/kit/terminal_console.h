@@ -38,6 +38,8 @@ class TerminalConsole final : public Console {
     struct State;
     explicit TerminalConsole(std::unique_ptr<State> state);
     void draw(bool full);
+    // Shows the cursor as a block (insert) or an underline (overwrite).
+    void showCursorShape(CursorShape shape);
     void handleResize();
     void handleSignal(int signal);
     std::optional<int> afterEscape();

@@ -1,5 +1,6 @@
 // Saving replaces the file only once the whole new file is on the disk; any
 // failure leaves the old file byte for byte and says why.
+#include "confman/config/config_encode.h"
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "confman/config/file_replace.h"
@@ -328,6 +329,60 @@ TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {
     ASSERT_EQ(file.size(), defaultFileBytes().size() + 6);
     EXPECT_EQ(Bytes(file.begin() + 2102, file.begin() + 2108), (Bytes{'a', 'b', 'c', 'x', 0, 0}));
     EXPECT_EQ(file[2108], 4); // the menu count follows
+}
+
+// Far more than one write's worth: 200 menus of 16 entries, every entry
+// different, so a piece written twice or out of place shows.
+ConfigImage largeImage() {
+    ConfigImage image = defaultImage();
+    image.menus.clear();
+    for (int m = 0; m < 200; ++m) {
+        Menu menu;
+        menu.header.setTitle("Menu " + std::to_string(m));
+        for (int e = 0; e < 16; ++e) {
+            CmdMenu entry = CmdMenu::inserted();
+            entry.setTitle("entry " + std::to_string(m) + "." + std::to_string(e));
+            entry.setCommand("command " + std::to_string(m * 16 + e));
+            menu.entries.push_back(entry);
+        }
+        image.menus.push_back(menu);
+    }
+    return image;
+}
+
+TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
+    const ConfigImage image = largeImage();
+    Bytes expected;
+    std::string reason;
+    ASSERT_TRUE(encodeConfiguration(image, expected, reason));
+    ASSERT_GT(expected.size(), 400'000u);
+
+    testing::TempDir dir;
+    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
+    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), expected);
+
+    ConfigImage loaded;
+    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::Loaded);
+    ASSERT_EQ(loaded.menus.size(), 200u);
+    EXPECT_EQ(loaded.menus[199].entries[15].command(), "command 3199");
+    Bytes again;
+    ASSERT_TRUE(encodeConfiguration(loaded, again, reason));
+    EXPECT_EQ(again, expected);
+}
+
+TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
+    testing::TempDir dir;
+    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    DiskFullCalls calls(100'000);
+    if (!calls.ready()) {
+        GTEST_SKIP() << "/dev/full is not available";
+    }
+    const ConfigImage image = largeImage();
+    const SaveResult result = replaceFileContents(
+        dir.file("j6.cfg"), [&image](ByteSink& sink) { return encodeInto(image, sink); }, calls);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, std::strerror(ENOSPC));
+    ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
 }
 
 } // namespace

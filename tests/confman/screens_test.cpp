@@ -551,17 +551,30 @@ TEST(ScreenCopyBack, FieldsAScreenDoesNotOfferKeepTheirValues) {
     }
 }
 
-TEST(ScreenCopyBack, PositionAndSizeAreCheckedEachAgainstItsOwnRange) {
+TEST(ScreenCopyBack, NumbersAreCheckedEachAgainstItsOwnRange) {
     struct RangeCase {
-        int field; // on the Display window screen
+        int field;
         const char* typed;
         const char* message;
+        Opener open = windowScreen(WindowId::Display);
     };
+    const char* const scrollRange = "Number must be from 0 to 999.";
     const RangeCase cases[] = {
-        {9, "24", "Number must be from 0 to 23."}, {10, "80", "Number must be from 0 to 79."},
-        {11, "0", "Number must be from 1 to 24."}, {11, "25", "Number must be from 1 to 24."},
-        {12, "0", "Number must be from 1 to 80."}, {9, "-1", "Number must be from 0 to 23."},
+        {9, "24", "Number must be from 0 to 23."},
+        {10, "80", "Number must be from 0 to 79."},
+        {11, "0", "Number must be from 1 to 24."},
+        {11, "25", "Number must be from 1 to 24."},
+        {12, "0", "Number must be from 1 to 80."},
+        {9, "-1", "Number must be from 0 to 23."},
         {9, "1.", "Decimal point not allowed."},
+        // Every scroll buffer size takes 0 to 999 lines.
+        {2, "-1", scrollRange},
+        {2, "-99", scrollRange, windowScreen(WindowId::Question)},
+        {2, "-1", scrollRange, confman::configurePanels},
+        {3, "-5", scrollRange, confman::configurePanels},
+        {4, "-50", scrollRange, confman::configurePanels},
+        {5, "-1", scrollRange, confman::configurePanels},
+        {8, "-1", scrollRange, confman::configureConsultation},
     };
     for (const RangeCase& c : cases) {
         ScreenRun run;
@@ -573,9 +586,17 @@ TEST(ScreenCopyBack, PositionAndSizeAreCheckedEachAgainstItsOwnRange) {
         });
         run.console.press(key::ESC); // refused as well: the field is still wrong
         run.console.press(key::F5).type("5").press(key::F10);
-        run.open(windowScreen(WindowId::Display));
+        run.open(c.open);
         EXPECT_EQ(run.console.stepsLeft(), 0u) << c.typed;
         EXPECT_EQ(changedOffsets(before, run.image).size(), 1u) << c.typed; // the 5 alone
+    }
+    // Both ends of the scroll sizes' range pass.
+    for (const char* const typed : {"0", "999"}) {
+        ScreenRun run;
+        toField(run.console, 2).press(key::F5).type(typed).press(key::F10);
+        run.open(confman::configurePanels);
+        EXPECT_EQ(run.console.stepsLeft(), 0u) << typed;
+        EXPECT_EQ(wordOf(run.image, rec::REASONING_SCROLL_SIZE), std::stoi(typed));
     }
     // No check joins two fields: row 20 with height 15, and width 80, are stored.
     ScreenRun run;

@@ -242,6 +242,45 @@ TEST(Terminal, MenuKeysUnderTmuxAndXtermDescriptions) {
     }
 }
 
+// Ins switches a field between overwrite (an underline cursor) and insert (a
+// block): the terminal is told the cursor's style, not just "very visible",
+// which most terminals show as a blinking cursor of the same shape. Leaving
+// confman gives the terminal its own style back.
+TEST(Terminal, InsertAndOverwriteShowTheirCursorShapes) {
+    const std::string underline = "\x1b[4 q";
+    const std::string block = "\x1b[2 q";
+    for (const char* term : {"tmux-256color", "xterm-256color"}) {
+        TempDir dir;
+        PaneOptions options;
+        options.term = term;
+        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        ASSERT_TRUE(t.started());
+        ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+        EXPECT_EQ(t.output().find(underline), std::string::npos) << term; // no cursor yet
+        t.sendKeys({"g"});
+        ASSERT_TRUE(t.waitForText(2, 24, "GENERAL PARAMETER CONFIGURATION"));
+        ASSERT_TRUE(t.waitUntil([&] { return t.output().find(underline) != std::string::npos; }))
+            << term;
+        const std::size_t overwrite = t.output().find(underline);
+        t.sendKeys({"Insert"});
+        ASSERT_TRUE(t.waitUntil([&] {
+            return t.output().find(block, overwrite) != std::string::npos;
+        })) << term;
+        const std::size_t insert = t.output().find(block, overwrite);
+        t.sendKeys({"Insert"});
+        ASSERT_TRUE(t.waitUntil([&] {
+            return t.output().find(underline, insert) != std::string::npos;
+        })) << term;
+        t.sendKeys({"Escape", "End", "Enter"});
+        ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+        t.sendKeys({"n"});
+        EXPECT_EQ(t.waitForExit(), 0) << term;
+        // Both descriptions reset the style with the steady block.
+        const std::string all = t.outputOfAtLeast(insert);
+        EXPECT_GT(all.rfind(block), all.rfind(underline)) << term;
+    }
+}
+
 TEST(Terminal, AResizeShowsANoticeWhileTooSmallThenRedrawsTheSameScreen) {
     TempDir dir;
     TmuxDriver t(dir.path().string(), CONFMAN, {});

@@ -20,6 +20,9 @@ constexpr RecordField label(WindowLabel which) {
     return detail::labelField(win::LABELS, which);
 }
 
+// The lines a window keeps for scrolling back: what its three digits can say, never below 0.
+constexpr FieldRangeSpec SCROLL_SIZE_RANGE{0, 999};
+
 constexpr ScreenText PANELS_TEXTS[] = {
     {6, 9, "COLOR"},
     {6, 44, "SCROLL BUFFER SIZE"},
@@ -30,10 +33,10 @@ constexpr ScreenText PANELS_TEXTS[] = {
 constexpr ScreenField PANELS_FIELDS[] = {
     {8, 1, "Foreground Color:", K::ForeColor, 15, {rec::PANELS_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
     {9, 1, "Background Color:", K::BackColor, 15, {rec::PANELS_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
-    {8, 46, "Reasoning Window:", K::Number, 3, {rec::REASONING_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
-    {9, 49, "Events Window:", K::Number, 3, {rec::EVENTS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
-    {10, 45, "Conclusion Window:", K::Number, 3, {rec::CONCLUSION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
-    {11, 48, "Options Window:", K::Number, 3, {rec::OPTIONS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
+    {8, 46, "Reasoning Window:", K::Number, 3, {rec::REASONING_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {9, 49, "Events Window:", K::Number, 3, {rec::EVENTS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {10, 45, "Conclusion Window:", K::Number, 3, {rec::CONCLUSION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {11, 48, "Options Window:", K::Number, 3, {rec::OPTIONS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
     {17, 45, "Foreground Color:", K::ForeColor, 15, {rec::PANELS_BORDER_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_FORE},
     {18, 45, "Background Color:", K::BackColor, 15, {rec::PANELS_BORDER_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_BACK},
 };
@@ -63,7 +66,7 @@ constexpr ScreenField CONSULTATION_FIELDS[] = {
     {14, 4, "Background Color:", K::BackColor, 15, {backgroundOf(rec::CONSULTATION_COLORS), S::Byte, 0, 0, OTHER_BACKGROUNDS}, PROMPT_COLOR, HELP_BACK},
     {18, 6, "Top Level Prompt:", K::Text, 30, {rec::TOP_LEVEL_PROMPT, S::Text}, PROMPT_STRING_30, HELP_TOP_LEVEL_PROMPT},
     {19, 3, "Consultation Prompt:", K::Text, 30, {rec::CONSULTATION_PROMPT, S::Text}, PROMPT_STRING_30, HELP_CONSULTATION_PROMPT},
-    {8, 49, "Consultation Window:", K::Number, 3, {rec::CONSULTATION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
+    {8, 49, "Consultation Window:", K::Number, 3, {rec::CONSULTATION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
 };
 // clang-format on
 
@@ -76,7 +79,7 @@ constexpr ScreenText WINDOW_TEXTS[] = {
 constexpr ScreenField WINDOW_FIELDS_IN_ORDER[] = {
     {7, 2, "Foreground Color:", K::ForeColor, 15, {win::FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
     {8, 2, "Background Color:", K::BackColor, 15, {win::BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
-    {9, 0, "Scroll Buffer Size:", K::Number, 3, {win::SCROLL_BUFFER_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, std::nullopt, Offer::WhenScrollSize},
+    {9, 0, "Scroll Buffer Size:", K::Number, 3, {win::SCROLL_BUFFER_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE, Offer::WhenScrollSize},
     {7, 38, "Top Left:", K::Text, 30, {label(WindowLabel::TopLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
     {8, 37, "Top Right:", K::Text, 30, {label(WindowLabel::TopRight), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
     {9, 35, "Bottom Left:", K::Text, 30, {label(WindowLabel::BottomLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},

@@ -1,0 +1,108 @@
+// confman: load and save of a large configuration against the bare write
+// sequence, and start-up to the first drawn bar menu against a bare
+// full-screen program.
+#include "bench/table/config_timing.h"
+#include "bench/table/samples.h"
+#include "bench/table/screen_timing.h"
+#include "bench/table/setup.h"
+#include "bench/table/table.h"
+
+#include <filesystem>
+
+namespace benchtable {
+
+namespace {
+
+constexpr int kMenus = 200;
+constexpr int kEntries = 16;
+constexpr double kTitleSeconds = 2.0; // the title box stays this long
+
+void addSaveRow(const Setup& setup, Table& table, const MenuConfiguration& config) {
+    const int rounds = setup.smoke ? 3 : 41;
+    std::vector<double> ours, bare;
+    for (int round = -1; round < rounds; ++round) {
+        // Every other round the other goes first: a write that follows another
+        // waits on the disk differently.
+        double loadAndSave = 0;
+        double replace = 0;
+        if (round % 2 == 0) {
+            loadAndSave = loadAndSaveSeconds(config);
+            replace = bareReplaceSeconds(config);
+        } else {
+            replace = bareReplaceSeconds(config);
+            loadAndSave = loadAndSaveSeconds(config);
+        }
+        if (loadAndSave < 0 || replace < 0) {
+            table.failed("load and save", "a load, a save or a bare write failed");
+            return;
+        }
+        if (round >= 0) {
+            ours.push_back(loadAndSave);
+            bare.push_back(replace);
+        }
+    }
+    const double r = pairedRatio(ours, bare);
+    table.add({"load and save of " + std::to_string(kMenus) + " menus of " +
+                   std::to_string(kEntries) + " entries (" + count(config.bytes.size()) + " bytes)",
+               duration(median(ours)),
+               "write, fsync, rename, directory fsync, " + duration(median(bare)), ratio(r),
+               atMost(r, 1.1, "at most 1.1x")});
+}
+
+void addStartRows(const Setup& setup, Table& table, const std::string& directory) {
+    const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    const ProcessSpec confman{{setup.programs + "/confman"}, directory, terminal, {}};
+    const ProcessSpec bare{{setup.benchPrograms + "/bench_bare_screen"}, directory, terminal, {}};
+    const int rounds = setup.smoke ? 1 : setup.runs;
+    std::vector<double> toTitle, toBar, bareFirst;
+    for (int round = 0; round < rounds; ++round) {
+        if (!setup.smoke) {
+            const ScreenTimes times =
+                timeScreens(confman, {"J.6 Configuration Manager", "Configure J.6 windows"}, 10);
+            if (!times.error.empty()) {
+                table.failed("confman start", times.error);
+                return;
+            }
+            toTitle.push_back(times.shown[0]);
+            toBar.push_back(times.shown[1] - kTitleSeconds);
+        }
+        const ScreenTimes first = timeScreens(bare, {"bare screen drawn"}, 10);
+        if (!first.error.empty()) {
+            table.failed("bare full-screen start", first.error);
+            return;
+        }
+        bareFirst.push_back(first.shown[0]);
+    }
+    const std::string bareText =
+        "bare full-screen program's first screen, " + duration(median(bareFirst));
+    if (setup.smoke) {
+        table.add(
+            {"bare full-screen program's first screen", duration(median(bareFirst)), "", "", {}});
+        return;
+    }
+    const double bar = median(toBar);
+    table.add({"start to the first drawn bar menu, less the 2 s title box", duration(bar), bareText,
+               ratio(pairedRatio(toBar, bareFirst)), below(bar, 0.05, "under 50 ms")});
+    table.add({"of which start to the title box",
+               duration(median(toTitle)),
+               bareText,
+               ratio(pairedRatio(toTitle, bareFirst)),
+               {}});
+}
+
+} // namespace
+
+void addConfmanRows(Setup& setup, Table& table) {
+    table.section("confman");
+    const std::string directory = setup.file("confman");
+    std::filesystem::create_directories(directory);
+    MenuConfiguration config;
+    if (!writeMenuConfiguration(directory, kMenus, kEntries, config)) {
+        table.failed("confman", "the configuration could not be written");
+        return;
+    }
+    addSaveRow(setup, table, config);
+    addStartRows(setup, table, directory);
+}
+
+} // namespace benchtable
