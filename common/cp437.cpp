@@ -6,16 +6,16 @@ namespace cp437 {
 namespace {
 
 // Screen glyphs of bytes 0x00-0x1F; 0x00 shows as a blank cell.
-constexpr std::array<char32_t, 32> kLowGlyphs = {
+constexpr std::array<char32_t, 32> LOW_GLYPHS = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
     0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
 };
 
-constexpr char32_t kDeleteGlyph = 0x2302; // byte 0x7F
+constexpr char32_t DELETE_GLYPH = 0x2302; // byte 0x7F
 
 // Bytes 0x80-0xFF.
-constexpr std::array<char32_t, 128> kHigh = {
+constexpr std::array<char32_t, 128> HIGH_GLYPHS = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
     0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
     0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
@@ -34,7 +34,7 @@ struct Alias {
     char32_t unicode;
     std::uint8_t byte;
 };
-constexpr std::array<Alias, 5> kAliases = {{
+constexpr std::array<Alias, 5> ALIASES = {{
     {0x03B2, 0xE1}, // Greek small beta for sharp s
     {0x03BC, 0xE6}, // Greek small mu for micro sign
     {0x2126, 0xEA}, // ohm sign for capital omega
@@ -46,35 +46,35 @@ constexpr std::array<Alias, 5> kAliases = {{
 
 char32_t toUnicode(std::uint8_t b, Controls controls) {
     if (b < 0x20) {
-        return controls == Controls::AsControls ? char32_t{b} : kLowGlyphs[b];
+        return controls == Controls::AS_CONTROLS ? char32_t{b} : LOW_GLYPHS[b];
     }
     if (b == 0x7F) {
-        return controls == Controls::AsControls ? char32_t{0x7F} : kDeleteGlyph;
+        return controls == Controls::AS_CONTROLS ? char32_t{0x7F} : DELETE_GLYPH;
     }
     if (b < 0x80) {
         return char32_t{b};
     }
-    return kHigh[b - 0x80];
+    return HIGH_GLYPHS[b - 0x80];
 }
 
 std::optional<std::uint8_t> fromUnicode(char32_t c) {
     if (c < 0x80) {
         return static_cast<std::uint8_t>(c);
     }
-    for (std::size_t i = 1; i < kLowGlyphs.size(); ++i) {
-        if (kLowGlyphs[i] == c) {
+    for (std::size_t i = 1; i < LOW_GLYPHS.size(); ++i) {
+        if (LOW_GLYPHS[i] == c) {
             return static_cast<std::uint8_t>(i);
         }
     }
-    if (c == kDeleteGlyph) {
+    if (c == DELETE_GLYPH) {
         return std::uint8_t{0x7F};
     }
-    for (std::size_t i = 0; i < kHigh.size(); ++i) {
-        if (kHigh[i] == c) {
+    for (std::size_t i = 0; i < HIGH_GLYPHS.size(); ++i) {
+        if (HIGH_GLYPHS[i] == c) {
             return static_cast<std::uint8_t>(0x80 + i);
         }
     }
-    for (const Alias& alias : kAliases) {
+    for (const Alias& alias : ALIASES) {
         if (alias.unicode == c) {
             return alias.byte;
         }

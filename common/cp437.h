@@ -14,19 +14,19 @@ namespace cp437 {
 // How bytes 0x00-0x1F and 0x7F are shown. On a PC screen they are glyphs
 // (0x11 is a left-pointing triangle); in running text (a report with line
 // ends) they are the control characters they stand for.
-enum class Controls { AsGlyphs, AsControls };
+enum class Controls { AS_GLYPHS, AS_CONTROLS };
 
-// The Unicode character that byte b shows on a PC screen (AsGlyphs; 0x00 is
-// a blank) or stands for in text (AsControls).
-char32_t toUnicode(std::uint8_t b, Controls controls = Controls::AsGlyphs);
+// The Unicode character that byte b shows on a PC screen (AS_GLYPHS; 0x00 is
+// a blank) or stands for in text (AS_CONTROLS).
+char32_t toUnicode(std::uint8_t b, Controls controls = Controls::AS_GLYPHS);
 
 // The byte that shows character c, or nothing when code page 437 has none.
 // Both the glyphs and the control characters of 0x01-0x1F map back.
 std::optional<std::uint8_t> fromUnicode(char32_t c);
 
 // UTF-8 text of a run of code page 437 bytes.
-std::string toUtf8(std::span<const std::uint8_t> bytes, Controls controls = Controls::AsGlyphs);
-std::string toUtf8(std::string_view bytes, Controls controls = Controls::AsGlyphs);
+std::string toUtf8(std::span<const std::uint8_t> bytes, Controls controls = Controls::AS_GLYPHS);
+std::string toUtf8(std::string_view bytes, Controls controls = Controls::AS_GLYPHS);
 
 // Appends the UTF-8 encoding of c to out.
 void appendUtf8(std::string& out, char32_t c);

@@ -5,7 +5,11 @@
 // code does not depend on the host's alignment or endianness. An offset that
 // does not fit the span is a programming error (the offsets are constants next
 // to each record), so it is caught by assert, not reported as a file fault.
+// Each helper also takes a record's field (record_layout.h), whose size must
+// be the helper's width.
 #pragma once
+
+#include "common/record_layout.h"
 
 #include <cassert>
 #include <cstddef>
@@ -56,6 +60,46 @@ inline void put32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32
     for (std::size_t i = 0; i < 4; ++i) {
         bytes[offset + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
     }
+}
+
+inline std::uint8_t get8(std::span<const std::uint8_t> bytes, layout::RecordField field) {
+    assert(field.size == 1);
+    return get8(bytes, field.offset);
+}
+
+inline std::uint16_t get16(std::span<const std::uint8_t> bytes, layout::RecordField field) {
+    assert(field.size == 2);
+    return get16(bytes, field.offset);
+}
+
+inline std::int16_t getS16(std::span<const std::uint8_t> bytes, layout::RecordField field) {
+    assert(field.size == 2);
+    return getS16(bytes, field.offset);
+}
+
+inline std::uint32_t get32(std::span<const std::uint8_t> bytes, layout::RecordField field) {
+    assert(field.size == 4);
+    return get32(bytes, field.offset);
+}
+
+inline void put8(std::span<std::uint8_t> bytes, layout::RecordField field, std::uint8_t value) {
+    assert(field.size == 1);
+    put8(bytes, field.offset, value);
+}
+
+inline void put16(std::span<std::uint8_t> bytes, layout::RecordField field, std::uint16_t value) {
+    assert(field.size == 2);
+    put16(bytes, field.offset, value);
+}
+
+inline void putS16(std::span<std::uint8_t> bytes, layout::RecordField field, std::int16_t value) {
+    assert(field.size == 2);
+    putS16(bytes, field.offset, value);
+}
+
+inline void put32(std::span<std::uint8_t> bytes, layout::RecordField field, std::uint32_t value) {
+    assert(field.size == 4);
+    put32(bytes, field.offset, value);
 }
 
 } // namespace le

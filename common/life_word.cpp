@@ -8,8 +8,8 @@
 
 namespace life {
 
-static_assert(kWaiters == FUTEX_WAITERS && kOwnerDied == FUTEX_OWNER_DIED &&
-              kIdMask == FUTEX_TID_MASK);
+static_assert(WAITERS == FUTEX_WAITERS && OWNER_DIED == FUTEX_OWNER_DIED &&
+              ID_MASK == FUTEX_TID_MASK);
 
 namespace {
 
@@ -21,16 +21,16 @@ robust_list lifeEntry;
 
 } // namespace
 
-int registerLifeWord(Word& word) {
+bool registerLifeWord(Word& word) {
     const auto tid = static_cast<Word>(::gettid());
-    std::atomic_ref<Word>(word).store(tid & kIdMask, std::memory_order_release);
+    std::atomic_ref<Word>(word).store(tid & ID_MASK, std::memory_order_release);
     lifeEntry.next = &listHead.list;
     listHead.list.next = &lifeEntry;
     // The kernel finds the word at this distance from the entry.
     listHead.futex_offset = static_cast<long>(reinterpret_cast<std::uintptr_t>(&word) -
                                               reinterpret_cast<std::uintptr_t>(&lifeEntry));
     listHead.list_op_pending = nullptr;
-    return ::syscall(SYS_set_robust_list, &listHead, sizeof listHead) == 0 ? 1 : 0;
+    return ::syscall(SYS_set_robust_list, &listHead, sizeof listHead) == 0;
 }
 
 std::optional<turn::Watch> watchLife(Word& word, Word id) {
@@ -39,18 +39,18 @@ std::optional<turn::Watch> watchLife(Word& word, Word id) {
     // A few tries: the word changes only at the death, or by a peer that
     // breaks the rules, and neither may keep the watcher here.
     for (int tries = 0;; ++tries) {
-        if ((v & (kIdMask | kOwnerDied)) != (id & kIdMask)) {
+        if ((v & (ID_MASK | OWNER_DIED)) != (id & ID_MASK)) {
             return std::nullopt;
         }
-        if ((v & kWaiters) != 0 || tries == 4) {
+        if ((v & WAITERS) != 0 || tries == 4) {
             // A peer that keeps changing the word breaks the rules: its
             // death may then go unnoticed, and only the caller's deadline
             // holds.
             return turn::Watch{&word, v};
         }
-        if (life.compare_exchange_weak(v, v | kWaiters, std::memory_order_acq_rel,
+        if (life.compare_exchange_weak(v, v | WAITERS, std::memory_order_acq_rel,
                                        std::memory_order_acquire)) {
-            return turn::Watch{&word, v | kWaiters};
+            return turn::Watch{&word, v | WAITERS};
         }
     }
 }

@@ -25,7 +25,7 @@ void pause() {
 // This CPU as the word's CPU bits.
 Word cpuBits() {
     const int cpu = ::sched_getcpu();
-    return cpu >= 0 && cpu < 0xFFFF ? static_cast<Word>(cpu + 1) << kCpuShift : 0;
+    return cpu >= 0 && cpu < 0xFFFF ? static_cast<Word>(cpu + 1) << CPU_SHIFT : 0;
 }
 
 std::atomic_ref<Word> atomic(Word& word) {
@@ -71,16 +71,16 @@ long futexWaitEither(Word& first, Word firstValue, Word& second, Word secondValu
 // plain wait on the turn word in short slices, with the watched word looked
 // at between them.
 std::atomic<bool> noVectoredWait{false};
-constexpr auto kWatchSlice = std::chrono::milliseconds(10);
+constexpr auto WATCH_SLICE = std::chrono::milliseconds(10);
 
 Awaited wait(Word& word, Word waiting, const Watch* watch, std::optional<Deadline> deadline,
              int spinPauses) {
     auto turnWord = atomic(word);
-    auto waits = [waiting](Word v) { return ((v & kTurnBits) & ~kSleeping) == waiting; };
+    auto waits = [waiting](Word v) { return ((v & TURN_BITS) & ~SLEEPING) == waiting; };
     for (int i = 0; i < spinPauses; ++i) {
         const Word v = turnWord.load(std::memory_order_acquire);
         if (!waits(v)) {
-            return {Woke::Changed, v};
+            return {Woke::CHANGED, v};
         }
         pause();
     }
@@ -91,18 +91,18 @@ Awaited wait(Word& word, Word waiting, const Watch* watch, std::optional<Deadlin
     for (;;) {
         Word v = turnWord.load(std::memory_order_acquire);
         if (!waits(v)) {
-            return {Woke::Changed, v};
+            return {Woke::CHANGED, v};
         }
         if (watch != nullptr &&
             atomic(*watch->word).load(std::memory_order_acquire) != watch->value) {
-            return {Woke::WatchChanged, v};
+            return {Woke::WATCH_CHANGED, v};
         }
-        if ((v & kSleeping) == 0) {
-            if (!turnWord.compare_exchange_weak(v, v | kSleeping, std::memory_order_acq_rel,
+        if ((v & SLEEPING) == 0) {
+            if (!turnWord.compare_exchange_weak(v, v | SLEEPING, std::memory_order_acq_rel,
                                                 std::memory_order_acquire)) {
                 continue;
             }
-            v |= kSleeping;
+            v |= SLEEPING;
         }
         long r = 0;
         if (watch != nullptr && !noVectoredWait.load(std::memory_order_relaxed)) {
@@ -112,7 +112,7 @@ Awaited wait(Word& word, Word waiting, const Watch* watch, std::optional<Deadlin
                 continue;
             }
         } else if (watch != nullptr) {
-            Deadline slice = std::chrono::steady_clock::now() + kWatchSlice;
+            Deadline slice = std::chrono::steady_clock::now() + WATCH_SLICE;
             const bool last = deadline && *deadline <= slice;
             if (last) {
                 slice = *deadline;
@@ -127,7 +127,7 @@ Awaited wait(Word& word, Word waiting, const Watch* watch, std::optional<Deadlin
         }
         if (r < 0 && errno == ETIMEDOUT) {
             v = turnWord.load(std::memory_order_acquire);
-            return {waits(v) ? Woke::TimedOut : Woke::Changed, v};
+            return {waits(v) ? Woke::TIMED_OUT : Woke::CHANGED, v};
         }
     }
 }
@@ -135,9 +135,9 @@ Awaited wait(Word& word, Word waiting, const Watch* watch, std::optional<Deadlin
 } // namespace
 
 Word Side::handOver(Word to) {
-    const Word old = atomic(*m_word).exchange(to | cpuBits(), std::memory_order_acq_rel);
-    if ((old & kSleeping) != 0) {
-        futexWake(*m_word);
+    const Word old = atomic(*word_).exchange(to | cpuBits(), std::memory_order_acq_rel);
+    if ((old & SLEEPING) != 0) {
+        futexWake(*word_);
     }
     return old;
 }
@@ -145,10 +145,10 @@ Word Side::handOver(Word to) {
 Awaited Side::await(Word waiting, const Watch* watch, std::optional<Deadline> deadline,
                     int spinPauses) {
     // The other side cannot run on this CPU while this side spins on it.
-    const bool sameCpu = m_peerCpu != 0 && m_peerCpu == cpuBits();
-    const Awaited a = wait(*m_word, waiting, watch, deadline, sameCpu ? 0 : spinPauses);
-    if (a.how == Woke::Changed) {
-        m_peerCpu = a.value & ~kTurnBits;
+    const bool sameCpu = peerCpu_ != 0 && peerCpu_ == cpuBits();
+    const Awaited a = wait(*word_, waiting, watch, deadline, sameCpu ? 0 : spinPauses);
+    if (a.how == Woke::CHANGED) {
+        peerCpu_ = a.value & ~TURN_BITS;
     }
     return a;
 }

@@ -5,7 +5,7 @@
 //
 // Why spin first: waking a process that sleeps on another core costs tens of
 // microseconds, while a peer that answers at once does so in well under one.
-// kSpinPauses pause instructions (about 46 us on the machine the link was
+// SPIN_PAUSES pause instructions (about 46 us on the machine the link was
 // measured on, close to what one sleep and wake-up costs there) catch every
 // quick answer; a slow one costs the spin and then a wake-up, at most twice
 // the best possible wait.
@@ -19,12 +19,12 @@
 //
 //   BITS    MEANING
 //   0-7     the side whose turn it is (the two sides' own values, not 0)
-//   8       kSleeping: the waiting side sleeps on the word; the hand-over wakes it
+//   8       SLEEPING: the waiting side sleeps on the word; the hand-over wakes it
 //   9-15    0
 //   16-31   the CPU the last hand-over was made on, plus 1 (0: not known)
 //
 // Nothing here trusts the word: a waiter waits only while bits 0-15 hold
-// exactly the value it waits on (with or without kSleeping), and gives any
+// exactly the value it waits on (with or without SLEEPING), and gives any
 // other value back to its caller to judge. The CPU bits only choose between
 // spinning and sleeping.
 //
@@ -42,16 +42,16 @@ using Word = std::uint32_t;
 using Deadline = std::chrono::steady_clock::time_point;
 
 // Added to the waited-on value by a waiter that sleeps.
-constexpr Word kSleeping = 0x100;
-constexpr Word kTurnBits = 0xFFFF; // the side and kSleeping; the rest is the CPU
-constexpr int kCpuShift = 16;
+constexpr Word SLEEPING = 0x100;
+constexpr Word TURN_BITS = 0xFFFF; // the side and SLEEPING; the rest is the CPU
+constexpr int CPU_SHIFT = 16;
 
 // Pause instructions a waiter spins before it sleeps.
-constexpr int kSpinPauses = 2000;
+constexpr int SPIN_PAUSES = 2000;
 
-// The side whose turn a value gives (kSleeping and the CPU taken off).
+// The side whose turn a value gives (SLEEPING and the CPU taken off).
 constexpr Word owner(Word value) {
-    return value & kTurnBits & ~kSleeping;
+    return value & TURN_BITS & ~SLEEPING;
 }
 
 // A second word whose change also ends a wait: the other side's life word
@@ -62,20 +62,20 @@ struct Watch {
 };
 
 enum class Woke {
-    Changed,      // the word no longer holds the waited-on value
-    WatchChanged, // the watched word no longer holds its value
-    TimedOut,     // the deadline passed first
+    CHANGED,       // the word no longer holds the waited-on value
+    WATCH_CHANGED, // the watched word no longer holds its value
+    TIMED_OUT,     // the deadline passed first
 };
 
 struct Awaited {
-    Woke how = Woke::Changed;
+    Woke how = Woke::CHANGED;
     Word value = 0; // the turn word as last read
 };
 
 // One side's use of a turn word.
 class Side {
   public:
-    explicit Side(Word& word) : m_word(&word) {}
+    explicit Side(Word& word) : word_(&word) {}
 
     // Stores `to` (with this CPU) in the word and wakes the other side when
     // it sleeps there. Returns the value it replaced, so the caller can check
@@ -87,13 +87,13 @@ class Side {
     // this CPU, then sleeps on the word until it changes, the watched word
     // changes or the deadline passes. No deadline: no limit.
     Awaited await(Word waiting, const Watch* watch = nullptr,
-                  std::optional<Deadline> deadline = std::nullopt, int spinPauses = kSpinPauses);
+                  std::optional<Deadline> deadline = std::nullopt, int spinPauses = SPIN_PAUSES);
 
-    Word& word() const { return *m_word; }
+    Word& word() const { return *word_; }
 
   private:
-    Word* m_word;
-    Word m_peerCpu = 0; // the CPU bits of the other side's last hand-over
+    Word* word_;
+    Word peerCpu_ = 0; // the CPU bits of the other side's last hand-over
 };
 
 } // namespace turn

@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
         {"Rioja", "15.25", "?", "La Rioja"},
     };
     stock.date = {6, 15, 87}; // month, day, year less 1900: 15 June 1987
-    const std::size_t end = kDbfHeaderSize + stock.records.size() * dbf_record_length(stock);
+    const std::size_t end = DBF_HEADER_SIZE + stock.records.size() * dbfRecordLength(stock);
     stock.trailer = std::string(1024 - end % 1024, '\x1A');
 
     NdxSpec index;
-    index.key_size = 22; // NAME is 20 characters wide
+    index.keySize = 22; // NAME is 20 characters wide
     index.expression = "NAME";
     index.seed = 0; // no stale bytes
     std::vector<NdxEntry> entries;
@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
         entries.push_back(
             NdxEntry{stock.records[i][0], 0.0, static_cast<std::uint16_t>(i + 1), {}});
     }
-    ndx_sort(entries, index.key_size, false);
+    ndxSort(entries, index.keySize, false);
 
-    if (!write_file(dir + "/STOCK.DBF", dbf_image(stock)) ||
-        !write_file(dir + "/STOCKX.NDX", ndx_build(index, entries).bytes)) {
+    if (!writeFile(dir + "/STOCK.DBF", dbfImage(stock)) ||
+        !writeFile(dir + "/STOCKX.NDX", ndxBuild(index, entries).bytes)) {
         std::fprintf(stderr, "make_stock_example: cannot write into %s\n", dir.c_str());
         return 1;
     }

@@ -20,7 +20,7 @@ namespace j6host {
 namespace {
 
 // How long a dbaux that was told to end (or killed) may take to do so.
-constexpr std::chrono::seconds kReapLimit{5};
+constexpr std::chrono::seconds REAP_LIMIT{5};
 
 std::string hex4(std::uint16_t v) {
     char text[8];
@@ -35,7 +35,7 @@ std::string farText(Far p) {
 // The host's environment without any link entry of its own, and dbaux's.
 std::vector<std::string> childEnvironment(const std::string& link) {
     std::vector<std::string> env;
-    const std::string prefix = std::string(kLinkVariable) + "=";
+    const std::string prefix = std::string(LINK_VARIABLE) + "=";
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) {
             env.emplace_back(*e);
@@ -48,26 +48,26 @@ std::vector<std::string> childEnvironment(const std::string& link) {
 } // namespace
 
 Session::Session(SessionOptions options)
-    : m_options(std::move(options)), m_handover(m_memory.page()) {}
+    : options_(std::move(options)), handover_(memory_.page()) {}
 
 Session::~Session() {
     close();
 }
 
 void Session::setOptions(std::uint8_t options) {
-    block()[block::kOptions] = options;
+    le::put8(block(), block_layout::OPTIONS, options);
 }
 
 void Session::setAbortRequest(std::uint8_t value) {
-    block()[block::kAbortRequest] = value;
+    le::put8(block(), block_layout::ABORT_REQUEST, value);
 }
 
 std::string Session::howItEnded() const {
-    return m_exitStatus < 0 ? "still running" : describeWaitStatus(m_waitStatus);
+    return exitStatus_ < 0 ? "still running" : describeWaitStatus(waitStatus_);
 }
 
 std::string Session::timeoutText() const {
-    const long long ms = m_options.timeout ? m_options.timeout->count() : 0;
+    const long long ms = options_.timeout ? options_.timeout->count() : 0;
     char text[32];
     if (ms % 1000 == 0) {
         std::snprintf(text, sizeof text, "%lld s", ms / 1000);
@@ -79,22 +79,22 @@ std::string Session::timeoutText() const {
 
 Reply Session::send(const Request& request) {
     Reply reply;
-    if (!m_memory.ok()) {
-        fail(reply, Outcome::LinkError, "the shared area could not be made");
+    if (!memory_.ok()) {
+        fail(reply, Outcome::LINK_ERROR, "the shared area could not be made");
         return reply;
     }
-    if (m_ended || (m_pid > 0 && !m_waiting)) {
-        reply.outcome = Outcome::NotSent;
+    if (ended_ || (pid_ > 0 && !waiting_)) {
+        reply.outcome = Outcome::NOT_SENT;
         reply.error = "dbaux has ended: " + howItEnded();
         return reply;
     }
-    reply.outcome = Outcome::NotSent;
+    reply.outcome = Outcome::NOT_SENT;
     if (!writeRequest(area(), request, reply.error)) {
         return reply;
     }
     const std::optional<Clock::time_point> deadline =
-        m_options.timeout ? std::optional(Clock::now() + *m_options.timeout) : std::nullopt;
-    if (m_pid < 0) {
+        options_.timeout ? std::optional(Clock::now() + *options_.timeout) : std::nullopt;
+    if (pid_ < 0) {
         if (!start(reply, deadline)) {
             return reply;
         }
@@ -102,11 +102,11 @@ Reply Session::send(const Request& request) {
         // The resume loads what dbaux saved as its resume point.
         Words resume{};
         for (std::size_t i = 0; i < resume.size(); ++i) {
-            resume[i] = le::get16(block(), block::kResume + 2 * i);
+            resume[i] = le::get16(block(), block_layout::RESUME.offset + 2 * i);
         }
-        m_waiting = false;
-        if (!m_handover.give(message::kResume, resume)) {
-            fail(reply, Outcome::LinkError, "dbaux changed the turn word while it waited");
+        waiting_ = false;
+        if (!handover_.give(message::RESUME, resume)) {
+            fail(reply, Outcome::LINK_ERROR, "dbaux changed the turn word while it waited");
             return reply;
         }
     }
@@ -115,47 +115,48 @@ Reply Session::send(const Request& request) {
 }
 
 bool Session::start(Reply& reply, std::optional<Clock::time_point> deadline) {
-    m_handover.prepareStart();
+    handover_.prepareStart();
     // dbaux closes its end of this pipe once its life word is set: from then
     // on its death wakes the host (host_handover.h).
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) {
-        fail(reply, Outcome::LinkError, std::string("cannot start dbaux: ") + std::strerror(errno));
+        fail(reply, Outcome::LINK_ERROR,
+             std::string("cannot start dbaux: ") + std::strerror(errno));
         return false;
     }
-    const std::string link = "area=" + std::to_string(m_memory.fd()) + ",psp=" + hex4(area::kPsp) +
+    const std::string link = "area=" + std::to_string(memory_.fd()) + ",psp=" + hex4(area::PSP) +
                              ",ready=" + std::to_string(ready[1]);
-    const Started started = startChild(ChildSpec{m_options.dbauxPath,
+    const Started started = startChild(ChildSpec{options_.dbauxPath,
                                                  childEnvironment(link),
-                                                 {m_memory.fd(), ready[1]},
-                                                 m_options.workingDirectory});
+                                                 {memory_.fd(), ready[1]},
+                                                 options_.workingDirectory});
     ::close(ready[1]);
     if (started.pid < 0) {
         ::close(ready[0]);
-        fail(reply, Outcome::LinkError,
-             "cannot start dbaux (" + m_options.dbauxPath + "): " + started.error);
+        fail(reply, Outcome::LINK_ERROR,
+             "cannot start dbaux (" + options_.dbauxPath + "): " + started.error);
         return false;
     }
-    m_pid = started.pid;
+    pid_ = started.pid;
     const bool closed = awaitClosed(ready[0], deadline);
     ::close(ready[0]);
     if (!closed) {
-        fail(reply, Outcome::TimedOut,
+        fail(reply, Outcome::TIMED_OUT,
              "dbaux did not take up the link within " + timeoutText() + "; it was ended");
         return false;
     }
-    if (!m_handover.alive(m_pid)) {
+    if (!handover_.alive(pid_)) {
         // It ended, or it is a program that does not take up the link.
-        const std::optional<int> ws = waitForExit(m_pid, std::chrono::seconds(1));
+        const std::optional<int> ws = waitForExit(pid_, std::chrono::seconds(1));
         if (!ws) {
-            fail(reply, Outcome::LinkError,
-                 "the program " + m_options.dbauxPath + " did not take up the link; it was ended");
+            fail(reply, Outcome::LINK_ERROR,
+                 "the program " + options_.dbauxPath + " did not take up the link; it was ended");
             return false;
         }
-        m_ended = true;
-        m_waitStatus = *ws;
-        m_exitStatus = exitStatusOf(*ws);
-        reply.outcome = Outcome::Died;
+        ended_ = true;
+        waitStatus_ = *ws;
+        exitStatus_ = exitStatusOf(*ws);
+        reply.outcome = Outcome::DIED;
         reply.error = "dbaux ended before handing back the first request: " + howItEnded();
         return false;
     }
@@ -165,58 +166,58 @@ bool Session::start(Reply& reply, std::optional<Clock::time_point> deadline) {
 void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
     const auto b = block();
     for (;;) {
-        const Handed h = m_handover.take(m_pid, deadline);
+        const Handed h = handover_.take(pid_, deadline);
         switch (h.what) {
-        case Handed::What::Died:
+        case Handed::What::DIED:
             reap(false);
-            reply.outcome = Outcome::Died;
-            reply.status = b[block::kStatus];
+            reply.outcome = Outcome::DIED;
+            reply.status = le::get8(b, block_layout::STATUS);
             reply.error =
-                std::string(m_handedBack ? "dbaux ended without handing back the request: "
-                                         : "dbaux ended before handing back the first request: ") +
+                std::string(handedBack_ ? "dbaux ended without handing back the request: "
+                                        : "dbaux ended before handing back the first request: ") +
                 howItEnded();
             return;
-        case Handed::What::TimedOut:
-            fail(reply, Outcome::TimedOut,
+        case Handed::What::TIMED_OUT:
+            fail(reply, Outcome::TIMED_OUT,
                  "dbaux did not hand the request back within " + timeoutText() + "; it was ended");
             return;
-        case Handed::What::OutOfTurn: {
+        case Handed::What::OUT_OF_TURN: {
             char text[80];
             std::snprintf(text, sizeof text, "dbaux wrote 0x%X into the turn word", h.turn);
-            fail(reply, Outcome::LinkError, text);
+            fail(reply, Outcome::LINK_ERROR, text);
             return;
         }
-        case Handed::What::Record:
+        case Handed::What::RECORD:
             break;
         }
         switch (h.kind) {
-        case message::kServiceCall:
+        case message::SERVICE_CALL:
             if (!serveService(h.words, reply)) {
                 return;
             }
             continue;
-        case message::kReturnCall:
+        case message::RETURN_CALL:
             if (!checkReturnCall(h.words, reply)) {
                 return;
             }
             collectResults(area(), reply);
-            reply.outcome = Outcome::HandedBack;
-            m_waiting = true;
-            m_handedBack = true;
+            reply.outcome = Outcome::HANDED_BACK;
+            waiting_ = true;
+            handedBack_ = true;
             return;
-        case message::kTerminate:
-            reply.outcome = Outcome::Aborted;
-            reply.status = b[block::kStatus];
+        case message::TERMINATE:
+            reply.outcome = Outcome::ABORTED;
+            reply.status = le::get8(b, block_layout::STATUS);
             reap(false);
             return;
-        case message::kProgramEnd:
-            reply.outcome = Outcome::ProgramEnded;
-            reply.status = b[block::kStatus];
-            reply.returnCode = h.words[message::kAx] & 0xFF;
+        case message::PROGRAM_END:
+            reply.outcome = Outcome::PROGRAM_ENDED;
+            reply.status = le::get8(b, block_layout::STATUS);
+            reply.returnCode = h.words[message::AX] & 0xFF;
             reap(false);
             return;
         default:
-            fail(reply, Outcome::LinkError,
+            fail(reply, Outcome::LINK_ERROR,
                  "dbaux handed over a record of unknown kind " + std::to_string(int{h.kind}));
             return;
         }
@@ -224,12 +225,12 @@ void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
 }
 
 bool Session::checkReturnCall(const Words& w, Reply& reply) {
-    const Far entry{w[message::kEntryOffset], w[message::kEntrySegment]};
-    if (entry != area::kReturnEntry || w[message::kEs] != area::kBlockSegment ||
-        w[message::kBx] != 0 || w[message::kDs] != area::kDataSegment) {
-        fail(reply, Outcome::LinkError,
-             "dbaux called " + farText(entry) + " with ES " + hex4(w[message::kEs]) + ", BX " +
-                 hex4(w[message::kBx]) + ", DS " + hex4(w[message::kDs]) + " to hand back");
+    const Far entry{w[message::ENTRY_OFFSET], w[message::ENTRY_SEGMENT]};
+    if (entry != area::RETURN_ENTRY || w[message::ES] != area::BLOCK_SEGMENT ||
+        w[message::BX] != 0 || w[message::DS] != area::DATA_SEGMENT) {
+        fail(reply, Outcome::LINK_ERROR,
+             "dbaux called " + farText(entry) + " with ES " + hex4(w[message::ES]) + ", BX " +
+                 hex4(w[message::BX]) + ", DS " + hex4(w[message::DS]) + " to hand back");
         return false;
     }
     return true;
@@ -237,29 +238,30 @@ bool Session::checkReturnCall(const Words& w, Reply& reply) {
 
 bool Session::serveService(const Words& w, Reply& reply) {
     const auto b = block();
-    const Far entry{w[message::kEntryOffset], w[message::kEntrySegment]};
-    const Far params{w[message::kDi], w[message::kEs]};
-    const Far inBlock{le::get16(b, block::kServiceParams), le::get16(b, block::kServiceParams + 2)};
-    const std::uint8_t code = b[block::kServiceCode];
-    if (entry != area::kServiceEntry || w[message::kDs] != area::kBlockSegment ||
-        w[message::kBx] != 0 || params != inBlock || (w[message::kAx] & 0xFF) != code) {
-        fail(reply, Outcome::LinkError,
+    const Far entry{w[message::ENTRY_OFFSET], w[message::ENTRY_SEGMENT]};
+    const Far params{w[message::DI], w[message::ES]};
+    const Far inBlock{le::get16(b, block_layout::SERVICE_PARAMS.offset),
+                      le::get16(b, block_layout::SERVICE_PARAMS.offset + 2)};
+    const std::uint8_t code = le::get8(b, block_layout::SERVICE_CODE);
+    if (entry != area::SERVICE_ENTRY || w[message::DS] != area::BLOCK_SEGMENT ||
+        w[message::BX] != 0 || params != inBlock || (w[message::AX] & 0xFF) != code) {
+        fail(reply, Outcome::LINK_ERROR,
              "dbaux called the service entry " + farText(entry) + " with DS " +
-                 hex4(w[message::kDs]) + ", ES:DI " + farText(params) + ", AL " +
-                 std::to_string(w[message::kAx] & 0xFF) + " where the block says " +
+                 hex4(w[message::DS]) + ", ES:DI " + farText(params) + ", AL " +
+                 std::to_string(w[message::AX] & 0xFF) + " where the block says " +
                  farText(inBlock) + " and service " + std::to_string(code));
         return false;
     }
-    if (m_options.onServiceCall) {
-        m_options.onServiceCall(code);
+    if (options_.onServiceCall) {
+        options_.onServiceCall(code);
     }
-    b[block::kStatus] =
-        j6host::serveService(area(), code, params, m_options.serviceFiveWord, reply);
+    le::put8(b, block_layout::STATUS,
+             j6host::serveService(area(), code, params, options_.serviceFiveWord, reply));
     Words ret{};
-    ret[message::kBx] = 0;
-    ret[message::kDs] = area::kBlockSegment;
-    if (!m_handover.give(message::kInterruptReturn, ret)) {
-        fail(reply, Outcome::LinkError, "dbaux changed the turn word during a service call");
+    ret[message::BX] = 0;
+    ret[message::DS] = area::BLOCK_SEGMENT;
+    if (!handover_.give(message::INTERRUPT_RETURN, ret)) {
+        fail(reply, Outcome::LINK_ERROR, "dbaux changed the turn word during a service call");
         return false;
     }
     return true;
@@ -272,42 +274,42 @@ void Session::fail(Reply& reply, Outcome outcome, std::string error) {
 }
 
 void Session::reap(bool kill) {
-    m_waiting = false;
-    if (m_pid <= 0 || m_ended) {
+    waiting_ = false;
+    if (pid_ <= 0 || ended_) {
         return;
     }
     if (kill) {
-        ::kill(m_pid, SIGKILL);
+        ::kill(pid_, SIGKILL);
     }
-    std::optional<int> ws = waitForExit(m_pid, kReapLimit);
+    std::optional<int> ws = waitForExit(pid_, REAP_LIMIT);
     if (!ws) {
-        ::kill(m_pid, SIGKILL);
-        ws = waitForExit(m_pid, std::nullopt);
+        ::kill(pid_, SIGKILL);
+        ws = waitForExit(pid_, std::nullopt);
     }
-    m_ended = true;
-    m_waitStatus = ws.value_or(0);
-    m_exitStatus = ws ? exitStatusOf(*ws) : 1;
+    ended_ = true;
+    waitStatus_ = ws.value_or(0);
+    exitStatus_ = ws ? exitStatusOf(*ws) : 1;
 }
 
 int Session::waitForEnd(std::chrono::milliseconds limit) {
-    if (m_pid > 0 && !m_ended) {
-        if (const std::optional<int> ws = waitForExit(m_pid, limit)) {
-            m_ended = true;
-            m_waiting = false;
-            m_waitStatus = *ws;
-            m_exitStatus = exitStatusOf(*ws);
+    if (pid_ > 0 && !ended_) {
+        if (const std::optional<int> ws = waitForExit(pid_, limit)) {
+            ended_ = true;
+            waiting_ = false;
+            waitStatus_ = *ws;
+            exitStatus_ = exitStatusOf(*ws);
         }
     }
-    return m_exitStatus;
+    return exitStatus_;
 }
 
 int Session::close() {
-    if (m_pid > 0 && !m_ended) {
+    if (pid_ > 0 && !ended_) {
         // A waiting dbaux ends by itself when told; any other is stopped.
-        const bool told = m_waiting && m_handover.give(message::kClose, Words{});
+        const bool told = waiting_ && handover_.give(message::CLOSE, Words{});
         reap(!told);
     }
-    return m_exitStatus;
+    return exitStatus_;
 }
 
 } // namespace j6host

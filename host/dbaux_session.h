@@ -54,8 +54,8 @@ class Session {
     void setAbortRequest(std::uint8_t value);
 
     // True while dbaux waits for the next request.
-    bool running() const { return m_pid > 0 && m_waiting; }
-    pid_t pid() const { return m_pid; }
+    bool running() const { return pid_ > 0 && waiting_; }
+    pid_t pid() const { return pid_; }
 
     // Ends the link: tells a waiting dbaux that the link is closed (it ends
     // at once with status 3) and reaps it. Returns its exit status (128 +
@@ -69,12 +69,12 @@ class Session {
 
     // The process's exit status once it has ended (128 + signal when it was
     // killed), else -1; and how it ended, in words.
-    int exitStatus() const { return m_exitStatus; }
+    int exitStatus() const { return exitStatus_; }
     std::string howItEnded() const;
 
-    std::span<std::uint8_t> area() const { return m_memory.area(); }
-    std::span<std::uint8_t> block() const { return m_memory.block(); }
-    std::span<std::uint8_t> page() const { return m_memory.page(); }
+    std::span<std::uint8_t> area() const { return memory_.area(); }
+    std::span<std::uint8_t> block() const { return memory_.block(); }
+    std::span<std::uint8_t> page() const { return memory_.page(); }
 
   private:
     bool start(Reply& reply, std::optional<Clock::time_point> deadline);
@@ -85,15 +85,15 @@ class Session {
     void reap(bool kill);
     void fail(Reply& reply, Outcome outcome, std::string error);
 
-    SessionOptions m_options;
-    LinkMemory m_memory;
-    HostHandover m_handover;
-    pid_t m_pid = -1;
-    bool m_waiting = false;    // dbaux waits for the next request
-    bool m_handedBack = false; // dbaux has handed back a request
-    bool m_ended = false;
-    int m_exitStatus = -1;
-    int m_waitStatus = 0;
+    SessionOptions options_;
+    LinkMemory memory_;
+    HostHandover handover_;
+    pid_t pid_ = -1;
+    bool waiting_ = false;    // dbaux waits for the next request
+    bool handedBack_ = false; // dbaux has handed back a request
+    bool ended_ = false;
+    int exitStatus_ = -1;
+    int waitStatus_ = 0;
 };
 
 } // namespace j6host

@@ -17,11 +17,11 @@ using Words = std::array<std::uint16_t, 7>;
 
 struct Handed {
     enum class What {
-        Record,    // the turn came back: kind and words hold dbaux's record
-        Died,      // dbaux's life word says it has died (or it never took it up)
-        TimedOut,  // the deadline came first
-        OutOfTurn, // the turn word holds a value that is neither side's
-    } what = What::Record;
+        RECORD,      // the turn came back: kind and words hold dbaux's record
+        DIED,        // dbaux's life word says it has died (or it never took it up)
+        TIMED_OUT,   // the deadline came first
+        OUT_OF_TURN, // the turn word holds a value that is neither side's
+    } what = What::RECORD;
     std::uint8_t kind = 0;
     Words words{};
     std::uint32_t turn = 0; // the turn word as last read
@@ -50,8 +50,8 @@ class HostHandover {
     turn::Word& lifeWord();
     Handed record(std::uint32_t turnValue) const;
 
-    std::span<std::uint8_t> m_page;
-    turn::Side m_turn;
+    std::span<std::uint8_t> page_;
+    turn::Side turn_;
 };
 
 } // namespace j6host

@@ -36,12 +36,14 @@
 //   little-endian words.
 #pragma once
 
+#include "common/record_layout.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace j6host {
 
-constexpr std::size_t kAreaSize = 0x100000;
+inline constexpr std::size_t AREA_SIZE = 0x100000;
 
 struct Far {
     std::uint16_t offset = 0;
@@ -54,100 +56,156 @@ constexpr std::uint32_t linear(Far p) {
 }
 
 namespace area {
-constexpr std::uint16_t kBiosDataSegment = 0x0040;
-constexpr std::uint16_t kShellSegment = 0x1000;
-constexpr std::size_t kShellBytes = 0xF000;
-constexpr std::uint16_t kPsp = 0x2000;
-constexpr std::uint16_t kBlockSegment = kPsp - 0x41;
-constexpr std::uint16_t kDataSegment = kPsp + 0x10;
-constexpr std::uint16_t kMemoryTop = kDataSegment + 0x1000;
-constexpr Far kReturnEntry{0x0100, 0xF000};
-constexpr Far kServiceEntry{0x0200, 0xF000};
-static_assert(kShellSegment * 16u + kShellBytes <= kBlockSegment * 16u);
+inline constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x0040;
+inline constexpr std::uint16_t SHELL_SEGMENT = 0x1000;
+inline constexpr std::size_t SHELL_BYTES = 0xF000;
+inline constexpr std::uint16_t PSP = 0x2000;
+inline constexpr std::uint16_t BLOCK_SEGMENT = PSP - 0x41;
+inline constexpr std::uint16_t DATA_SEGMENT = PSP + 0x10;
+inline constexpr std::uint16_t MEMORY_TOP = DATA_SEGMENT + 0x1000;
+inline constexpr std::uint32_t MONO_TEXT = 0xB0000;
+inline constexpr std::size_t MONO_TEXT_BYTES = 0x1000;
+inline constexpr std::uint32_t COLOUR_TEXT = 0xB8000;
+inline constexpr std::size_t COLOUR_TEXT_BYTES = 0x4000;
+inline constexpr Far RETURN_ENTRY{0x0100, 0xF000};
+inline constexpr Far SERVICE_ENTRY{0x0200, 0xF000};
+static_assert(SHELL_SEGMENT * 16u + SHELL_BYTES <= BLOCK_SEGMENT * 16u);
 } // namespace area
 
-namespace block {
-constexpr std::size_t kReturnEntry = 0;
-constexpr std::size_t kServiceEntry = 4;
-constexpr std::size_t kServiceParams = 8;
-constexpr std::size_t kStatus = 20;
-constexpr std::size_t kServiceCode = 21;
-constexpr std::size_t kOptions = 22;
-constexpr std::size_t kAbortRequest = 23;
-constexpr std::size_t kResume = 24; // seven words: SS SP BP DS ES CS IP
-constexpr std::size_t kResumeWords = 7;
-constexpr std::size_t kCount = 38;
-constexpr std::size_t kRequest = 39;
-constexpr std::size_t kRequestSize = 17;
-constexpr std::size_t kSlots = 56;
-constexpr std::size_t kSlotCount = 127;
-constexpr std::size_t kSlotSize = 5;
-constexpr std::size_t kSize = kSlots + kSlotCount * kSlotSize;
-static_assert(kServiceEntry == kReturnEntry + 4 && kServiceParams == kServiceEntry + 4);
-static_assert(kStatus == kServiceParams + 4 + 8);
-static_assert(kServiceCode == kStatus + 1 && kOptions == kServiceCode + 1);
-static_assert(kAbortRequest == kOptions + 1 && kResume == kAbortRequest + 1);
-static_assert(kCount == kResume + 2 * kResumeWords && kRequest == kCount + 1);
-static_assert(kSlots == kRequest + kRequestSize && kSize == 691);
+// What the host writes of the BIOS data area (at BIOS_DATA_SEGMENT).
+namespace bda_layout {
+inline constexpr layout::RecordField BEFORE_VIDEO{0x00, 0x49};
+inline constexpr layout::RecordField VIDEO_MODE{0x49, 1};
+inline constexpr layout::RecordField COLUMNS{0x4A, 2};
+inline constexpr layout::RecordField PAGE_SIZE{0x4C, 2};
+inline constexpr layout::RecordField PAGE_START{0x4E, 2};
+inline constexpr layout::RecordField CURSOR_POSITIONS{0x50, 16};
+inline constexpr layout::RecordField CURSOR_SHAPE{0x60, 2};
+inline constexpr layout::RecordField ACTIVE_PAGE{0x62, 1};
+inline constexpr layout::RecordField CRTC_PORT{0x63, 2};
+inline constexpr layout::RecordField MODE_CONTROL{0x65, 1};
+inline constexpr layout::RecordField AFTER_VIDEO{0x66, 0x9A};
+inline constexpr std::size_t SIZE = 0x100;
+static_assert(layout::fieldsTileRecord({BEFORE_VIDEO, VIDEO_MODE, COLUMNS, PAGE_SIZE, PAGE_START,
+                                        CURSOR_POSITIONS, CURSOR_SHAPE, ACTIVE_PAGE, CRTC_PORT,
+                                        MODE_CONTROL, AFTER_VIDEO},
+                                       SIZE));
+} // namespace bda_layout
 
-constexpr std::size_t slot(std::size_t n) {
-    return 51 + 5 * n;
+// dbaux's program segment prefix (at area::PSP).
+namespace psp_layout {
+inline constexpr layout::RecordField INT20{0, 2};
+inline constexpr layout::RecordField MEMORY_TOP{2, 2};
+inline constexpr layout::RecordField REST{4, 252};
+inline constexpr std::size_t SIZE = 0x100;
+static_assert(layout::fieldsTileRecord({INT20, MEMORY_TOP, REST}, SIZE));
+} // namespace psp_layout
+
+namespace block {
+inline constexpr std::size_t SLOT_COUNT = 127;
+inline constexpr std::uint8_t MARK = 0x80;
+} // namespace block
+
+namespace slot_layout {
+inline constexpr layout::RecordField VALUE_OFFSET{0, 2};
+inline constexpr layout::RecordField VALUE_SEGMENT{2, 2};
+inline constexpr layout::RecordField TYPE{4, 1};
+inline constexpr std::size_t SIZE = 5;
+static_assert(layout::fieldsTileRecord({VALUE_OFFSET, VALUE_SEGMENT, TYPE}, SIZE));
+} // namespace slot_layout
+
+// The block (at area::BLOCK_SEGMENT); far pointers hold the offset first.
+namespace block_layout {
+inline constexpr layout::RecordField RETURN_ENTRY{0, 4};
+inline constexpr layout::RecordField SERVICE_ENTRY{4, 4};
+inline constexpr layout::RecordField SERVICE_PARAMS{8, 4};
+inline constexpr layout::RecordField NOT_USED{12, 8};
+inline constexpr layout::RecordField STATUS{20, 1};
+inline constexpr layout::RecordField SERVICE_CODE{21, 1};
+inline constexpr layout::RecordField OPTIONS{22, 1};
+inline constexpr layout::RecordField ABORT_REQUEST{23, 1};
+inline constexpr layout::RecordField RESUME{24, 7 * 2}; // SS SP BP DS ES CS IP
+inline constexpr layout::RecordField COUNT{38, 1};
+inline constexpr layout::RecordField REQUEST{39, 17};
+inline constexpr layout::RecordField SLOTS{56, block::SLOT_COUNT* slot_layout::SIZE};
+inline constexpr std::size_t SIZE = 691;
+static_assert(layout::fieldsTileRecord({RETURN_ENTRY, SERVICE_ENTRY, SERVICE_PARAMS, NOT_USED,
+                                        STATUS, SERVICE_CODE, OPTIONS, ABORT_REQUEST, RESUME, COUNT,
+                                        REQUEST, SLOTS},
+                                       SIZE));
+} // namespace block_layout
+
+namespace block {
+// Slot n (1 to 127), in block offsets.
+constexpr layout::RecordField slotField(std::size_t n) {
+    return layout::RecordField{51 + 5 * n, slot_layout::SIZE};
 }
-constexpr std::size_t kSlotOffset = 0;
-constexpr std::size_t kSlotSegment = 2;
-constexpr std::size_t kSlotType = 4;
-constexpr std::uint8_t kMark = 0x80;
-static_assert(slot(1) == kSlots && slot(kSlotCount) + kSlotSize == kSize);
+static_assert(slotField(1).offset == block_layout::SLOTS.offset);
+static_assert(slotField(SLOT_COUNT).end() == block_layout::SIZE);
 } // namespace block
 
 enum Type : std::uint8_t {
-    kInt16 = 1,
-    kLong = 2,
-    kReal = 3,
-    kString = 4,
-    kKind5 = 5,
+    TYPE_INT16 = 1,
+    TYPE_LONG = 2,
+    TYPE_REAL = 3,
+    TYPE_STRING = 4,
+    TYPE_KIND5 = 5,
 };
 
-constexpr std::uint8_t kCodeInitialise = 0xFA;
-constexpr std::uint8_t kCodeEnd = 0xFB;
+inline constexpr std::uint8_t CODE_INITIALISE = 0xFA;
+inline constexpr std::uint8_t CODE_END = 0xFB;
+
+// A hand-over record: the kind, a 0 byte, seven little-endian words.
+namespace message_layout {
+inline constexpr layout::RecordField KIND{0, 1};
+inline constexpr layout::RecordField ZERO{1, 1};
+inline constexpr layout::RecordField WORDS{2, 7 * 2};
+inline constexpr std::size_t SIZE = 16;
+static_assert(layout::fieldsTileRecord({KIND, ZERO, WORDS}, SIZE));
+} // namespace message_layout
+
+// The hand-over page (at page::OBJECT_OFFSET of the shared object).
+namespace page_layout {
+inline constexpr layout::RecordField TURN{0, 4};
+inline constexpr layout::RecordField NOT_USED1{4, 12};
+inline constexpr layout::RecordField HOST_RECORD{16, message_layout::SIZE};
+inline constexpr layout::RecordField DBAUX_RECORD{32, message_layout::SIZE};
+inline constexpr layout::RecordField NOT_USED2{48, 16};
+inline constexpr layout::RecordField LIFE{64, 4};
+inline constexpr layout::RecordField NOT_USED3{68, 4096 - 68};
+inline constexpr std::size_t SIZE = 4096;
+static_assert(layout::fieldsTileRecord({TURN, NOT_USED1, HOST_RECORD, DBAUX_RECORD, NOT_USED2, LIFE,
+                                        NOT_USED3},
+                                       SIZE));
+} // namespace page_layout
 
 namespace page {
-constexpr std::size_t kObjectOffset = kAreaSize; // where the page lies in the shared object
-constexpr std::size_t kSize = 4096;
-constexpr std::size_t kTurn = 0;
-constexpr std::size_t kHostRecord = 16;
-constexpr std::size_t kDbauxRecord = 32;
-constexpr std::size_t kLife = 64;
-constexpr std::uint32_t kHostRuns = 1;
-constexpr std::uint32_t kDbauxRuns = 2;
-static_assert(kHostRecord % 16 == 0 && kDbauxRecord == kHostRecord + 16 && kLife >= 48);
+inline constexpr std::size_t OBJECT_OFFSET = AREA_SIZE; // where the page lies in the shared object
+inline constexpr std::uint32_t HOST_RUNS = 1;
+inline constexpr std::uint32_t DBAUX_RUNS = 2;
 } // namespace page
 
-// A hand-over record: 16 bytes, the kind, a 0 byte, seven little-endian words.
 namespace message {
-constexpr std::size_t kSize = 16;
-constexpr std::size_t kWords = 2;
-constexpr std::size_t kWordCount = 7;
-static_assert(kSize == kWords + 2 * kWordCount);
 enum Kind : std::uint8_t {
-    kReturnCall = 0x01,      // words: entry off, entry seg, ES, BX, DS
-    kServiceCall = 0x02,     // words: entry off, entry seg, ES, BX, DS, DI, AX
-    kTerminate = 0x03,       // words: -, -, ES, -, DS, -, AX
-    kProgramEnd = 0x04,      // words: -, -, -, -, DS, -, AX (AH 0x4C, AL return code)
-    kResume = 0x81,          // words: SS SP BP DS ES CS IP
-    kInterruptReturn = 0x82, // words: -, -, -, BX, DS
-    kClose = 0x83,           // the host ends the link
+    RETURN_CALL = 0x01,      // words: entry off, entry seg, ES, BX, DS
+    SERVICE_CALL = 0x02,     // words: entry off, entry seg, ES, BX, DS, DI, AX
+    TERMINATE = 0x03,        // words: -, -, ES, -, DS, -, AX
+    PROGRAM_END = 0x04,      // words: -, -, -, -, DS, -, AX (AH 0x4C, AL return code)
+    RESUME = 0x81,           // words: SS SP BP DS ES CS IP
+    INTERRUPT_RETURN = 0x82, // words: -, -, -, BX, DS
+    CLOSE = 0x83,            // the host ends the link
 };
-constexpr std::size_t kEntryOffset = 0;
-constexpr std::size_t kEntrySegment = 1;
-constexpr std::size_t kEs = 2;
-constexpr std::size_t kBx = 3;
-constexpr std::size_t kDs = 4;
-constexpr std::size_t kDi = 5;
-constexpr std::size_t kAx = 6;
+// Word numbers.
+inline constexpr std::size_t ENTRY_OFFSET = 0;
+inline constexpr std::size_t ENTRY_SEGMENT = 1;
+inline constexpr std::size_t ES = 2;
+inline constexpr std::size_t BX = 3;
+inline constexpr std::size_t DS = 4;
+inline constexpr std::size_t DI = 5;
+inline constexpr std::size_t AX = 6;
 } // namespace message
 
 // The environment entry through which dbaux finds its link.
-constexpr const char* kLinkVariable = "J6_DBAUX_LINK";
+inline constexpr const char* LINK_VARIABLE = "J6_DBAUX_LINK";
 
 } // namespace j6host

@@ -36,14 +36,14 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!parseCommandLine(argc - 1, argv + 1, options, error)) {
-        std::cerr << "j6host: " << error << "\n" << kUsage;
-        return kExitOwnError;
+        std::cerr << "j6host: " << error << "\n" << USAGE;
+        return EXIT_OWN_ERROR;
     }
-    if (options.action == HostOptions::Action::Help) {
-        std::cout << kUsage;
+    if (options.action == HostOptions::Action::HELP) {
+        std::cout << USAGE;
         return 0;
     }
-    if (options.action == HostOptions::Action::Version) {
+    if (options.action == HostOptions::Action::VERSION) {
         std::cout << "j6host (J.6 tools) " << j6::VERSION << "\n";
         return 0;
     }
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         if (!file) {
             std::cerr << "j6host: cannot open the script " << options.scriptPath << ": "
                       << std::strerror(errno) << "\n";
-            return kExitOwnError;
+            return EXIT_OWN_ERROR;
         }
         in = &file;
     }
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     // Someone typing may take their time; a script gets an answer or a verdict.
     const auto timeout =
         options.timeout.value_or(interactive ? std::chrono::milliseconds::zero()
-                                             : std::chrono::milliseconds(kScriptTimeout));
+                                             : std::chrono::milliseconds(SCRIPT_TIMEOUT));
     if (timeout > std::chrono::milliseconds::zero()) {
         sessionOptions.timeout = timeout;
     }

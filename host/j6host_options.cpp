@@ -5,7 +5,7 @@
 
 namespace j6host {
 
-const char* const kUsage =
+const char* const USAGE =
     "usage: j6host [--dbaux PATH] [--raw] [--json] [--timeout SECONDS] [SCRIPT]\n"
     "       j6host --help | --version\n"
     "Starts dbaux and sends it the requests of SCRIPT (standard input when SCRIPT\n"
@@ -68,9 +68,9 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, s
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--help" || arg == "-h") {
-            options.action = HostOptions::Action::Help;
+            options.action = HostOptions::Action::HELP;
         } else if (arg == "--version") {
-            options.action = HostOptions::Action::Version;
+            options.action = HostOptions::Action::VERSION;
         } else if ((arg == "-" || arg.empty() || arg[0] != '-') && !haveScript) {
             options.scriptPath = arg;
             haveScript = true;

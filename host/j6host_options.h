@@ -11,20 +11,20 @@
 namespace j6host {
 
 struct HostOptions {
-    enum class Action { Run, Help, Version } action = Action::Run;
+    enum class Action { RUN, HELP, VERSION } action = Action::RUN;
     std::string dbauxPath;        // empty: the dbaux beside j6host
     std::string scriptPath = "-"; // "-": standard input
     bool raw = false;
     bool json = false;
     // --timeout as given: 0 means no limit; none: the default (no limit when
-    // typing at a terminal, kScriptTimeout for a script).
+    // typing at a terminal, SCRIPT_TIMEOUT for a script).
     std::optional<std::chrono::milliseconds> timeout;
 };
 
-constexpr std::chrono::seconds kScriptTimeout{60};
+constexpr std::chrono::seconds SCRIPT_TIMEOUT{60};
 
 // The text of --help.
-extern const char* const kUsage;
+extern const char* const USAGE;
 
 // Parses the arguments after the program name. False, with the reason, when
 // they cannot be used.

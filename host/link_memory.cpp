@@ -10,7 +10,13 @@ namespace j6host {
 
 namespace {
 
-constexpr std::size_t kObjectSize = page::kObjectOffset + page::kSize;
+constexpr std::size_t OBJECT_SIZE = page::OBJECT_OFFSET + page_layout::SIZE;
+
+// A far pointer into a field of four bytes, offset first.
+void putFar(std::span<std::uint8_t> bytes, layout::RecordField field, Far value) {
+    le::put16(bytes, layout::RecordField{field.offset, 2}, value.offset);
+    le::put16(bytes, layout::RecordField{field.offset + 2, 2}, value.segment);
+}
 
 void blankText(std::span<std::uint8_t> text) {
     for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
@@ -22,58 +28,55 @@ void blankText(std::span<std::uint8_t> text) {
 } // namespace
 
 LinkMemory::LinkMemory() {
-    m_fd = ::memfd_create("j6-real-mode-area", MFD_CLOEXEC);
-    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(kObjectSize)) != 0) {
+    fd_ = ::memfd_create("j6-real-mode-area", MFD_CLOEXEC);
+    if (fd_ < 0 || ::ftruncate(fd_, static_cast<off_t>(OBJECT_SIZE)) != 0) {
         return;
     }
-    void* p = ::mmap(nullptr, kObjectSize, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    void* p = ::mmap(nullptr, OBJECT_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (p == MAP_FAILED) {
         return;
     }
-    m_all = std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), kObjectSize);
+    all_ = std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), OBJECT_SIZE);
     layOutArea(area());
 }
 
 LinkMemory::~LinkMemory() {
-    if (!m_all.empty()) {
-        ::munmap(m_all.data(), m_all.size());
+    if (!all_.empty()) {
+        ::munmap(all_.data(), all_.size());
     }
-    if (m_fd >= 0) {
-        ::close(m_fd);
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
 }
 
 std::span<std::uint8_t> LinkMemory::area() const {
-    return m_all.first(kAreaSize);
+    return all_.first(AREA_SIZE);
 }
 
 std::span<std::uint8_t> LinkMemory::page() const {
-    return m_all.subspan(page::kObjectOffset, page::kSize);
+    return all_.subspan(page::OBJECT_OFFSET, page_layout::SIZE);
 }
 
 std::span<std::uint8_t> LinkMemory::block() const {
-    return m_all.subspan(area::kBlockSegment * 16u, block::kSize);
+    return all_.subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);
 }
 
 void layOutArea(std::span<std::uint8_t> a) {
-    const auto bda = a.subspan(area::kBiosDataSegment * 16u, 0x100);
-    le::put8(bda, 0x49, 3);       // video mode 3
-    le::put16(bda, 0x4A, 80);     // columns
-    le::put16(bda, 0x4C, 4096);   // page size
-    le::put16(bda, 0x60, 0x0607); // cursor shape
-    le::put16(bda, 0x63, 0x3D4);  // CRT controller port
-    le::put8(bda, 0x65, 0x29);    // mode control: 80 x 25 text, video on
-    blankText(a.subspan(0xB0000, 0x1000));
-    blankText(a.subspan(0xB8000, 0x4000));
-    const auto psp = a.subspan(area::kPsp * 16u, 0x100);
-    psp[0] = 0xCD; // int 20h, as at the start of every prefix
-    psp[1] = 0x20;
-    le::put16(psp, 2, area::kMemoryTop);
-    const auto b = a.subspan(area::kBlockSegment * 16u, block::kSize);
-    le::put16(b, block::kReturnEntry, area::kReturnEntry.offset);
-    le::put16(b, block::kReturnEntry + 2, area::kReturnEntry.segment);
-    le::put16(b, block::kServiceEntry, area::kServiceEntry.offset);
-    le::put16(b, block::kServiceEntry + 2, area::kServiceEntry.segment);
+    const auto bda = a.subspan(area::BIOS_DATA_SEGMENT * 16u, bda_layout::SIZE);
+    le::put8(bda, bda_layout::VIDEO_MODE, 3);
+    le::put16(bda, bda_layout::COLUMNS, 80);
+    le::put16(bda, bda_layout::PAGE_SIZE, 4096);
+    le::put16(bda, bda_layout::CURSOR_SHAPE, 0x0607);
+    le::put16(bda, bda_layout::CRTC_PORT, 0x3D4);
+    le::put8(bda, bda_layout::MODE_CONTROL, 0x29); // 80 x 25 text, video on
+    blankText(a.subspan(area::MONO_TEXT, area::MONO_TEXT_BYTES));
+    blankText(a.subspan(area::COLOUR_TEXT, area::COLOUR_TEXT_BYTES));
+    const auto psp = a.subspan(area::PSP * 16u, psp_layout::SIZE);
+    le::put16(psp, psp_layout::INT20, 0x20CD); // as at the start of every prefix
+    le::put16(psp, psp_layout::MEMORY_TOP, area::MEMORY_TOP);
+    const auto b = a.subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);
+    putFar(b, block_layout::RETURN_ENTRY, area::RETURN_ENTRY);
+    putFar(b, block_layout::SERVICE_ENTRY, area::SERVICE_ENTRY);
 }
 
 } // namespace j6host

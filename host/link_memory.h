@@ -19,16 +19,16 @@ class LinkMemory {
     LinkMemory(const LinkMemory&) = delete;
     LinkMemory& operator=(const LinkMemory&) = delete;
 
-    bool ok() const { return !m_all.empty(); }
+    bool ok() const { return !all_.empty(); }
     // The descriptor that dbaux inherits (close-on-exec in the host).
-    int fd() const { return m_fd; }
+    int fd() const { return fd_; }
     std::span<std::uint8_t> area() const;
     std::span<std::uint8_t> page() const;
     std::span<std::uint8_t> block() const;
 
   private:
-    int m_fd = -1;
-    std::span<std::uint8_t> m_all;
+    int fd_ = -1;
+    std::span<std::uint8_t> all_;
 };
 
 // Writes what dbaux and its screen save read of a PC into a zeroed area: the

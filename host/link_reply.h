@@ -30,24 +30,24 @@ struct ServiceCall {
 };
 
 enum class Outcome {
-    HandedBack,   // dbaux called the return entry: status, count and results hold
-    ProgramEnded, // dbaux ended with a return code (the end request, a fatal report)
-    Aborted,      // dbaux raised the abort (status 17 in the block)
-    Died,         // dbaux ended without a word, or was killed
-    TimedOut,     // dbaux did not hand the request back in time; it was ended
-    LinkError,    // dbaux could not be started, or broke the link; it was stopped
-    NotSent,      // the request could not be laid out in the block; dbaux was not run
+    HANDED_BACK,   // dbaux called the return entry: status, count and results hold
+    PROGRAM_ENDED, // dbaux ended with a return code (the end request, a fatal report)
+    ABORTED,       // dbaux raised the abort (status 17 in the block)
+    DIED,          // dbaux ended without a word, or was killed
+    TIMED_OUT,     // dbaux did not hand the request back in time; it was ended
+    LINK_ERROR,    // dbaux could not be started, or broke the link; it was stopped
+    NOT_SENT,      // the request could not be laid out in the block; dbaux was not run
 };
 
 struct Reply {
-    Outcome outcome = Outcome::LinkError;
+    Outcome outcome = Outcome::LINK_ERROR;
     std::uint8_t status = 0;        // the block's status byte
     std::uint8_t count = 0;         // the block's count byte (meaningful after a hand-back)
     std::vector<Result> results;    // slots with the mark clear, in slot order
     std::vector<std::string> shown; // texts shown through service 1, code page 437
     std::vector<ServiceCall> services;
-    int returnCode = -1; // ProgramEnded: the return code dbaux gave
-    std::string error;   // Died, TimedOut, LinkError, NotSent: what happened
+    int returnCode = -1; // PROGRAM_ENDED: the return code dbaux gave
+    std::string error;   // DIED, TIMED_OUT, LINK_ERROR, NOT_SENT: what happened
 };
 
 } // namespace j6host

@@ -7,19 +7,19 @@
 namespace j6host {
 
 Arg Arg::int16(std::int32_t v) {
-    Arg a{kInt16, std::vector<std::uint8_t>(2), std::nullopt};
+    Arg a{TYPE_INT16, std::vector<std::uint8_t>(2), std::nullopt};
     le::put16(a.value, 0, static_cast<std::uint16_t>(v));
     return a;
 }
 
 Arg Arg::long32(std::int64_t v) {
-    Arg a{kLong, std::vector<std::uint8_t>(4), std::nullopt};
+    Arg a{TYPE_LONG, std::vector<std::uint8_t>(4), std::nullopt};
     le::put32(a.value, 0, static_cast<std::uint32_t>(v));
     return a;
 }
 
 Arg Arg::real(float v) {
-    Arg a{kReal, std::vector<std::uint8_t>(4), std::nullopt};
+    Arg a{TYPE_REAL, std::vector<std::uint8_t>(4), std::nullopt};
     le::put32(a.value, 0, std::bit_cast<std::uint32_t>(v));
     return a;
 }

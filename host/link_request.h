@@ -15,14 +15,14 @@ namespace j6host {
 // One argument: a type and the bytes of its value (a string with its NUL),
 // or a type and a far pointer the test chose (the value is not written).
 struct Arg {
-    std::uint8_t type = kString;
+    std::uint8_t type = TYPE_STRING;
     std::vector<std::uint8_t> value;
     std::optional<Far> at;
 
     static Arg int16(std::int32_t v);
     static Arg long32(std::int64_t v);
     static Arg real(float v);
-    static Arg string(std::string_view cp437Bytes, std::uint8_t type = kString);
+    static Arg string(std::string_view cp437Bytes, std::uint8_t type = TYPE_STRING);
     static Arg pointer(std::uint8_t type, Far where);
 };
 

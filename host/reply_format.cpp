@@ -17,12 +17,12 @@ std::string hex4(std::uint16_t v) {
 }
 
 bool statusKnown(const Reply& r) {
-    return r.outcome == Outcome::HandedBack || r.outcome == Outcome::Aborted ||
-           (r.outcome == Outcome::ProgramEnded && r.returnCode == 0);
+    return r.outcome == Outcome::HANDED_BACK || r.outcome == Outcome::ABORTED ||
+           (r.outcome == Outcome::PROGRAM_ENDED && r.returnCode == 0);
 }
 
 std::string missingValue(const Result& r) {
-    if (r.type >= kInt16 && r.type <= kKind5) {
+    if (r.type >= TYPE_INT16 && r.type <= TYPE_KIND5) {
         return "no value: " + hex4(r.at.segment) + ":" + hex4(r.at.offset) + " leaves the area";
     }
     return "no value: type " + std::to_string(r.type) + " is not one of 1 to 5";
@@ -114,7 +114,7 @@ std::string jsonString(std::string_view utf8) {
 }
 
 std::string jsonText(std::string_view bytes) {
-    return jsonString(cp437::toUtf8(bytes, cp437::Controls::AsControls));
+    return jsonString(cp437::toUtf8(bytes, cp437::Controls::AS_CONTROLS));
 }
 
 std::string formatText(std::string_view request, const Reply& reply) {
@@ -122,13 +122,13 @@ std::string formatText(std::string_view request, const Reply& reply) {
     out += request;
     out += '\n';
     for (const std::string& shown : reply.shown) {
-        out += cp437::toUtf8(shown, cp437::Controls::AsControls);
+        out += cp437::toUtf8(shown, cp437::Controls::AS_CONTROLS);
         if (shown.empty() || shown.back() != '\n') {
             out += '\n';
         }
     }
     switch (reply.outcome) {
-    case Outcome::HandedBack:
+    case Outcome::HANDED_BACK:
         out += "status " + std::to_string(reply.status) + ", count " + std::to_string(reply.count) +
                "\n";
         for (const Result& r : reply.results) {
@@ -136,22 +136,22 @@ std::string formatText(std::string_view request, const Reply& reply) {
                    (r.value ? textValue(*r.value) : missingValue(r)) + "\n";
         }
         break;
-    case Outcome::ProgramEnded:
+    case Outcome::PROGRAM_ENDED:
         out +=
             statusKnown(reply) ? "status " + std::to_string(reply.status) + "; " : "no hand-back; ";
         out += "dbaux ended with return code " + std::to_string(reply.returnCode) + "\n";
         break;
-    case Outcome::Aborted:
+    case Outcome::ABORTED:
         out += "status " + std::to_string(reply.status) + "; dbaux aborted\n";
         break;
-    case Outcome::Died:
-    case Outcome::TimedOut:
+    case Outcome::DIED:
+    case Outcome::TIMED_OUT:
         out += "no hand-back; " + reply.error + "\n";
         break;
-    case Outcome::LinkError:
+    case Outcome::LINK_ERROR:
         out += "link error: " + reply.error + "\n";
         break;
-    case Outcome::NotSent:
+    case Outcome::NOT_SENT:
         out += "not sent: " + reply.error + "\n";
         break;
     }
@@ -164,7 +164,7 @@ std::string formatJson(std::string_view request, const Reply& reply) {
     out += ", \"status\": ";
     out += statusKnown(reply) ? std::to_string(reply.status) : "null";
     out += ", \"count\": ";
-    out += reply.outcome == Outcome::HandedBack ? std::to_string(reply.count) : "null";
+    out += reply.outcome == Outcome::HANDED_BACK ? std::to_string(reply.count) : "null";
     out += ", \"results\": [";
     bool first = true;
     for (const Result& r : reply.results) {

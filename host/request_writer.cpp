@@ -17,11 +17,11 @@ std::size_t evenSize(std::size_t n) {
 
 bool writeRequest(std::span<std::uint8_t> area, const Request& request, std::string& error) {
     if (!request.codeForm && (request.name.empty() || request.name[0] == 0 ||
-                              request.name.size() > block::kRequestSize)) {
+                              request.name.size() > block_layout::REQUEST.size)) {
         error = "a request name has 1 to 17 bytes and does not begin with a 0 byte";
         return false;
     }
-    if (request.args.size() > block::kSlotCount) {
+    if (request.args.size() > block::SLOT_COUNT) {
         error = "a request has at most 127 arguments";
         return false;
     }
@@ -29,30 +29,31 @@ bool writeRequest(std::span<std::uint8_t> area, const Request& request, std::str
     for (const Arg& a : request.args) {
         needed += a.at ? 0 : evenSize(a.value.size());
     }
-    if (needed > area::kShellBytes) {
-        error = "the arguments need more than " + std::to_string(area::kShellBytes) + " bytes";
+    if (needed > area::SHELL_BYTES) {
+        error = "the arguments need more than " + std::to_string(area::SHELL_BYTES) + " bytes";
         return false;
     }
-    const auto b = area.subspan(area::kBlockSegment * 16u, block::kSize);
+    const auto b = area.subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);
     std::uint16_t next = 0;
     for (std::size_t i = 0; i < request.args.size(); ++i) {
         const Arg& a = request.args[i];
-        const Far where = a.at.value_or(Far{next, area::kShellSegment});
+        const Far where = a.at.value_or(Far{next, area::SHELL_SEGMENT});
         if (!a.at) {
             std::memcpy(area.data() + linear(where), a.value.data(), a.value.size());
             next = static_cast<std::uint16_t>(next + evenSize(a.value.size()));
         }
-        const std::size_t s = block::slot(i + 1);
-        le::put16(b, s + block::kSlotOffset, where.offset);
-        le::put16(b, s + block::kSlotSegment, where.segment);
-        le::put8(b, s + block::kSlotType, a.type);
+        const auto slot = b.subspan(block::slotField(i + 1).offset, slot_layout::SIZE);
+        le::put16(slot, slot_layout::VALUE_OFFSET, where.offset);
+        le::put16(slot, slot_layout::VALUE_SEGMENT, where.segment);
+        le::put8(slot, slot_layout::TYPE, a.type);
     }
-    le::put8(b, block::kCount, static_cast<std::uint8_t>(request.args.size()));
-    std::memset(b.data() + block::kRequest, 0, block::kRequestSize);
+    le::put8(b, block_layout::COUNT, static_cast<std::uint8_t>(request.args.size()));
+    std::memset(b.data() + block_layout::REQUEST.offset, 0, block_layout::REQUEST.size);
     if (request.codeForm) {
-        b[block::kRequest + 1] = request.code;
+        b[block_layout::REQUEST.offset + 1] = request.code;
     } else {
-        std::memcpy(b.data() + block::kRequest, request.name.data(), request.name.size());
+        std::memcpy(b.data() + block_layout::REQUEST.offset, request.name.data(),
+                    request.name.size());
     }
     return true;
 }

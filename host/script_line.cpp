@@ -207,7 +207,7 @@ bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::strin
         } else if (!toCp437(word.substr(6), bytes, error)) {
             return false;
         }
-        arg = Arg::string(bytes, kKind5);
+        arg = Arg::string(bytes, TYPE_KIND5);
         return true;
     }
     std::string bytes;
@@ -254,11 +254,11 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
             error = raw + " takes one number and nothing else";
             return false;
         }
-        out.kind = raw == "!options" ? ScriptLine::Kind::SetOptions : ScriptLine::Kind::SetAbort;
+        out.kind = raw == "!options" ? ScriptLine::Kind::SET_OPTIONS : ScriptLine::Kind::SET_ABORT;
         out.value = static_cast<std::uint8_t>(n);
         return true;
     }
-    out.kind = ScriptLine::Kind::Send;
+    out.kind = ScriptLine::Kind::SEND;
     if (!quoted && raw.starts_with('#')) {
         std::int64_t code = 0;
         if (!parseRanged(std::string_view(raw).substr(1), 0, 255, code, error, "the code")) {

@@ -22,9 +22,9 @@
 namespace j6host {
 
 struct ScriptLine {
-    enum class Kind { Skip, Send, SetOptions, SetAbort } kind = Kind::Skip;
+    enum class Kind { SKIP, SEND, SET_OPTIONS, SET_ABORT } kind = Kind::SKIP;
     Request request;
-    std::uint8_t value = 0; // SetOptions, SetAbort
+    std::uint8_t value = 0; // SET_OPTIONS, SET_ABORT
 };
 
 // Parses one line. false, with the reason in error, when it cannot.

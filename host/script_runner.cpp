@@ -20,91 +20,91 @@ std::string trimmed(std::string_view line) {
 }
 
 bool isEndRequest(const Request& request) {
-    return request.codeForm && request.code == kCodeEnd;
+    return request.codeForm && request.code == CODE_END;
 }
 
 class Runner {
   public:
     Runner(Session& session, std::ostream& out, std::ostream& err, const RunSettings& settings)
-        : m_session(session), m_out(out), m_err(err), m_settings(settings) {}
+        : session_(session), out_(out), err_(err), settings_(settings) {}
 
-    bool ended() const { return m_ended; }
-    bool ownError() const { return m_ownError; }
-    void setOwnError() { m_ownError = true; }
+    bool ended() const { return ended_; }
+    bool ownError() const { return ownError_; }
+    void setOwnError() { ownError_ = true; }
 
     // Sends one request and prints its outcome; line 0 is an implicit request.
     void send(const std::string& text, const Request& request, long line) {
-        const Reply reply = m_session.send(request);
-        m_out << (m_settings.json ? formatJson(text, reply) + "\n" : formatText(text, reply));
-        if (m_settings.flushEachReply) {
-            m_out.flush();
+        const Reply reply = session_.send(request);
+        out_ << (settings_.json ? formatJson(text, reply) + "\n" : formatText(text, reply));
+        if (settings_.flushEachReply) {
+            out_.flush();
         }
         const std::string where =
             "j6host: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string());
         switch (reply.outcome) {
-        case Outcome::HandedBack:
+        case Outcome::HANDED_BACK:
             return;
-        case Outcome::ProgramEnded:
+        case Outcome::PROGRAM_ENDED:
             if (isEndRequest(request) && reply.returnCode == 0) {
-                m_exitCode = 0;
+                exitCode_ = 0;
             } else {
-                m_err << where << "dbaux ended with return code " << reply.returnCode
-                      << (reply.returnCode == 255 ? " (a fatal report)" : "")
-                      << (isEndRequest(request) ? "" : " before the end request") << "\n";
-                m_exitCode = earlyEnd(reply.returnCode);
+                err_ << where << "dbaux ended with return code " << reply.returnCode
+                     << (reply.returnCode == 255 ? " (a fatal report)" : "")
+                     << (isEndRequest(request) ? "" : " before the end request") << "\n";
+                exitCode_ = earlyEnd(reply.returnCode);
             }
             break;
-        case Outcome::Aborted:
-            m_err << where << "dbaux aborted (status " << int{reply.status}
-                  << ") before the end request\n";
-            m_exitCode = earlyEnd(m_session.exitStatus());
+        case Outcome::ABORTED:
+            err_ << where << "dbaux aborted (status " << int{reply.status}
+                 << ") before the end request\n";
+            exitCode_ = earlyEnd(session_.exitStatus());
             break;
-        case Outcome::Died:
-            m_err << where << reply.error << "\n";
-            m_exitCode = earlyEnd(m_session.exitStatus());
+        case Outcome::DIED:
+            err_ << where << reply.error << "\n";
+            exitCode_ = earlyEnd(session_.exitStatus());
             break;
-        case Outcome::TimedOut:
-            m_err << where << "request \"" << text << "\" timed out: " << reply.error << "\n";
-            m_exitCode = kExitTimedOut;
+        case Outcome::TIMED_OUT:
+            err_ << where << "request \"" << text << "\" timed out: " << reply.error << "\n";
+            exitCode_ = EXIT_TIMED_OUT;
             break;
-        case Outcome::LinkError:
-        case Outcome::NotSent:
-            m_err << where << reply.error << "\n";
-            m_exitCode = kExitOwnError;
+        case Outcome::LINK_ERROR:
+        case Outcome::NOT_SENT:
+            err_ << where << reply.error << "\n";
+            exitCode_ = EXIT_OWN_ERROR;
             break;
         }
         // A request that could not be laid out leaves dbaux waiting.
-        const bool waiting = reply.outcome == Outcome::NotSent && m_session.running();
-        m_ownError = m_ownError || waiting;
-        m_ended = !waiting;
+        const bool waiting = reply.outcome == Outcome::NOT_SENT && session_.running();
+        ownError_ = ownError_ || waiting;
+        ended_ = !waiting;
     }
 
     // After the last line: a dbaux that still waits is told the link is
     // closed, and the run failed unless j6host's own error already says so.
     void finish() {
-        if (m_ended) {
+        if (ended_) {
             return;
         }
-        const int status = m_session.close();
-        if (status >= 0 && !m_ownError) {
-            m_err << "j6host: the script did not end dbaux; it " << m_session.howItEnded()
-                  << " when the link closed\n";
-            m_exitCode = earlyEnd(status);
+        const int status = session_.close();
+        if (status >= 0 && !ownError_) {
+            err_ << "j6host: the script did not end dbaux; it " << session_.howItEnded()
+                 << " when the link closed\n";
+            exitCode_ = earlyEnd(status);
         }
     }
 
-    int exitCode() const { return m_ownError ? kExitOwnError : m_exitCode; }
+    int exitCode() const { return ownError_ ? EXIT_OWN_ERROR : exitCode_; }
 
   private:
-    static int earlyEnd(int status) { return status > 0 ? status : kExitEndedEarly; }
+    static int earlyEnd(int status) { return status > 0 ? status : EXIT_ENDED_EARLY; }
 
-    Session& m_session;
-    std::ostream& m_out;
-    std::ostream& m_err;
-    const RunSettings& m_settings;
-    bool m_ended = false;    // dbaux is gone: no further request can be served
-    bool m_ownError = false; // j6host could not do what a line asked: no further line runs
-    int m_exitCode = 0;
+    Session& session_;
+    std::ostream& out_;
+    std::ostream& err_;
+    const RunSettings& settings_;
+    bool ended_ = false;    // dbaux is gone: no further request can be served
+    bool ownError_ = false; // j6host could not do what a line asked: no further line runs
+    int exitCode_ = 0;
 };
 
 } // namespace
@@ -113,7 +113,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
               const RunSettings& settings) {
     Runner runner(session, out, err, settings);
     if (!settings.raw) {
-        runner.send("#0xFA", Request::coded(kCodeInitialise), 0);
+        runner.send("#0xFA", Request::coded(CODE_INITIALISE), 0);
     }
     long lineNumber = 0;
     std::string line;
@@ -136,15 +136,15 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
         switch (parsed.kind) {
-        case ScriptLine::Kind::Skip:
+        case ScriptLine::Kind::SKIP:
             break;
-        case ScriptLine::Kind::SetOptions:
+        case ScriptLine::Kind::SET_OPTIONS:
             session.setOptions(parsed.value);
             break;
-        case ScriptLine::Kind::SetAbort:
+        case ScriptLine::Kind::SET_ABORT:
             session.setAbortRequest(parsed.value);
             break;
-        case ScriptLine::Kind::Send:
+        case ScriptLine::Kind::SEND:
             runner.send(trimmed(line), parsed.request, lineNumber);
             break;
         }
@@ -155,7 +155,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
     }
     if (!runner.ended() && !settings.raw) {
         // Also after a bad line, so that dbaux closes its database.
-        runner.send("#0xFB", Request::coded(kCodeEnd), 0);
+        runner.send("#0xFB", Request::coded(CODE_END), 0);
     }
     runner.finish();
     return runner.exitCode();

@@ -19,9 +19,9 @@
 
 namespace j6host {
 
-constexpr int kExitOwnError = 1;
-constexpr int kExitEndedEarly = 4;
-constexpr int kExitTimedOut = 124;
+constexpr int EXIT_OWN_ERROR = 1;
+constexpr int EXIT_ENDED_EARLY = 4;
+constexpr int EXIT_TIMED_OUT = 124;
 
 struct RunSettings {
     bool raw = false;

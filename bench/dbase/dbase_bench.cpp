@@ -83,9 +83,9 @@ Database write_database(const testsupport::TempDir& dir, std::size_t records) {
         entries.push_back({key, 0.0, static_cast<std::uint16_t>(n), {}});
     }
     testsupport::NdxSpec plan;
-    plan.key_size = 12;
-    testsupport::ndx_sort(entries, plan.key_size, false);
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+    plan.keySize = 12;
+    testsupport::ndxSort(entries, plan.keySize, false);
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
 
     Database db;
     const std::string base = "D" + std::to_string(records);
@@ -97,8 +97,8 @@ Database write_database(const testsupport::TempDir& dir, std::size_t records) {
     for (const testsupport::NdxEntry& entry : entries) {
         db.keys.push_back(entry.key);
     }
-    if (!testsupport::write_file(db.dbf, testsupport::dbf_image(dbf)) ||
-        !testsupport::write_file(db.ndx, image.bytes)) {
+    if (!testsupport::writeFile(db.dbf, testsupport::dbfImage(dbf)) ||
+        !testsupport::writeFile(db.ndx, image.bytes)) {
         std::fprintf(stderr, "cannot write %s\n", db.dbf.c_str());
         std::exit(1);
     }
@@ -135,16 +135,16 @@ struct Scan {
 // Open, step to the end (timed), close: the seconds per step.
 double time_steps(const Database& data, Scan& scan) {
     dbase::DatabaseControl* db = open(data);
-    const dbase::ReadCounts at_open = dbase::ndx_read_counts(db);
+    const dbase::ReadCounts at_open = dbase::ndxReadCounts(db);
     std::size_t stepped = 0;
     const Clock::time_point start = Clock::now();
     while (dbase::ndx_skip(db) != 0) {
         ++stepped;
     }
     const double seconds = seconds_since(start);
-    const dbase::ReadCounts after = dbase::ndx_read_counts(db);
-    scan.node_reads = after.m_reads - at_open.m_reads;
-    scan.index_bytes = after.m_bytes;
+    const dbase::ReadCounts after = dbase::ndxReadCounts(db);
+    scan.node_reads = after.reads - at_open.reads;
+    scan.index_bytes = after.bytes;
     close(db);
     if (stepped != data.records) {
         std::fprintf(stderr, "%zu records stepped of %zu\n", stepped, data.records);
@@ -205,8 +205,8 @@ Finds measure_finds(const Database& data, int runs) {
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         dbase::DatabaseControl* db = open(data);
-        const std::uint16_t root = dbase::ndx_root(db);
-        const std::uint64_t before = dbase::ndx_read_counts(db).m_reads;
+        const std::uint16_t root = dbase::ndxRoot(db);
+        const std::uint64_t before = dbase::ndxReadCounts(db).reads;
         const Clock::time_point start = Clock::now();
         for (const std::string& prefix : prefixes) {
             if (dbase::ndx_find(db, root, prefix.c_str()) == 0) {
@@ -216,15 +216,15 @@ Finds measure_finds(const Database& data, int runs) {
         }
         times.push_back(seconds_since(start) / kFinds);
         finds.reads_per_find =
-            static_cast<double>(dbase::ndx_read_counts(db).m_reads - before) / kFinds;
+            static_cast<double>(dbase::ndxReadCounts(db).reads - before) / kFinds;
         close(db);
     }
     // The worst a find can do: every node of its way down missing from the cache.
     for (int i = 0; i < 200; ++i) {
         dbase::DatabaseControl* db = open(data);
-        const std::uint64_t before = dbase::ndx_read_counts(db).m_reads;
-        dbase::ndx_find(db, dbase::ndx_root(db), prefixes[static_cast<std::size_t>(i)].c_str());
-        finds.most_reads = std::max(finds.most_reads, dbase::ndx_read_counts(db).m_reads - before);
+        const std::uint64_t before = dbase::ndxReadCounts(db).reads;
+        dbase::ndx_find(db, dbase::ndxRoot(db), prefixes[static_cast<std::size_t>(i)].c_str());
+        finds.most_reads = std::max(finds.most_reads, dbase::ndxReadCounts(db).reads - before);
         close(db);
     }
     finds.find_seconds = median(times);

@@ -67,13 +67,13 @@ void write_database(const testsupport::TempDir& dir, const std::string& base, in
         entries.push_back({code, 0, static_cast<std::uint16_t>(i + 1), ""});
     }
     testsupport::NdxSpec index;
-    index.key_size = 10;
-    index.leaf_fill = 30;
+    index.keySize = 10;
+    index.leafFill = 30;
     index.expression = "CODE";
-    testsupport::ndx_sort(entries, index.key_size, false);
-    if (!testsupport::write_file(dir.file(base + ".DBF"), testsupport::dbf_image(data)) ||
-        !testsupport::write_file(dir.file(base + ".NDX"),
-                                 testsupport::ndx_build(index, entries).bytes)) {
+    testsupport::ndxSort(entries, index.keySize, false);
+    if (!testsupport::writeFile(dir.file(base + ".DBF"), testsupport::dbfImage(data)) ||
+        !testsupport::writeFile(dir.file(base + ".NDX"),
+                                testsupport::ndxBuild(index, entries).bytes)) {
         std::fprintf(stderr, "cannot write the database into %s\n", dir.path().c_str());
         std::exit(1);
     }
@@ -157,7 +157,7 @@ struct WalkReads {
 
 WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     dbase::DatabaseControl* db = nullptr;
-    dbase::set_file_opener(dbase::open_read_only_file);
+    dbase::setFileOpener(dbase::openReadOnlyFile);
     if (!dbase::db_create(&db)) {
         std::exit(1);
     }
@@ -170,9 +170,9 @@ WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     }
     WalkReads reads;
     dbase::IndexShape shape{};
-    dbase::ndx_shape(db, shape);
-    reads.nodes = shape.m_nodes;
-    reads.depth = shape.m_depth;
+    dbase::ndxShape(db, shape);
+    reads.nodes = shape.nodes;
+    reads.depth = shape.depth;
     const ProcessReads before = process_reads();
     int steps = 0;
     while (dbase::ndx_skip(db) != 0) {
@@ -183,7 +183,7 @@ WalkReads count_walk_reads(const testsupport::TempDir& dir) {
     reads.calls = after.calls - before.calls - 1;
     reads.blocks = static_cast<double>(after.bytes - before.bytes) / 512.0;
     dbase::db_free(db);
-    dbase::set_file_opener(nullptr);
+    dbase::setFileOpener(nullptr);
     if (steps != kRecords) {
         std::fprintf(stderr, "the walk met %d entries, not %d\n", steps, kRecords);
         std::exit(1);
@@ -205,7 +205,7 @@ void compare_with_xlsx(const testsupport::TempDir& dir, const std::string& npm, 
     const std::vector<std::string> reader{"node", script, small + ".DBF"};
     // The comparison stands only if the reader read every record.
     run_program(reader, dir.file("xlsx.out"));
-    const std::vector<std::uint8_t> said = testsupport::read_file(dir.file("xlsx.out"));
+    const std::vector<std::uint8_t> said = testsupport::readFile(dir.file("xlsx.out"));
     if (std::string(said.begin(), said.end()) != std::to_string(kSmallRecords) + "\n") {
         std::printf("xlsx: not measured: it did not read the %d records\n", kSmallRecords);
         return;

@@ -42,10 +42,10 @@ struct Database {
             entries.push_back({name, 0.0, static_cast<std::uint16_t>(i + 1), {}});
         }
         testsupport::NdxSpec ndx;
-        ndx.key_size = 22;
-        testsupport::ndx_sort(entries, ndx.key_size, false);
-        testsupport::write_file(dir.file("W.DBF"), testsupport::dbf_image(plan));
-        testsupport::write_file(dir.file("WX.NDX"), testsupport::ndx_build(ndx, entries).bytes);
+        ndx.keySize = 22;
+        testsupport::ndxSort(entries, ndx.keySize, false);
+        testsupport::writeFile(dir.file("W.DBF"), testsupport::dbfImage(plan));
+        testsupport::writeFile(dir.file("WX.NDX"), testsupport::ndxBuild(ndx, entries).bytes);
     }
     testsupport::TempDir dir;
 };
@@ -93,7 +93,7 @@ class Link {
         return std::chrono::duration<double, std::micro>(d).count();
     }
     static void expect(const Reply& reply) {
-        if (reply.outcome != Outcome::HandedBack) {
+        if (reply.outcome != Outcome::HANDED_BACK) {
             std::fprintf(stderr, "link_bench: a request was not handed back: %s\n",
                          reply.error.c_str());
             std::exit(1);

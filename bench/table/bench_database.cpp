@@ -57,16 +57,16 @@ bool writeBenchDatabase(const std::string& directory, int records, BenchDatabase
         entries.push_back({key, 0.0, static_cast<std::uint16_t>(i + 1), {}});
     }
     testsupport::NdxSpec index;
-    index.key_size = kKeySize;
+    index.keySize = kKeySize;
     index.expression = "KEY";
-    testsupport::ndx_sort(entries, index.key_size, false);
-    const testsupport::NdxImage image = testsupport::ndx_build(index, entries);
+    testsupport::ndxSort(entries, index.keySize, false);
+    const testsupport::NdxImage image = testsupport::ndxBuild(index, entries);
     out.indexBytes = image.bytes.size();
-    out.indexNodes = static_cast<int>(image.bytes.size() / testsupport::kNdxBlockSize) - 1;
+    out.indexNodes = static_cast<int>(image.bytes.size() / testsupport::NDX_BLOCK_SIZE) - 1;
     out.depth = image.depth;
-    return testsupport::write_file(directory + "/" + out.name + ".DBF",
-                                   testsupport::dbf_image(plan)) &&
-           testsupport::write_file(directory + "/" + out.indexName + ".NDX", image.bytes);
+    return testsupport::writeFile(directory + "/" + out.name + ".DBF",
+                                  testsupport::dbfImage(plan)) &&
+           testsupport::writeFile(directory + "/" + out.indexName + ".NDX", image.bytes);
 }
 
 bool writeScanScript(const BenchDatabase& db, const std::string& path) {

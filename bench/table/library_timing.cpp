@@ -22,7 +22,7 @@ dbase::DatabaseControl* openDatabase(const BenchDatabase& db) {
     std::snprintf(control->m_index_name, sizeof control->m_index_name, "%s/%s.NDX",
                   db.directory.c_str(), db.indexName.c_str());
     control->m_use_index = 1;
-    control->m_mem_reserve = dbase::kDefaultMemReserve;
+    control->m_mem_reserve = dbase::DEFAULT_MEM_RESERVE;
     if (!dbase::db_open(control)) {
         dbase::db_free(control);
         return nullptr;
@@ -71,7 +71,7 @@ LibraryTimes timeLibrary(const BenchDatabase& db, int finds) {
         int found = 0;
         const auto start = Clock::now();
         for (const std::string& prefix : prefixes) {
-            found += dbase::ndx_find(control, dbase::ndx_root(control), prefix.c_str()) != 0;
+            found += dbase::ndx_find(control, dbase::ndxRoot(control), prefix.c_str()) != 0;
         }
         const std::chrono::duration<double> spent = Clock::now() - start;
         closeDatabase(control);

@@ -38,20 +38,20 @@ LinkRoundTrip::LinkRoundTrip(const std::string& dbauxPath, const BenchDatabase& 
     options.dbauxPath = dbauxPath;
     options.workingDirectory = db.directory;
     session_.emplace(options);
-    if (send(j6host::Request::coded(j6host::kCodeInitialise), nullptr)) {
+    if (send(j6host::Request::coded(j6host::CODE_INITIALISE), nullptr)) {
         send(open_, "ok");
     }
 }
 
 LinkRoundTrip::~LinkRoundTrip() {
     if (error_.empty()) {
-        session_->send(j6host::Request::coded(j6host::kCodeEnd));
+        session_->send(j6host::Request::coded(j6host::CODE_END));
     }
 }
 
 bool LinkRoundTrip::send(const j6host::Request& request, const char* expected) {
     const j6host::Reply reply = session_->send(request);
-    if (reply.outcome != j6host::Outcome::HandedBack || reply.status != 0) {
+    if (reply.outcome != j6host::Outcome::HANDED_BACK || reply.status != 0) {
         error_ = "a request was not served: " + reply.error;
         return false;
     }
@@ -80,8 +80,8 @@ LinkRoundTrip::Times LinkRoundTrip::measure(int pairs) {
         const auto between = Clock::now();
         const j6host::Reply read = session_->send(read_);
         const auto end = Clock::now();
-        if (skipped.outcome != j6host::Outcome::HandedBack ||
-            read.outcome != j6host::Outcome::HandedBack || read.results.size() != 5) {
+        if (skipped.outcome != j6host::Outcome::HANDED_BACK ||
+            read.outcome != j6host::Outcome::HANDED_BACK || read.results.size() != 5) {
             error_ = "a skip or a read was not answered in full";
             return Times{};
         }

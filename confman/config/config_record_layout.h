@@ -77,12 +77,15 @@
 //      194    4 unused: ignored when read, written as zero
 #pragma once
 
-#include "confman/config/record_field.h"
+#include "common/record_layout.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace confman {
+
+using layout::fieldsTileRecord;
+using layout::RecordField;
 
 namespace window_layout {
 inline constexpr RecordField FORE_COLOR{0, 1};

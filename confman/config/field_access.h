@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/le_bytes.h"
-#include "confman/config/record_field.h"
+#include "common/record_layout.h"
 #include "confman/config/text_slot.h"
 
 #include <array>
@@ -14,6 +14,8 @@
 #include <string_view>
 
 namespace confman::field {
+
+using layout::RecordField;
 
 // The two colours of a colour-pair field: foreground first, then background.
 struct ColorPair {

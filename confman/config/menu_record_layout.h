@@ -24,12 +24,15 @@
 //      129    2 orderNumber   position number last stored by the menu editor
 #pragma once
 
-#include "confman/config/record_field.h"
+#include "common/record_layout.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace confman {
+
+using layout::fieldsTileRecord;
+using layout::RecordField;
 
 namespace menu_table_layout {
 inline constexpr RecordField ENTRIES{0, 4};

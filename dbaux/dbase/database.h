@@ -12,24 +12,24 @@
 
 namespace dbase {
 
-constexpr int kMaxFields = 32;
-constexpr int kNameSlot = 100;  // m_data_name, m_index_name: text and its terminator
-constexpr int kValueSlot = 255; // FieldEntry::m_value
-constexpr int kCacheSlots = 50; // m_nodes
-constexpr std::uint16_t kDefaultMemReserve = 3000;
+constexpr int MAX_FIELDS = 32;
+constexpr int NAME_SLOT = 100;  // m_data_name, m_index_name: text and its terminator
+constexpr int VALUE_SLOT = 255; // FieldEntry::m_value
+constexpr int CACHE_SLOTS = 50; // m_nodes
+constexpr std::uint16_t DEFAULT_MEM_RESERVE = 3000;
 
 // Error codes left in m_error.
 enum ErrorCode : std::uint8_t {
-    kErrNone = 0,
-    kErrFileNotOpened = 1,
-    kErrNotDbase = 2,
-    kErrReadingField = 3,
-    kErrIndexFile = 5,
-    kErrRecordRead = 24,
-    kErrNodeWrite = 25,
-    kErrNodePosition = 26,
-    kErrNodeRead = 27,
-    kErrAlloc = 29,
+    ERR_NONE = 0,
+    ERR_FILE_NOT_OPENED = 1,
+    ERR_NOT_DBASE = 2,
+    ERR_READING_FIELD = 3,
+    ERR_INDEX_FILE = 5,
+    ERR_RECORD_READ = 24,
+    ERR_NODE_WRITE = 25,
+    ERR_NODE_POSITION = 26,
+    ERR_NODE_READ = 27,
+    ERR_ALLOC = 29,
 };
 
 struct IndexHeader; // index header and current position (index_header.h)
@@ -39,9 +39,9 @@ class DbFile;       // an open file (db_file.h)
 // One field of the last record read.
 struct FieldEntry {
     // 'C': the stored bytes, trailing blanks kept, then a zero byte.
-    // 'N': the value as a double (read it with field_number()).
+    // 'N': the value as a double (read it with fieldNumber()).
     // 'L': the stored character in byte 0.
-    unsigned char m_value[kValueSlot];
+    unsigned char m_value[VALUE_SLOT];
     char m_type;             // 'C', 'N' or 'L'
     std::uint8_t m_length;   // width in the record
     std::uint8_t m_decimals; // decimal places, kept only
@@ -49,9 +49,9 @@ struct FieldEntry {
 };
 
 struct DatabaseControl {
-    NodeBuffer* m_nodes[kCacheSlots]; // node cache slots
+    NodeBuffer* m_nodes[CACHE_SLOTS]; // node cache slots
     IndexHeader* m_index_hdr;         // created together with the block
-    FieldEntry m_fields[kMaxFields];
+    FieldEntry m_fields[MAX_FIELDS];
     DbFile* m_index_file;
     DbFile* m_data_file;
     std::uint16_t m_rec_count;
@@ -61,8 +61,8 @@ struct DatabaseControl {
     std::uint8_t m_field_count;
     std::uint8_t m_error;
     std::uint8_t m_use_index;
-    char m_data_name[kNameSlot];
-    char m_index_name[kNameSlot];
+    char m_data_name[NAME_SLOT];
+    char m_index_name[NAME_SLOT];
 };
 
 // Makes a zero-filled control block with its index header. 1 created, 0
@@ -92,37 +92,37 @@ std::uint16_t ndx_skip(DatabaseControl* db);
 std::uint16_t ndx_find(DatabaseControl* db, std::uint16_t node, const char* text);
 
 // The root node number of the open index, 0 for an empty or absent index.
-std::uint16_t ndx_root(const DatabaseControl* db);
+std::uint16_t ndxRoot(const DatabaseControl* db);
 
 // The reads made of a file since it was opened, and the bytes they brought:
 // for measuring the library, never for deciding anything.
 struct ReadCounts {
-    std::uint64_t m_reads;
-    std::uint64_t m_bytes;
+    std::uint64_t reads;
+    std::uint64_t bytes;
 };
 
 // Of the open index file (its header included), and of the open data file;
 // zero for a file that is not open.
-ReadCounts ndx_read_counts(const DatabaseControl* db);
-ReadCounts db_read_counts(const DatabaseControl* db);
+ReadCounts ndxReadCounts(const DatabaseControl* db);
+ReadCounts dbReadCounts(const DatabaseControl* db);
 
 // Upper-cases the ASCII letters of a zero-terminated text in place.
 char* make_upper(char* text);
 
 // The number held by a numeric field after a read.
-double field_number(const FieldEntry& field);
+double fieldNumber(const FieldEntry& field);
 
 // The fatal report. The hook receives the formatted message (without any
 // prefix of the link layer) and must not return; the default hook writes the
 // message to standard error and ends the process with status 255.
 using FatalHook = void (*)(const char* message);
-void set_fatal_hook(FatalHook hook);
+void setFatalHook(FatalHook hook);
 [[noreturn, gnu::format(printf, 1, 2)]] void fatal_error(const char* format, ...);
 
 // The memory budget from which every allocation of this library is drawn.
 std::size_t free_memory();
-void set_memory_budget(std::size_t bytes); // total budget; tests make it small
-std::size_t memory_budget();               // the total set
-std::size_t default_memory_budget();
+void setMemoryBudget(std::size_t bytes); // total budget; tests make it small
+std::size_t memoryBudget();              // the total set
+std::size_t defaultMemoryBudget();
 
 } // namespace dbase

@@ -13,31 +13,31 @@
 namespace dbase {
 
 void* DbFile::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return budget_alloc(size);
+    return budgetAlloc(size);
 }
 
 void DbFile::operator delete(void* block) noexcept {
-    budget_free(block);
+    budgetFree(block);
 }
 
 void DbFile::operator delete(void* block, const std::nothrow_t&) noexcept {
-    budget_free(block);
+    budgetFree(block);
 }
 
 std::size_t DbFile::read(void* into, std::size_t count) {
     const std::int64_t at = tell();
-    const std::size_t got = at < 0 ? kNoPosition : read_at(at, into, count);
-    if (got == kNoPosition) {
+    const std::size_t got = at < 0 ? NO_POSITION : readAt(at, into, count);
+    if (got == NO_POSITION) {
         return 0;
     }
-    seek(at + static_cast<std::int64_t>(got), kFromStart);
+    seek(at + static_cast<std::int64_t>(got), FROM_START);
     return got;
 }
 
-std::size_t DbFile::read_at(std::int64_t offset, void* into, std::size_t count) {
-    const std::size_t got = read_from(offset, into, count);
-    ++counts_.m_reads;
-    counts_.m_bytes += got == kNoPosition ? 0 : got;
+std::size_t DbFile::readAt(std::int64_t offset, void* into, std::size_t count) {
+    const std::size_t got = readFrom(offset, into, count);
+    ++counts_.reads;
+    counts_.bytes += got == NO_POSITION ? 0 : got;
     return got;
 }
 
@@ -55,15 +55,15 @@ class StdioFile final : public DbFile {
         return std::fwrite(from, 1, count, stream_);
     }
     bool seek(std::int64_t offset, Origin origin) override {
-        const int whence = origin == kFromStart ? SEEK_SET
-                           : origin == kFromEnd ? SEEK_END
+        const int whence = origin == FROM_START ? SEEK_SET
+                           : origin == FROM_END ? SEEK_END
                                                 : SEEK_CUR;
         return std::fseek(stream_, static_cast<long>(offset), whence) == 0;
     }
     std::int64_t tell() override { return std::ftell(stream_); }
     std::int64_t size() override {
         struct stat status {};
-        if (!push_writes() || fstat(fileno(stream_), &status) != 0) {
+        if (!pushWrites() || fstat(fileno(stream_), &status) != 0) {
             return -1;
         }
         return status.st_size;
@@ -82,9 +82,9 @@ class StdioFile final : public DbFile {
     }
 
   protected:
-    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
-        if (offset < 0 || !push_writes()) {
-            return kNoPosition;
+    std::size_t readFrom(std::int64_t offset, void* into, std::size_t count) override {
+        if (offset < 0 || !pushWrites()) {
+            return NO_POSITION;
         }
         auto* bytes = static_cast<unsigned char*>(into);
         std::size_t got = 0;
@@ -95,7 +95,7 @@ class StdioFile final : public DbFile {
                 continue;
             }
             if (n < 0 && got == 0 && (errno == EINVAL || errno == EOVERFLOW)) {
-                return kNoPosition;
+                return NO_POSITION;
             }
             if (n <= 0) {
                 break;
@@ -106,17 +106,17 @@ class StdioFile final : public DbFile {
     }
 
   private:
-    bool push_writes() { return !unpushed_ || flush(); }
+    bool pushWrites() { return !unpushed_ || flush(); }
 
     std::FILE* stream_;
     bool unpushed_ = false; // writes may wait in the stream's buffer
 };
 
-static_assert(sizeof(StdioFile) <= kFileObjectCharge);
+static_assert(sizeof(StdioFile) <= FILE_OBJECT_CHARGE);
 
-constexpr std::size_t kPathMax = 4096;
+constexpr std::size_t LONGEST_PATH = 4096;
 
-bool same_ignoring_case(const char* a, const char* b) {
+bool sameIgnoringCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
         char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
         char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 'a' + 'A') : *b;
@@ -131,19 +131,19 @@ bool same_ignoring_case(const char* a, const char* b) {
 // without regard to case, written to found; false when there is none. Of
 // several matches the first in byte order is taken, so the choice does not
 // depend on the order of the directory.
-bool find_ignoring_case(const char* name, char (&found)[kPathMax]) {
+bool findIgnoringCase(const char* name, char (&found)[LONGEST_PATH]) {
     const char* slash = std::strrchr(name, '/');
     const char* base = slash ? slash + 1 : name;
-    const std::size_t dir_length = slash ? static_cast<std::size_t>(slash - name) + 1 : 0;
-    if (*base == '\0' || dir_length >= kPathMax) {
+    const std::size_t dirLength = slash ? static_cast<std::size_t>(slash - name) + 1 : 0;
+    if (*base == '\0' || dirLength >= LONGEST_PATH) {
         return false;
     }
-    char dir[kPathMax];
-    if (dir_length == 0) {
+    char dir[LONGEST_PATH];
+    if (dirLength == 0) {
         std::strcpy(dir, ".");
     } else {
-        std::memcpy(dir, name, dir_length);
-        dir[dir_length] = '\0';
+        std::memcpy(dir, name, dirLength);
+        dir[dirLength] = '\0';
     }
     DIR* listing = opendir(dir);
     if (listing == nullptr) {
@@ -152,18 +152,18 @@ bool find_ignoring_case(const char* name, char (&found)[kPathMax]) {
     bool any = false;
     char best[256] = "";
     while (const dirent* entry = readdir(listing)) {
-        if (same_ignoring_case(entry->d_name, base) &&
+        if (sameIgnoringCase(entry->d_name, base) &&
             (!any || std::strcmp(entry->d_name, best) < 0)) {
             std::snprintf(best, sizeof best, "%s", entry->d_name);
             any = true;
         }
     }
     closedir(listing);
-    if (!any || dir_length + std::strlen(best) >= kPathMax) {
+    if (!any || dirLength + std::strlen(best) >= LONGEST_PATH) {
         return false;
     }
-    std::memcpy(found, name, dir_length);
-    std::strcpy(found + dir_length, best);
+    std::memcpy(found, name, dirLength);
+    std::strcpy(found + dirLength, best);
     return true;
 }
 
@@ -180,15 +180,15 @@ DbFile* wrap(std::FILE* stream) {
 
 // Opens name in mode, looking it up as DOS would when no file has exactly
 // that name. On failure errno tells why the open of the name itself failed.
-std::FILE* open_as_dos_finds(const char* name, const char* mode) {
+std::FILE* openAsDosFinds(const char* name, const char* mode) {
     if (name == nullptr || *name == '\0') {
         errno = ENOENT;
         return nullptr;
     }
     std::FILE* stream = std::fopen(name, mode);
     if (stream == nullptr && errno == ENOENT) {
-        char found[kPathMax];
-        if (find_ignoring_case(name, found)) {
+        char found[LONGEST_PATH];
+        if (findIgnoringCase(name, found)) {
             stream = std::fopen(found, mode);
         } else {
             errno = ENOENT; // the directory scan may have left another code
@@ -197,16 +197,16 @@ std::FILE* open_as_dos_finds(const char* name, const char* mode) {
     return stream;
 }
 
-FileOpener g_opener = open_existing_file;
+FileOpener installedOpener = openExistingFile;
 
 } // namespace
 
-DbFile* open_existing_file(const char* name) {
-    return wrap(open_as_dos_finds(name, "r+b"));
+DbFile* openExistingFile(const char* name) {
+    return wrap(openAsDosFinds(name, "r+b"));
 }
 
-DbFile* open_read_only_file(const char* name) {
-    std::FILE* stream = open_as_dos_finds(name, "rb");
+DbFile* openReadOnlyFile(const char* name) {
+    std::FILE* stream = openAsDosFinds(name, "rb");
     // A directory opens for reading on Linux but yields no bytes: refuse it
     // here, where the reason can still be told.
     struct stat status {};
@@ -218,31 +218,31 @@ DbFile* open_read_only_file(const char* name) {
     return wrap(stream);
 }
 
-void set_file_opener(FileOpener opener) {
-    g_opener = opener ? opener : open_existing_file;
+void setFileOpener(FileOpener opener) {
+    installedOpener = opener ? opener : openExistingFile;
 }
 
-DbFile* db_file_open(const char* name) {
-    return g_opener(name);
+DbFile* dbFileOpen(const char* name) {
+    return installedOpener(name);
 }
 
-ReadCounts ndx_read_counts(const DatabaseControl* db) {
-    return db != nullptr && db->m_index_file != nullptr ? db->m_index_file->read_counts()
+ReadCounts ndxReadCounts(const DatabaseControl* db) {
+    return db != nullptr && db->m_index_file != nullptr ? db->m_index_file->readCounts()
                                                         : ReadCounts{};
 }
 
-ReadCounts db_read_counts(const DatabaseControl* db) {
-    return db != nullptr && db->m_data_file != nullptr ? db->m_data_file->read_counts()
+ReadCounts dbReadCounts(const DatabaseControl* db) {
+    return db != nullptr && db->m_data_file != nullptr ? db->m_data_file->readCounts()
                                                        : ReadCounts{};
 }
 
-int db_file_close(DbFile* file) {
+bool dbFileClose(DbFile* file) {
     if (file == nullptr) {
-        return 1;
+        return true;
     }
     const bool closed = file->close();
     delete file;
-    return closed ? 1 : 0;
+    return closed;
 }
 
 } // namespace dbase

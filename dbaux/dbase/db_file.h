@@ -13,10 +13,10 @@ namespace dbase {
 
 class DbFile {
   public:
-    enum Origin { kFromStart, kFromCurrent, kFromEnd };
+    enum Origin { FROM_START, FROM_CURRENT, FROM_END };
 
-    // What read_at answers when the file cannot be read at the offset asked.
-    static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+    // What readAt answers when the file cannot be read at the offset asked.
+    static constexpr std::size_t NO_POSITION = static_cast<std::size_t>(-1);
 
     virtual ~DbFile() = default;
 
@@ -24,11 +24,11 @@ class DbFile {
     // returns how many arrived (fewer at the end of the file or on an error).
     std::size_t read(void* into, std::size_t count);
     // Reads up to count bytes at a byte offset from the start, leaving the
-    // position alone; returns how many arrived, or kNoPosition when the file
+    // position alone; returns how many arrived, or NO_POSITION when the file
     // cannot be read at that offset.
-    std::size_t read_at(std::int64_t offset, void* into, std::size_t count);
+    std::size_t readAt(std::int64_t offset, void* into, std::size_t count);
     // The reads made so far and the bytes they brought.
-    ReadCounts read_counts() const { return counts_; }
+    ReadCounts readCounts() const { return counts_; }
 
     // Writes count bytes at the current position; returns how many were written.
     virtual std::size_t write(const void* from, std::size_t count) = 0;
@@ -51,8 +51,8 @@ class DbFile {
     static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
   protected:
-    // The read itself, which read_at() counts.
-    virtual std::size_t read_from(std::int64_t offset, void* into, std::size_t count) = 0;
+    // The read itself, which readAt() counts.
+    virtual std::size_t readFrom(std::int64_t offset, void* into, std::size_t count) = 0;
 
   private:
     ReadCounts counts_{};
@@ -60,29 +60,29 @@ class DbFile {
 
 // The budget charge of the library's own file object, at most (checked where
 // it is defined), for working out the default budget.
-constexpr std::size_t kFileObjectCharge = 64;
+constexpr std::size_t FILE_OBJECT_CHARGE = 64;
 
 // Opens an existing file for reading and writing, untranslated, without ever
 // creating it. When no file has exactly the given name, a file in the same
 // directory whose name matches the last part of it without regard to letter
 // case (ASCII) is used, as DOS would find it: STOCK.DBF finds stock.dbf.
 // Null when no such file can be opened.
-DbFile* open_existing_file(const char* name);
+DbFile* openExistingFile(const char* name);
 
 // The same lookup, for reading only: nothing can be written through the file
 // (so a close that would write end marks must not be asked of it), and a
 // file without write permission opens. Null when the file cannot be opened,
 // with errno telling why (EISDIR for a directory).
-DbFile* open_read_only_file(const char* name);
+DbFile* openReadOnlyFile(const char* name);
 
 // How db_open opens its files; tests install one that wraps the real files.
 using FileOpener = DbFile* (*)(const char* name);
-void set_file_opener(FileOpener opener); // null restores open_existing_file
+void setFileOpener(FileOpener opener); // null restores openExistingFile
 
 // Opens name through the installed opener.
-DbFile* db_file_open(const char* name);
+DbFile* dbFileOpen(const char* name);
 
-// Closes and destroys file. 1 when the close succeeded (or file is null), else 0.
-int db_file_close(DbFile* file);
+// Closes and destroys file. True when the close succeeded (or file is null).
+bool dbFileClose(DbFile* file);
 
 } // namespace dbase

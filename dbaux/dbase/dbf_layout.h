@@ -30,53 +30,53 @@
 // header's record count, not the file size, tells how many records there are.
 #pragma once
 
+#include "common/record_layout.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace dbase::dbf {
 
-constexpr std::size_t kVersionAt = 0, kVersionSize = 1;
-constexpr std::size_t kRecCountAt = 1, kRecCountSize = 2;
-constexpr std::size_t kDateAt = 3, kDateSize = 3;
-constexpr std::size_t kRecLenAt = 6, kRecLenSize = 2;
-constexpr std::size_t kDescriptorsAt = 8, kDescriptorCount = 32, kDescriptorSize = 16;
-constexpr std::size_t kTerminatorAt = 520, kTerminatorSize = 1;
-constexpr std::size_t kHeaderSize = 521;
+namespace descriptor_layout {
+inline constexpr layout::RecordField NAME{0, 10};
+inline constexpr layout::RecordField NAME_END{10, 1};
+inline constexpr layout::RecordField TYPE{11, 1};
+inline constexpr layout::RecordField WIDTH{12, 1};
+inline constexpr layout::RecordField ADDRESS{13, 2};
+inline constexpr layout::RecordField DECIMALS{15, 1};
+inline constexpr std::size_t SIZE = 16;
 
-static_assert(kVersionAt + kVersionSize == kRecCountAt);
-static_assert(kRecCountAt + kRecCountSize == kDateAt);
-static_assert(kDateAt + kDateSize == kRecLenAt);
-static_assert(kRecLenAt + kRecLenSize == kDescriptorsAt);
-static_assert(kDescriptorsAt + kDescriptorCount * kDescriptorSize == kTerminatorAt);
-static_assert(kTerminatorAt + kTerminatorSize == kHeaderSize);
+static_assert(layout::fieldsTileRecord({NAME, NAME_END, TYPE, WIDTH, ADDRESS, DECIMALS}, SIZE));
+} // namespace descriptor_layout
 
-// Within a field descriptor.
-constexpr std::size_t kNameAt = 0, kNameSize = 10;
-constexpr std::size_t kNameEndAt = 10, kNameEndSize = 1;
-constexpr std::size_t kTypeAt = 11, kTypeSize = 1;
-constexpr std::size_t kWidthAt = 12, kWidthSize = 1;
-constexpr std::size_t kAddressAt = 13, kAddressSize = 2;
-constexpr std::size_t kDecimalsAt = 15, kDecimalsSize = 1;
+inline constexpr std::size_t DESCRIPTOR_COUNT = 32;
 
-static_assert(kNameAt + kNameSize == kNameEndAt);
-static_assert(kNameEndAt + kNameEndSize == kTypeAt);
-static_assert(kTypeAt + kTypeSize == kWidthAt);
-static_assert(kWidthAt + kWidthSize == kAddressAt);
-static_assert(kAddressAt + kAddressSize == kDecimalsAt);
-static_assert(kDecimalsAt + kDecimalsSize == kDescriptorSize);
+namespace header_layout {
+inline constexpr layout::RecordField VERSION{0, 1};
+inline constexpr layout::RecordField RECORD_COUNT{1, 2};
+inline constexpr layout::RecordField DATE{3, 3};
+inline constexpr layout::RecordField RECORD_LENGTH{6, 2};
+inline constexpr layout::RecordField DESCRIPTORS{8, DESCRIPTOR_COUNT* descriptor_layout::SIZE};
+inline constexpr layout::RecordField TERMINATOR{520, 1};
+inline constexpr std::size_t SIZE = 521;
 
-constexpr std::uint8_t kVersion = 2;
-constexpr std::uint8_t kFieldListEnd = 0x0D;
-constexpr std::uint8_t kEndMark = 0x1A;
-constexpr std::size_t kEndMarkBoundary = 1024; // close pads the end marks to this
+static_assert(layout::fieldsTileRecord({VERSION, RECORD_COUNT, DATE, RECORD_LENGTH, DESCRIPTORS,
+                                        TERMINATOR},
+                                       SIZE));
+} // namespace header_layout
+
+inline constexpr std::uint8_t FILE_VERSION = 2;
+inline constexpr std::uint8_t FIELD_LIST_END = 0x0D;
+inline constexpr std::uint8_t END_MARK = 0x1A;
+inline constexpr std::size_t END_MARK_BOUNDARY = 1024; // close pads the end marks to this
 
 // The longest character value kept: the value slot holds it and a zero.
-constexpr std::size_t kLongestText = 254;
+inline constexpr std::size_t LONGEST_TEXT = 254;
 
 // Within a record: the deletion mark, then the fields; a logical field takes
 // one byte, the others their width. The longest record the fields can make.
-constexpr std::size_t kDeletionMarkSize = 1;
-constexpr std::size_t kLogicalSize = 1;
-constexpr std::size_t kLongestRecord = kDeletionMarkSize + kDescriptorCount * 255;
+inline constexpr std::size_t DELETION_MARK_SIZE = 1;
+inline constexpr std::size_t LOGICAL_SIZE = 1;
+inline constexpr std::size_t LONGEST_RECORD = DELETION_MARK_SIZE + DESCRIPTOR_COUNT * 255;
 
 } // namespace dbase::dbf

@@ -11,28 +11,28 @@ namespace dbase {
 namespace {
 
 // Room for the longest message of the library with five-digit numbers.
-constexpr std::size_t kMessageSize = 128;
+constexpr std::size_t MESSAGE_SIZE = 128;
 
-void report_and_exit(const char* message) {
+void reportAndExit(const char* message) {
     std::fprintf(stderr, "%s\n", message);
     std::exit(255);
 }
 
-FatalHook g_hook = report_and_exit;
+FatalHook installedHook = reportAndExit;
 
 } // namespace
 
-void set_fatal_hook(FatalHook hook) {
-    g_hook = hook ? hook : report_and_exit;
+void setFatalHook(FatalHook hook) {
+    installedHook = hook ? hook : reportAndExit;
 }
 
 void fatal_error(const char* format, ...) {
-    char message[kMessageSize];
+    char message[MESSAGE_SIZE];
     va_list values;
     va_start(values, format);
     std::vsnprintf(message, sizeof message, format, values);
     va_end(values);
-    g_hook(message);
+    installedHook(message);
     // A hook must not return; if one does, nothing can go on.
     std::abort();
 }

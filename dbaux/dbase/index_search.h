@@ -1,5 +1,5 @@
 // Stepping through the index in key order and finding a key by its
-// beginning (ndx_skip, ndx_find and ndx_root are in database.h).
+// beginning (ndx_skip, ndx_find and ndxRoot are in database.h).
 //
 // A step takes the entry that follows the current one in the order of the
 // entries in the nodes: the next entry of its leaf, or, when the leaf is

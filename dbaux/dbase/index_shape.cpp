@@ -16,33 +16,33 @@ struct Level {
     std::uint16_t next;
 };
 
-int problem(IndexShape& shape, IndexShape::Problem what, std::uint16_t node) {
-    shape.m_problem = what;
-    shape.m_node = node;
-    return 0;
+bool problem(IndexShape& shape, IndexShape::Problem what, std::uint16_t node) {
+    shape.problem = what;
+    shape.node = node;
+    return false;
 }
 
 } // namespace
 
-int ndx_shape(DatabaseControl* db, IndexShape& shape) {
+bool ndxShape(DatabaseControl* db, IndexShape& shape) {
     shape = IndexShape{};
-    const std::uint16_t root = ndx_root(db);
+    const std::uint16_t root = ndxRoot(db);
     if (root == 0) {
-        return 1;
+        return true;
     }
     std::bitset<65536> reached;
-    Level path[kDeepestIndex];
+    Level path[DEEPEST_INDEX];
     std::uint32_t depth = 1;
     path[0] = Level{root, 0};
     reached.set(root);
-    shape.m_nodes = 1;
+    shape.nodes = 1;
     while (depth > 0) {
         Level& top = path[depth - 1];
         // Fetched again for every child: the cache may have reused the buffer.
         const NodeBuffer* node = db->m_nodes[get_node(db, top.node)];
         if (node->m_entries[0]->m_child == 0) {
-            shape.m_entries += node->m_key_count;
-            shape.m_depth = depth > shape.m_depth ? depth : shape.m_depth;
+            shape.entries += node->m_key_count;
+            shape.depth = depth > shape.depth ? depth : shape.depth;
             --depth;
             continue;
         }
@@ -53,19 +53,19 @@ int ndx_shape(DatabaseControl* db, IndexShape& shape) {
         const std::uint16_t child = node->m_entries[top.next]->m_child;
         ++top.next;
         if (child == 0) {
-            return problem(shape, IndexShape::kMissingChild, top.node);
+            return problem(shape, IndexShape::MISSING_CHILD, top.node);
         }
         if (reached.test(child)) {
-            return problem(shape, IndexShape::kNodeTwice, child);
+            return problem(shape, IndexShape::NODE_TWICE, child);
         }
-        if (depth == kDeepestIndex) {
-            return problem(shape, IndexShape::kTooDeep, child);
+        if (depth == DEEPEST_INDEX) {
+            return problem(shape, IndexShape::TOO_DEEP, child);
         }
         reached.set(child);
-        ++shape.m_nodes;
+        ++shape.nodes;
         path[depth++] = Level{child, 0};
     }
-    return 1;
+    return true;
 }
 
 } // namespace dbase

@@ -16,22 +16,22 @@ namespace dbase {
 
 // A zero-filled block of `bytes`, or null when the budget has less left (or
 // the system has no memory).
-void* budget_alloc(std::size_t bytes);
+void* budgetAlloc(std::size_t bytes);
 
-// Gives a block of budget_alloc back to the budget; null does nothing.
-void budget_free(void* block);
+// Gives a block of budgetAlloc back to the budget; null does nothing.
+void budgetFree(void* block);
 
 // A value-initialised T in budget memory, or null. T must be trivially
-// destructible: budget_free releases it without running a destructor.
+// destructible: budgetFree releases it without running a destructor.
 template <class T>
-T* budget_new() {
+T* budgetNew() {
     static_assert(std::is_trivially_destructible_v<T>);
-    void* block = budget_alloc(sizeof(T));
+    void* block = budgetAlloc(sizeof(T));
     return block ? new (block) T() : nullptr;
 }
 
-// The total budget that default_memory_budget() returns; see memory_budget.cpp
+// The total budget that defaultMemoryBudget() returns; see memoryBudget.cpp
 // for how it was worked out.
-constexpr std::size_t kDefaultMemoryBudget = 96 * 1024;
+constexpr std::size_t DEFAULT_MEMORY_BUDGET = 96 * 1024;
 
 } // namespace dbase

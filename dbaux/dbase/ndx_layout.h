@@ -42,60 +42,66 @@
 // d1.d2...d10 x 10^e, and zero is all bytes zero.
 #pragma once
 
+#include "common/record_layout.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace dbase::ndx {
 
-constexpr std::size_t kBlockSize = 512;
+inline constexpr std::size_t BLOCK_SIZE = 512;
 
-// Header.
-constexpr std::size_t kWord0At = 0, kWord0Size = 2;
-constexpr std::size_t kRootAt = 2, kRootSize = 2;
-constexpr std::size_t kNextFreeAt = 4, kNextFreeSize = 2;
-constexpr std::size_t kKeySizeAt = 6, kKeySizeSize = 1;
-constexpr std::size_t kByte7At = 7, kByte7Size = 1;
-constexpr std::size_t kKeysPerNodeAt = 8, kKeysPerNodeSize = 1;
-constexpr std::size_t kKeyTypeAt = 9, kKeyTypeSize = 1;
-constexpr std::size_t kExprAt = 10, kExprSize = 100;
-constexpr std::size_t kUnusedAt = 110, kUnusedSize = 402;
+namespace header_layout {
+inline constexpr layout::RecordField WORD0{0, 2};
+inline constexpr layout::RecordField ROOT{2, 2};
+inline constexpr layout::RecordField NEXT_FREE{4, 2};
+inline constexpr layout::RecordField KEY_SIZE{6, 1};
+inline constexpr layout::RecordField BYTE7{7, 1};
+inline constexpr layout::RecordField KEYS_PER_NODE{8, 1};
+inline constexpr layout::RecordField KEY_TYPE{9, 1};
+inline constexpr layout::RecordField EXPRESSION{10, 100};
+inline constexpr layout::RecordField UNUSED{110, 402};
+inline constexpr std::size_t SIZE = BLOCK_SIZE;
 
-static_assert(kWord0At + kWord0Size == kRootAt);
-static_assert(kRootAt + kRootSize == kNextFreeAt);
-static_assert(kNextFreeAt + kNextFreeSize == kKeySizeAt);
-static_assert(kKeySizeAt + kKeySizeSize == kByte7At);
-static_assert(kByte7At + kByte7Size == kKeysPerNodeAt);
-static_assert(kKeysPerNodeAt + kKeysPerNodeSize == kKeyTypeAt);
-static_assert(kKeyTypeAt + kKeyTypeSize == kExprAt);
-static_assert(kExprAt + kExprSize == kUnusedAt);
-static_assert(kUnusedAt + kUnusedSize == kBlockSize);
+static_assert(layout::fieldsTileRecord({WORD0, ROOT, NEXT_FREE, KEY_SIZE, BYTE7, KEYS_PER_NODE,
+                                        KEY_TYPE, EXPRESSION, UNUSED},
+                                       SIZE));
+} // namespace header_layout
 
-// Node.
-constexpr std::size_t kCountAt = 0, kCountSize = 1;
-constexpr std::size_t kEntriesAt = 1;
-static_assert(kCountAt + kCountSize == kEntriesAt);
+// A node: the count, then the entries from ENTRIES on.
+namespace node_layout {
+inline constexpr layout::RecordField COUNT{0, 1};
+inline constexpr std::size_t ENTRIES = 1;
 
-// Within an entry; the key fills the rest of its L + 2 bytes.
-constexpr std::size_t kChildAt = 0, kChildSize = 2;
-constexpr std::size_t kRecnoAt = 2, kRecnoSize = 2;
-constexpr std::size_t kKeyAt = 4;
-static_assert(kChildAt + kChildSize == kRecnoAt);
-static_assert(kRecnoAt + kRecnoSize == kKeyAt);
-constexpr std::size_t kTrailingSize = 2;
+static_assert(layout::fieldsTileRecord({COUNT}, ENTRIES));
+} // namespace node_layout
 
-constexpr std::size_t entry_size(std::size_t key_size) {
-    return key_size + 2;
+// An entry: child and record number, then the key from KEY on, which fills
+// the rest of its L + 2 bytes. The trailing child is a word of its own.
+namespace entry_layout {
+inline constexpr layout::RecordField CHILD{0, 2};
+inline constexpr layout::RecordField RECNO{2, 2};
+inline constexpr std::size_t KEY = 4;
+
+static_assert(layout::fieldsTileRecord({CHILD, RECNO}, KEY));
+} // namespace entry_layout
+
+inline constexpr std::size_t TRAILING_CHILD_SIZE = 2;
+
+constexpr std::size_t entrySize(std::size_t keySize) {
+    return keySize + 2;
 }
 
 // Whether a node of K keys of size L fits its block with the trailing child.
-constexpr bool node_fits_block(std::size_t key_size, std::size_t keys_per_node) {
-    return kEntriesAt + keys_per_node * entry_size(key_size) + kTrailingSize <= kBlockSize;
+constexpr bool nodeFitsBlock(std::size_t keySize, std::size_t keysPerNode) {
+    return node_layout::ENTRIES + keysPerNode * entrySize(keySize) + TRAILING_CHILD_SIZE <=
+           BLOCK_SIZE;
 }
 
 // Numeric keys: the bytes decoded, the in-memory key (a double), and the
 // work area a key is encoded into.
-constexpr std::size_t kNumericKeyDecoded = 6;
-constexpr std::size_t kNumericKeyBuffer = 8;
-constexpr std::size_t kKeyWorkArea = 255;
+inline constexpr std::size_t NUMERIC_KEY_DECODED = 6;
+inline constexpr std::size_t NUMERIC_KEY_BUFFER = 8;
+inline constexpr std::size_t KEY_WORK_AREA = 255;
 
 } // namespace dbase::ndx

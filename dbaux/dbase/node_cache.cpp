@@ -13,11 +13,11 @@ namespace dbase {
 
 namespace {
 
-std::int64_t block_offset(std::uint16_t n) {
-    return std::int64_t{n} * static_cast<std::int64_t>(ndx::kBlockSize);
+std::int64_t blockOffset(std::uint16_t n) {
+    return std::int64_t{n} * static_cast<std::int64_t>(ndx::BLOCK_SIZE);
 }
 
-[[noreturn]] void cannot_find(DatabaseControl* db, std::uint16_t n) {
+[[noreturn]] void cannotFind(DatabaseControl* db, std::uint16_t n) {
     fatal_error("get_node: couldn't find node: %u, p->m_error=%u ", unsigned{n},
                 unsigned{db->m_error});
 }
@@ -27,39 +27,39 @@ std::int64_t block_offset(std::uint16_t n) {
 // ---- Reading and writing blocks -------------------------------------------
 
 int read_node(DatabaseControl* db, NodeBuffer* buffer, std::uint16_t n) {
-    std::uint8_t bytes[ndx::kBlockSize];
-    const std::size_t got = db->m_index_file->read_at(block_offset(n), bytes, sizeof bytes);
-    if (got == DbFile::kNoPosition) {
-        db->m_error = kErrNodePosition;
+    std::uint8_t bytes[ndx::BLOCK_SIZE];
+    const std::size_t got = db->m_index_file->readAt(blockOffset(n), bytes, sizeof bytes);
+    if (got == DbFile::NO_POSITION) {
+        db->m_error = ERR_NODE_POSITION;
         return 0;
     }
-    if (!decode_node(node_format(*db->m_index_hdr), std::span<const std::uint8_t>(bytes, got),
-                     *buffer)) {
-        db->m_error = kErrNodeRead;
+    if (!decodeNode(nodeFormat(*db->m_index_hdr), std::span<const std::uint8_t>(bytes, got),
+                    *buffer)) {
+        db->m_error = ERR_NODE_READ;
         return 0;
     }
     return 1;
 }
 
 int seek_node(DatabaseControl* db, std::uint16_t n) {
-    const std::int64_t offset = block_offset(n);
-    if (!db->m_index_file->seek(offset, DbFile::kFromStart) || db->m_index_file->tell() != offset) {
-        db->m_error = kErrNodePosition;
+    const std::int64_t offset = blockOffset(n);
+    if (!db->m_index_file->seek(offset, DbFile::FROM_START) || db->m_index_file->tell() != offset) {
+        db->m_error = ERR_NODE_POSITION;
         return 0;
     }
     return 1;
 }
 
 int write_node(DatabaseControl* db, NodeBuffer* buffer) {
-    std::uint8_t bytes[ndx::kBlockSize];
-    const std::size_t used = encode_node(node_format(*db->m_index_hdr), *buffer, bytes);
+    std::uint8_t bytes[ndx::BLOCK_SIZE];
+    const std::size_t used = encodeNode(nodeFormat(*db->m_index_hdr), *buffer, bytes);
     DbFile* file = db->m_index_file;
-    if (file->write(bytes, ndx::kEntriesAt) != ndx::kEntriesAt) {
+    if (file->write(bytes, ndx::node_layout::ENTRIES) != ndx::node_layout::ENTRIES) {
         return 0; // not even the count
     }
-    const std::size_t rest = used - ndx::kEntriesAt;
-    if (file->write(bytes + ndx::kEntriesAt, rest) != rest || !file->flush()) {
-        db->m_error = kErrNodeWrite;
+    const std::size_t rest = used - ndx::node_layout::ENTRIES;
+    if (file->write(bytes + ndx::node_layout::ENTRIES, rest) != rest || !file->flush()) {
+        db->m_error = ERR_NODE_WRITE;
         return 0;
     }
     return 1;
@@ -88,19 +88,19 @@ int flush_node(DatabaseControl* db, NodeBuffer* buffer) {
 
 int get_node(DatabaseControl* db, std::uint16_t n) {
     if (n == 0) {
-        cannot_find(db, n);
+        cannotFind(db, n);
     }
-    const int in_use = db->m_index_hdr->m_bufs_in_use;
-    for (int slot = 0; slot < in_use; ++slot) {
+    const int inUse = db->m_index_hdr->m_bufs_in_use;
+    for (int slot = 0; slot < inUse; ++slot) {
         if (db->m_nodes[slot]->m_node_no == n) {
             ++db->m_nodes[slot]->m_use_count;
             return slot;
         }
     }
-    for (int slot = 0; slot < in_use; ++slot) {
+    for (int slot = 0; slot < inUse; ++slot) {
         if (db->m_nodes[slot]->m_node_no == 0) {
             if (!load_node(db, db->m_nodes[slot], n)) {
-                cannot_find(db, n);
+                cannotFind(db, n);
             }
             ++db->m_nodes[slot]->m_use_count;
             return slot;
@@ -109,21 +109,21 @@ int get_node(DatabaseControl* db, std::uint16_t n) {
     // Replacement: the least used slot, the lowest of equals. With a single
     // buffer (none in use) slot 0 serves every request this way.
     if (db->m_nodes[0] == nullptr) {
-        cannot_find(db, n);
+        cannotFind(db, n);
     }
     int victim = 0;
-    for (int slot = 1; slot < in_use; ++slot) {
+    for (int slot = 1; slot < inUse; ++slot) {
         if (db->m_nodes[slot]->m_use_count < db->m_nodes[victim]->m_use_count) {
             victim = slot;
         }
     }
     NodeBuffer* buffer = db->m_nodes[victim];
     if (!flush_node(db, buffer)) {
-        cannot_find(db, n);
+        cannotFind(db, n);
     }
     buffer->m_use_count = 1;
     if (!load_node(db, buffer, n)) {
-        cannot_find(db, n);
+        cannotFind(db, n);
     }
     return victim;
 }

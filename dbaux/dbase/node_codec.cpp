@@ -10,44 +10,44 @@
 
 namespace dbase {
 
-NodeFormat node_format(const IndexHeader& header) {
+NodeFormat nodeFormat(const IndexHeader& header) {
     return NodeFormat{header.m_key_size, header.m_keys_per_node, header.m_key_numeric != 0};
 }
 
-bool decode_node(const NodeFormat& format, std::span<const std::uint8_t> block,
-                 NodeBuffer& buffer) {
-    const std::size_t entry_size = ndx::entry_size(format.m_key_size);
-    const std::size_t key_bytes = format.m_key_size - 2u;
-    if (block.size() < ndx::kCountAt + ndx::kCountSize) {
+bool decodeNode(const NodeFormat& format, std::span<const std::uint8_t> block, NodeBuffer& buffer) {
+    const std::size_t entrySize = ndx::entrySize(format.keySize);
+    const std::size_t keyBytes = format.keySize - 2u;
+    if (block.size() < ndx::node_layout::COUNT.end()) {
         return false;
     }
-    const std::size_t count = le::get8(block, ndx::kCountAt);
+    const std::size_t count = le::get8(block, ndx::node_layout::COUNT);
     buffer.m_entries[0]->m_child = 0;
-    if (count > format.m_keys_per_node || count + 1 > buffer.m_capacity) {
+    if (count > format.keysPerNode || count + 1 > buffer.capacity) {
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = ndx::kEntriesAt + i * entry_size;
-        if (block.size() < at + entry_size) {
+        const std::size_t at = ndx::node_layout::ENTRIES + i * entrySize;
+        if (block.size() < at + entrySize) {
             return false; // the block ends inside the used part
         }
+        const auto bytes = block.subspan(at, entrySize);
         KeyEntry* entry = buffer.m_entries[i];
-        entry->m_child = le::get16(block, at + ndx::kChildAt);
-        entry->m_recno = le::get16(block, at + ndx::kRecnoAt);
-        const std::span<const std::uint8_t> key = block.subspan(at + ndx::kKeyAt, key_bytes);
-        if (format.m_numeric) {
+        entry->m_child = le::get16(bytes, ndx::entry_layout::CHILD);
+        entry->m_recno = le::get16(bytes, ndx::entry_layout::RECNO);
+        const std::span<const std::uint8_t> key = bytes.subspan(ndx::entry_layout::KEY, keyBytes);
+        if (format.numeric) {
             double number = 0.0;
             numeric_key_decode(number, key);
             std::memcpy(entry->m_key, &number, sizeof number);
         } else {
-            std::memset(entry->m_key, 0, entry->m_key_bytes);
-            std::memcpy(entry->m_key, key.data(), key_bytes);
+            std::memset(entry->m_key, 0, entry->keyBytes);
+            std::memcpy(entry->m_key, key.data(), keyBytes);
         }
     }
     KeyEntry* trailing = buffer.m_entries[count];
     if (count == 0 || buffer.m_entries[0]->m_child != 0) {
-        const std::size_t at = ndx::kEntriesAt + count * entry_size;
-        if (block.size() < at + ndx::kTrailingSize) {
+        const std::size_t at = ndx::node_layout::ENTRIES + count * entrySize;
+        if (block.size() < at + ndx::TRAILING_CHILD_SIZE) {
             return false;
         }
         trailing->m_child = le::get16(block, at);
@@ -58,33 +58,34 @@ bool decode_node(const NodeFormat& format, std::span<const std::uint8_t> block,
     return true;
 }
 
-std::size_t encode_node(const NodeFormat& format, const NodeBuffer& buffer,
-                        std::span<std::uint8_t, ndx::kBlockSize> block) {
+std::size_t encodeNode(const NodeFormat& format, const NodeBuffer& buffer,
+                       std::span<std::uint8_t, ndx::BLOCK_SIZE> block) {
     std::fill(block.begin(), block.end(), std::uint8_t{0});
     const std::size_t count = buffer.m_key_count;
-    le::put8(block, ndx::kCountAt, buffer.m_key_count);
-    const std::size_t entry_size = ndx::entry_size(format.m_key_size);
-    const std::size_t key_bytes = format.m_key_size - 2u;
-    std::size_t used = ndx::kEntriesAt;
-    for (std::size_t i = 0; i < count && used + entry_size <= ndx::kBlockSize; ++i) {
+    le::put8(block, ndx::node_layout::COUNT, buffer.m_key_count);
+    const std::size_t entrySize = ndx::entrySize(format.keySize);
+    const std::size_t keyBytes = format.keySize - 2u;
+    std::size_t used = ndx::node_layout::ENTRIES;
+    for (std::size_t i = 0; i < count && used + entrySize <= ndx::BLOCK_SIZE; ++i) {
         const KeyEntry* entry = buffer.m_entries[i];
-        le::put16(block, used + ndx::kChildAt, entry->m_child);
-        le::put16(block, used + ndx::kRecnoAt, entry->m_recno);
-        std::uint8_t* key = block.data() + used + ndx::kKeyAt;
-        if (format.m_numeric) {
-            std::uint8_t area[ndx::kKeyWorkArea];
-            numeric_key_encode(key_number(*entry), area);
-            std::memcpy(key, area, key_bytes);
+        const auto bytes = block.subspan(used, entrySize);
+        le::put16(bytes, ndx::entry_layout::CHILD, entry->m_child);
+        le::put16(bytes, ndx::entry_layout::RECNO, entry->m_recno);
+        std::uint8_t* key = bytes.data() + ndx::entry_layout::KEY;
+        if (format.numeric) {
+            std::uint8_t area[ndx::KEY_WORK_AREA];
+            numeric_key_encode(keyNumber(*entry), area);
+            std::memcpy(key, area, keyBytes);
         } else {
-            std::memcpy(key, entry->m_key, std::min<std::size_t>(key_bytes, entry->m_key_bytes));
+            std::memcpy(key, entry->m_key, std::min<std::size_t>(keyBytes, entry->keyBytes));
         }
-        used += entry_size;
+        used += entrySize;
     }
-    // The trailing child wherever decode_node looks for one.
+    // The trailing child wherever decodeNode looks for one.
     if ((count == 0 || buffer.m_entries[0]->m_child != 0) &&
-        used + ndx::kTrailingSize <= ndx::kBlockSize) {
+        used + ndx::TRAILING_CHILD_SIZE <= ndx::BLOCK_SIZE) {
         le::put16(block, used, buffer.m_entries[count]->m_child);
-        used += ndx::kTrailingSize;
+        used += ndx::TRAILING_CHILD_SIZE;
     }
     return used;
 }

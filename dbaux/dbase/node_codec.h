@@ -16,23 +16,23 @@ struct IndexHeader;
 
 // What the index header fixes about every node.
 struct NodeFormat {
-    std::uint8_t m_key_size;      // L: an entry takes L + 2 bytes, its key L - 2
-    std::uint8_t m_keys_per_node; // K
-    bool m_numeric;               // packed-decimal keys, held as doubles
+    std::uint8_t keySize;     // L: an entry takes L + 2 bytes, its key L - 2
+    std::uint8_t keysPerNode; // K
+    bool numeric;             // packed-decimal keys, held as doubles
 };
 
-NodeFormat node_format(const IndexHeader& header);
+NodeFormat nodeFormat(const IndexHeader& header);
 
 // Decodes a block (the bytes that arrived, at most one block) into buffer:
 // the count, entries 0 .. c - 1 and the trailing child, which only an inner
 // node (entry 0 has a child) and a node without keys carry; a leaf's is 0.
 // False when the count exceeds K or the buffer, or when the bytes end inside
 // the used part; the buffer then holds no usable node.
-bool decode_node(const NodeFormat& format, std::span<const std::uint8_t> block, NodeBuffer& buffer);
+bool decodeNode(const NodeFormat& format, std::span<const std::uint8_t> block, NodeBuffer& buffer);
 
-// Encodes buffer into block (zero-filled first) in the layout decode_node
+// Encodes buffer into block (zero-filled first) in the layout decodeNode
 // reads; the number of bytes used, the count byte included.
-std::size_t encode_node(const NodeFormat& format, const NodeBuffer& buffer,
-                        std::span<std::uint8_t, ndx::kBlockSize> block);
+std::size_t encodeNode(const NodeFormat& format, const NodeBuffer& buffer,
+                       std::span<std::uint8_t, ndx::BLOCK_SIZE> block);
 
 } // namespace dbase

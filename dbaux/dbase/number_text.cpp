@@ -7,17 +7,17 @@ namespace dbase {
 
 namespace {
 
-bool is_space(char c) {
+bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool is_digit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // Blanks with at most one decimal point: what dBASE II leaves in a numeric
 // field that was never given a value ("    .   " in an N 8,3 field).
-bool is_empty_number(const char* text) {
+bool isEmptyNumber(const char* text) {
     int points = 0;
     for (; *text; ++text) {
         if (*text == '.') {
@@ -31,13 +31,13 @@ bool is_empty_number(const char* text) {
 
 } // namespace
 
-int number_from_text(const char* text, double& value) {
-    if (is_empty_number(text)) {
+bool numberFromText(const char* text, double& value) {
+    if (isEmptyNumber(text)) {
         value = 0.0;
-        return 1;
+        return true;
     }
     const char* at = text;
-    while (is_space(*at)) {
+    while (isSpace(*at)) {
         ++at;
     }
     // The longest decimal number at the start: sign, digits, point, digits,
@@ -48,29 +48,29 @@ int number_from_text(const char* text, double& value) {
         ++at;
     }
     const char* digits = at;
-    std::size_t mantissa_digits = 0;
-    while (is_digit(*at)) {
+    std::size_t mantissaDigits = 0;
+    while (isDigit(*at)) {
         ++at;
-        ++mantissa_digits;
+        ++mantissaDigits;
     }
     if (*at == '.') {
         ++at;
-        while (is_digit(*at)) {
+        while (isDigit(*at)) {
             ++at;
-            ++mantissa_digits;
+            ++mantissaDigits;
         }
     }
-    if (mantissa_digits == 0) {
-        return 0;
+    if (mantissaDigits == 0) {
+        return false;
     }
     if (*at == 'e' || *at == 'E') {
         const char* exponent = at + 1;
         if (*exponent == '+' || *exponent == '-') {
             ++exponent;
         }
-        if (is_digit(*exponent)) {
+        if (isDigit(*exponent)) {
             at = exponent;
-            while (is_digit(*at)) {
+            while (isDigit(*at)) {
                 ++at;
             }
         }
@@ -78,10 +78,10 @@ int number_from_text(const char* text, double& value) {
     double number = 0.0;
     const auto parsed = std::from_chars(digits, at, number, std::chars_format::general);
     if (parsed.ec != std::errc() || parsed.ptr != at) {
-        return 0; // out of the range of a double: no number dBASE II can hold
+        return false; // out of the range of a double: no number dBASE II can hold
     }
     value = negative ? -number : number;
-    return 1;
+    return true;
 }
 
 } // namespace dbase

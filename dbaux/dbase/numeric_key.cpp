@@ -8,12 +8,12 @@
 namespace dbase {
 
 void numeric_key_decode(double& value, std::span<const std::uint8_t> key) {
-    std::uint8_t bytes[ndx::kNumericKeyDecoded] = {};
-    std::copy_n(key.begin(), std::min(key.size(), ndx::kNumericKeyDecoded), bytes);
+    std::uint8_t bytes[ndx::NUMERIC_KEY_DECODED] = {};
+    std::copy_n(key.begin(), std::min(key.size(), ndx::NUMERIC_KEY_DECODED), bytes);
 
     int exponent = (bytes[0] & 0x7F) - 64;
     double number = 0.0;
-    for (std::size_t i = 1; i < ndx::kNumericKeyDecoded; ++i) {
+    for (std::size_t i = 1; i < ndx::NUMERIC_KEY_DECODED; ++i) {
         number = number * 100 + (bytes[i] >> 4) * 10 + (bytes[i] & 0x0F);
     }
     // The ten digits read as an integer are d1.d2...d10 x 10^9.

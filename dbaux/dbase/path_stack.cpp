@@ -9,28 +9,27 @@
 namespace dbase {
 
 void path_clear(PathStack& path) {
-    path.m_depth = 0;
+    path.depth = 0;
 }
 
 PathLevel* path_push(DatabaseControl* db, PathStack& path, std::uint16_t n, std::uint16_t index) {
     if (path_full(path)) {
-        const std::uint32_t capacity =
-            path.m_capacity == 0 ? kPathFirstCapacity : path.m_capacity * 2;
+        const std::uint32_t capacity = path.capacity == 0 ? PATH_FIRST_CAPACITY : path.capacity * 2;
         if (free_memory() < db->m_mem_reserve) {
             return nullptr;
         }
-        auto* levels = static_cast<PathLevel*>(budget_alloc(path_places_bytes(capacity)));
+        auto* levels = static_cast<PathLevel*>(budgetAlloc(pathPlacesBytes(capacity)));
         if (levels == nullptr) {
             return nullptr;
         }
-        std::copy_n(path.m_levels, path.m_capacity, levels); // the rest start without copies
-        budget_free(path.m_levels);
-        path.m_levels = levels;
-        path.m_capacity = capacity;
+        std::copy_n(path.levels, path.capacity, levels); // the rest start without copies
+        budgetFree(path.levels);
+        path.levels = levels;
+        path.capacity = capacity;
     }
-    PathLevel& level = path.m_levels[path.m_depth++];
-    level.m_node_no = n;
-    level.m_index = index;
+    PathLevel& level = path.levels[path.depth++];
+    level.nodeNo = n;
+    level.index = index;
     return &level;
 }
 
@@ -38,36 +37,36 @@ bool path_pop(PathStack& path) {
     if (path_empty(path)) {
         return false;
     }
-    --path.m_depth;
+    --path.depth;
     return true;
 }
 
-PathLevel* path_top(PathStack& path) {
-    return path_empty(path) ? nullptr : &path.m_levels[path.m_depth - 1];
+PathLevel* pathTop(PathStack& path) {
+    return path_empty(path) ? nullptr : &path.levels[path.depth - 1];
 }
 
 bool path_empty(const PathStack& path) {
-    return path.m_depth == 0;
+    return path.depth == 0;
 }
 
 bool path_full(const PathStack& path) {
-    return path.m_depth >= path.m_capacity;
+    return path.depth >= path.capacity;
 }
 
-bool path_holds(const PathStack& path, std::uint16_t n) {
-    for (std::uint32_t level = 0; level < path.m_depth; ++level) {
-        if (path.m_levels[level].m_node_no == n) {
+bool pathHolds(const PathStack& path, std::uint16_t n) {
+    for (std::uint32_t level = 0; level < path.depth; ++level) {
+        if (path.levels[level].nodeNo == n) {
             return true;
         }
     }
     return false;
 }
 
-void path_release(DatabaseControl* db, PathStack& path) {
-    for (std::uint32_t level = 0; level < path.m_capacity; ++level) {
-        free_node(db, path.m_levels[level].m_node);
+void pathRelease(DatabaseControl* db, PathStack& path) {
+    for (std::uint32_t level = 0; level < path.capacity; ++level) {
+        free_node(db, path.levels[level].node);
     }
-    budget_free(path.m_levels);
+    budgetFree(path.levels);
     path = PathStack{};
 }
 

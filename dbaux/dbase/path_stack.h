@@ -11,8 +11,9 @@
 // needs it.
 //
 // The stack grows as deep as the index goes, drawing its places from the
-// memory budget (9 at first, the depth the classic stack had, doubling when
-// full); when a place cannot be had the push is refused.
+// memory budget: 9 places at first (the path through an index nine levels
+// deep, which the default budget is reckoned to hold), twice as many each time
+// it is full. When a place cannot be had the push is refused.
 #pragma once
 
 #include <cstddef>
@@ -24,23 +25,23 @@ struct DatabaseControl;
 struct NodeBuffer;
 
 struct PathLevel {
-    NodeBuffer* m_node;      // the copy, or null; it holds this level's node when its
-                             // m_node_no is m_node_no
-    std::uint16_t m_node_no; // the node at this level
-    std::uint16_t m_index;   // the entry whose child was taken (c: the trailing one); at
-                             // the top after a find in an inner node, the entry found
+    NodeBuffer* node;     // the copy, or null; it holds this level's node when its
+                          // m_node_no is nodeNo
+    std::uint16_t nodeNo; // the node at this level
+    std::uint16_t index;  // the entry whose child was taken (c: the trailing one); at
+                          // the top after a find in an inner node, the entry found
 };
 
 struct PathStack {
-    PathLevel* m_levels; // m_capacity places from the budget, or null
-    std::uint32_t m_capacity;
-    std::uint32_t m_depth;
+    PathLevel* levels; // capacity places from the budget, or null
+    std::uint32_t capacity;
+    std::uint32_t depth;
 };
 
-constexpr std::uint32_t kPathFirstCapacity = 9;
+constexpr std::uint32_t PATH_FIRST_CAPACITY = 9;
 
 // The budget a stack of `capacity` places takes (copies not counted).
-constexpr std::size_t path_places_bytes(std::uint32_t capacity) {
+constexpr std::size_t pathPlacesBytes(std::uint32_t capacity) {
     return capacity * sizeof(PathLevel);
 }
 
@@ -57,7 +58,7 @@ PathLevel* path_push(DatabaseControl* db, PathStack& path, std::uint16_t n, std:
 bool path_pop(PathStack& path);
 
 // The top level, left in place; null when the stack is empty.
-PathLevel* path_top(PathStack& path);
+PathLevel* pathTop(PathStack& path);
 
 bool path_empty(const PathStack& path);
 
@@ -65,10 +66,10 @@ bool path_empty(const PathStack& path);
 bool path_full(const PathStack& path);
 
 // Whether node n is at some level of the path.
-bool path_holds(const PathStack& path, std::uint16_t n);
+bool pathHolds(const PathStack& path, std::uint16_t n);
 
 // Gives the copies and the places back to the budget; the stack is empty
 // afterwards.
-void path_release(DatabaseControl* db, PathStack& path);
+void pathRelease(DatabaseControl* db, PathStack& path);
 
 } // namespace dbase

@@ -12,13 +12,13 @@ namespace {
 
 // No index of 16-bit node numbers has more nodes; a way down that visits
 // more is going round in a damaged index.
-constexpr std::uint32_t kMostNodes = 65535;
+constexpr std::uint32_t MOST_NODES = 65535;
 
 // The key's first `length` bytes against text, as unsigned values, never
 // beyond the key buffer (a key is shorter than a longer text).
-int prefix_order(const KeyEntry& entry, const char* text, std::size_t length) {
+int prefixOrder(const KeyEntry& entry, const char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char key = i < entry.m_key_bytes ? entry.m_key[i] : 0;
+        const unsigned char key = i < entry.keyBytes ? entry.m_key[i] : 0;
         const auto wanted = static_cast<unsigned char>(text[i]);
         if (key != wanted) {
             return key < wanted ? -1 : 1;
@@ -29,15 +29,15 @@ int prefix_order(const KeyEntry& entry, const char* text, std::size_t length) {
 
 // The record number of the current entry after a step from the first entry
 // of all: the fall-back when the way down found nothing where it should.
-std::uint16_t from_the_first(DatabaseControl* db) {
+std::uint16_t fromTheFirst(DatabaseControl* db) {
     db->m_index_hdr->m_current->m_recno = 0;
     return ndx_skip(db);
 }
 
 } // namespace
 
-std::uint16_t ndx_seek_prefix(DatabaseControl* db, const char* text) {
-    const std::uint16_t root = ndx_root(db);
+std::uint16_t ndxSeekPrefix(DatabaseControl* db, const char* text) {
+    const std::uint16_t root = ndxRoot(db);
     if (root == 0 || text == nullptr || db->m_index_hdr->m_key_numeric != 0) {
         return 0;
     }
@@ -45,15 +45,15 @@ std::uint16_t ndx_seek_prefix(DatabaseControl* db, const char* text) {
     const std::size_t length = std::strlen(text);
     std::uint16_t n = root;
     for (std::uint32_t visits = 1;; ++visits) {
-        if (visits > kMostNodes) {
-            db->m_error = kErrNodeRead;
+        if (visits > MOST_NODES) {
+            db->m_error = ERR_NODE_READ;
             fatal_error("get_node: couldn't find node: %u, p->m_error=%u ", unsigned{n},
                         unsigned{db->m_error});
         }
         const NodeBuffer* node = db->m_nodes[get_node(db, n)];
         const std::uint16_t count = node->m_key_count;
         std::uint16_t i = 0;
-        while (i < count && prefix_order(*node->m_entries[i], text, length) < 0) {
+        while (i < count && prefixOrder(*node->m_entries[i], text, length) < 0) {
             ++i;
         }
         if (node->m_entries[0]->m_child != 0) {
@@ -72,13 +72,13 @@ std::uint16_t ndx_seek_prefix(DatabaseControl* db, const char* text) {
             copy_entry(db, header->m_current, node->m_entries[count - 1]);
             return ndx_skip(db);
         }
-        return n == root ? 0 : from_the_first(db);
+        return n == root ? 0 : fromTheFirst(db);
     }
 }
 
-int ndx_current_prefix_order(const DatabaseControl* db, const char* text) {
+int ndxCurrentPrefixOrder(const DatabaseControl* db, const char* text) {
     const KeyEntry* current = db->m_index_hdr->m_current;
-    return prefix_order(*current, text, std::strlen(text));
+    return prefixOrder(*current, text, std::strlen(text));
 }
 
 } // namespace dbase

@@ -22,11 +22,11 @@ namespace dbase {
 //
 // On an index whose inner entries promise keys that their subtree does not
 // hold, the entry answered may lie below text; a caller checks each entry
-// with ndx_current_prefix_order and steps past those.
-std::uint16_t ndx_seek_prefix(DatabaseControl* db, const char* text);
+// with ndxCurrentPrefixOrder and steps past those.
+std::uint16_t ndxSeekPrefix(DatabaseControl* db, const char* text);
 
 // How the current entry's key compares with text over the length of text:
 // -1 below it, 0 when the key begins with text, 1 above it.
-int ndx_current_prefix_order(const DatabaseControl* db, const char* text);
+int ndxCurrentPrefixOrder(const DatabaseControl* db, const char* text);
 
 } // namespace dbase

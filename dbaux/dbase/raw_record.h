@@ -14,14 +14,14 @@ namespace dbase {
 // mark (byte 0), and its width there. A logical field takes one byte whatever
 // its descriptor says; the others take their width.
 struct FieldSpan {
-    std::size_t m_offset;
-    std::size_t m_width;
+    std::size_t offset;
+    std::size_t width;
 };
 
 // The spans of the m_field_count fields of the open database, in field
 // order. Returns the bytes the fields take with the deletion mark: 1 + the
 // widths, which a sound file's m_rec_len is not below.
-std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[kMaxFields]);
+std::size_t fieldSpans(const DatabaseControl* db, FieldSpan (&spans)[MAX_FIELDS]);
 
 // Reads the stored bytes of `count` records from record n on (each deletion
 // mark first, one record after another) into `into`, which has room for
@@ -29,14 +29,13 @@ std::size_t field_spans(const DatabaseControl* db, FieldSpan (&spans)[kMaxFields
 // whole records, fewer when the file ends inside the run; 0 when refused:
 // as db_seek_record refuses n, or when the run goes past the record count.
 // Sets no error code, so a short run does not stop later reads.
-std::size_t db_read_raw(DatabaseControl* db, std::uint16_t n, std::size_t count,
-                        unsigned char* into);
+std::size_t dbReadRaw(DatabaseControl* db, std::uint16_t n, std::size_t count, unsigned char* into);
 
 // The three date bytes of the header as stored (dBASE II writes the month,
-// the day and the year less 1900). 1 read, 0 failed.
-int db_read_date(DatabaseControl* db, std::uint8_t (&date)[3]);
+// the day and the year less 1900). False when they cannot be read.
+bool dbReadDate(DatabaseControl* db, std::uint8_t (&date)[3]);
 
 // The size of the open data file in bytes, -1 when it cannot be told.
-std::int64_t db_data_size(DatabaseControl* db);
+std::int64_t dbDataSize(DatabaseControl* db);
 
 } // namespace dbase

@@ -16,13 +16,13 @@ struct Program;
 // results there.
 using CommandHandler = void (*)(Program&);
 
-constexpr std::size_t kCommandSlots = 64;
-constexpr std::size_t kCommandNameSize = 16;
-constexpr std::uint8_t kFreeEntry = 0xFF; // name_len of an entry never registered
+constexpr std::size_t COMMAND_SLOTS = 64;
+constexpr std::size_t COMMAND_NAME_SIZE = 16;
+constexpr std::uint8_t FREE_ENTRY = 0xFF; // name_len of an entry never registered
 
 struct CommandEntry {
     CommandHandler handler = nullptr;
-    std::array<char, kCommandNameSize> name{}; // only the first name_len bytes count
+    std::array<char, COMMAND_NAME_SIZE> name{}; // only the first name_len bytes count
     std::uint8_t slot = 0;
     std::uint8_t name_len = 0;
 };
@@ -40,16 +40,16 @@ class CommandTable {
     // The first entry whose name matches the request's name, or null. A name
     // of 1 to 15 characters matches only the same request; a name of 16
     // matches any request that begins with it; case counts.
-    const CommandEntry* find_by_name(const RequestBytes& request) const;
+    const CommandEntry* findByName(const RequestBytes& request) const;
 
     // The entry registered in slot code, or null for a code of 64 or more or
     // a free slot.
-    const CommandEntry* find_by_slot(std::uint8_t code) const;
+    const CommandEntry* findBySlot(std::uint8_t code) const;
 
-    const CommandEntry& entry(std::size_t slot) const { return m_entries[slot]; }
+    const CommandEntry& entry(std::size_t slot) const { return entries_[slot]; }
 
   private:
-    std::array<CommandEntry, kCommandSlots> m_entries{};
+    std::array<CommandEntry, COMMAND_SLOTS> entries_{};
 };
 
 } // namespace dbaux

@@ -19,24 +19,24 @@ namespace dbaux {
 
 namespace {
 
-constexpr std::size_t kArgSize = 80; // every argument: at most 79 characters and a NUL
-constexpr std::size_t kKeySize = 3 * (kArgSize - 1) + 1;
+constexpr std::size_t ARG_SIZE = 80; // every argument: at most 79 characters and a NUL
+constexpr std::size_t KEY_SIZE = 3 * (ARG_SIZE - 1) + 1;
 
-using ArgBuffer = std::array<std::uint8_t, kArgSize>;
+using ArgBuffer = std::array<std::uint8_t, ARG_SIZE>;
 
 const char* text(const ArgBuffer& b) {
     return reinterpret_cast<const char*>(b.data());
 }
 
-// Stores one of the constant result texts in slot 1.
-void answer(Program& p, std::uint16_t textOffset) {
-    p.link.store_result(1, block::kTypeString, textOffset);
+// Stores one of the constant result texts (data_segment_layout) in slot 1.
+void answer(Program& p, layout::RecordField text) {
+    p.link.store_result(1, block::TYPE_STRING, data::offsetOf(text));
 }
 
 // Fetches argument n as a string; on a code, makes it the request's status.
 bool fetchString(Program& p, int n, ArgBuffer& buffer) {
-    const std::uint8_t status = p.link.fetch_arg(n, block::kTypeString, buffer);
-    if (status != block::kStatusOk) {
+    const std::uint8_t status = p.link.fetch_arg(n, block::TYPE_STRING, buffer);
+    if (status != block::STATUS_OK) {
         p.link.set_status(status);
         return false;
     }
@@ -44,7 +44,7 @@ bool fetchString(Program& p, int n, ArgBuffer& buffer) {
 }
 
 // name followed by extension, into a name slot of the control block.
-void setFileName(char (&slot)[dbase::kNameSlot], const ArgBuffer& name, const char* extension) {
+void setFileName(char (&slot)[dbase::NAME_SLOT], const ArgBuffer& name, const char* extension) {
     std::memset(slot, 0, sizeof slot);
     const std::size_t length = std::strlen(text(name)); // at most 79: it fits with ".DBF"
     std::memcpy(slot, text(name), length);
@@ -62,28 +62,28 @@ float toSingle(double d) {
     return static_cast<float>(d);
 }
 
-HostLink* g_fatal_link = nullptr;
+HostLink* fatalLink = nullptr;
 
 void fatalHook(const char* message) {
-    fatal_report(*g_fatal_link, message);
+    fatalReport(*fatalLink, message);
     // Only a test port comes back from the end of the program.
-    std::_Exit(kExitFatal & 0xFF);
+    std::_Exit(EXIT_FATAL & 0xFF);
 }
 
 } // namespace
 
-void prepare_data_segment(HostLink& link) {
+void prepareDataSegment(HostLink& link) {
     const auto data = link.data();
     std::memset(data.data(), 0, data.size());
-    link.put_data_text(data::kTextOk, "ok", data::kTextSlot);
-    link.put_data_text(data::kTextNotFound, "not found", data::kTextSlot);
-    link.put_data_text(data::kTextCloseError, "close error", data::kTextSlot);
-    link.put_data_text(data::kTextEndOfFile, "end of file", data::kTextSlot);
+    link.putDataText(data_segment_layout::TEXT_OK, "ok");
+    link.putDataText(data_segment_layout::TEXT_NOT_FOUND, "not found");
+    link.putDataText(data_segment_layout::TEXT_CLOSE_ERROR, "close error");
+    link.putDataText(data_segment_layout::TEXT_END_OF_FILE, "end of file");
 }
 
-void install_fatal_report(HostLink& link) {
-    g_fatal_link = &link;
-    dbase::set_fatal_hook(fatalHook);
+void installFatalReport(HostLink& link) {
+    fatalLink = &link;
+    dbase::setFatalHook(fatalHook);
 }
 
 void init_commands(Program& p) {
@@ -103,10 +103,10 @@ void init_commands(Program& p) {
     if (!dbase::db_create(&db)) {
         dbase::db_free(db); // a block made without its index header
         db = nullptr;
-        p.link.set_status(block::kStatusNoDatabase);
+        p.link.set_status(block::STATUS_NO_DATABASE);
     }
     s.db = db;
-    s.current_record = 0;
+    s.currentRecord = 0;
     s.open = 0;
 }
 
@@ -122,9 +122,9 @@ void end_commands(Program& p) {
 
 void nonfatal_error(Program& p) {
     const std::uint8_t code =
-        p.database.db != nullptr ? p.database.db->m_error : std::uint8_t{dbase::kErrAlloc};
-    p.link.put_data_text(data::kReportText, nonfatal_report_text(code), data::kReportTextSize);
-    p.link.show_text(data::kReportText);
+        p.database.db != nullptr ? p.database.db->m_error : std::uint8_t{dbase::ERR_ALLOC};
+    p.link.putDataText(data_segment_layout::REPORT_TEXT, nonfatalReportText(code));
+    p.link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT));
 }
 
 void cmd_open(Program& p) {
@@ -135,7 +135,7 @@ void cmd_open(Program& p) {
     DatabaseState& s = p.database;
     if (s.db == nullptr) {
         nonfatal_error(p);
-        answer(p, data::kTextNotFound);
+        answer(p, data_segment_layout::TEXT_NOT_FOUND);
         return;
     }
     if (s.open) {
@@ -146,34 +146,35 @@ void cmd_open(Program& p) {
     setFileName(s.db->m_data_name, dataName, ".DBF");
     setFileName(s.db->m_index_name, indexName, ".NDX");
     s.db->m_use_index = 1;
-    s.db->m_mem_reserve = dbase::kDefaultMemReserve;
+    s.db->m_mem_reserve = dbase::DEFAULT_MEM_RESERVE;
     if (dbase::db_open(s.db)) {
-        answer(p, data::kTextOk);
+        answer(p, data_segment_layout::TEXT_OK);
         s.open = 1;
     } else {
         nonfatal_error(p);
-        answer(p, data::kTextNotFound);
+        answer(p, data_segment_layout::TEXT_NOT_FOUND);
     }
 }
 
 void cmd_close(Program& p) {
     DatabaseState& s = p.database;
     if (s.db == nullptr || !s.open) {
-        answer(p, data::kTextCloseError);
+        answer(p, data_segment_layout::TEXT_CLOSE_ERROR);
         return;
     }
     if (dbase::db_close(s.db)) {
-        answer(p, data::kTextOk);
+        answer(p, data_segment_layout::TEXT_OK);
         s.open = 0;
     } else {
-        answer(p, data::kTextCloseError);
+        answer(p, data_segment_layout::TEXT_CLOSE_ERROR);
     }
 }
 
 void cmd_skip(Program& p) {
     DatabaseState& s = p.database;
-    s.current_record = s.db != nullptr && s.open ? dbase::ndx_skip(s.db) : 0;
-    answer(p, s.current_record != 0 ? data::kTextOk : data::kTextEndOfFile);
+    s.currentRecord = s.db != nullptr && s.open ? dbase::ndx_skip(s.db) : 0;
+    answer(p, s.currentRecord != 0 ? data_segment_layout::TEXT_OK
+                                   : data_segment_layout::TEXT_END_OF_FILE);
 }
 
 void cmd_findwine(Program& p) {
@@ -183,29 +184,30 @@ void cmd_findwine(Program& p) {
             return;
         }
     }
-    char key[kKeySize] = {};
+    char key[KEY_SIZE] = {};
     for (const ArgBuffer& part : parts) {
         std::strcat(key, text(part));
     }
     DatabaseState& s = p.database;
     if (s.db == nullptr) {
-        answer(p, data::kTextNotFound);
+        answer(p, data_segment_layout::TEXT_NOT_FOUND);
         return;
     }
-    const std::uint16_t root = s.open ? dbase::ndx_root(s.db) : 0;
+    const std::uint16_t root = s.open ? dbase::ndxRoot(s.db) : 0;
     if (root == 0) {
-        s.db->m_error = dbase::kErrIndexFile;
+        s.db->m_error = dbase::ERR_INDEX_FILE;
         nonfatal_error(p);
-        answer(p, data::kTextNotFound);
+        answer(p, data_segment_layout::TEXT_NOT_FOUND);
         return;
     }
-    s.current_record = dbase::ndx_find(s.db, root, key);
-    answer(p, s.current_record != 0 ? data::kTextOk : data::kTextNotFound);
+    s.currentRecord = dbase::ndx_find(s.db, root, key);
+    answer(p, s.currentRecord != 0 ? data_segment_layout::TEXT_OK
+                                   : data_segment_layout::TEXT_NOT_FOUND);
 }
 
 void cmd_read(Program& p) {
     DatabaseState& s = p.database;
-    if (s.db == nullptr || !s.open || !dbase::db_read(s.db, s.current_record)) {
+    if (s.db == nullptr || !s.open || !dbase::db_read(s.db, s.currentRecord)) {
         return;
     }
     const int count = p.link.get_arg_count();
@@ -215,8 +217,8 @@ void cmd_read(Program& p) {
             return; // results stored for earlier names stay
         }
         const std::uint16_t buffer = data::valueBuffer(static_cast<std::size_t>(i - 1));
-        const std::span<std::uint8_t, data::kValueBufferSize> value(
-            p.link.data().subspan(buffer).data(), data::kValueBufferSize);
+        const std::span<std::uint8_t, data::VALUE_BUFFER_SIZE> value(
+            p.link.data().subspan(buffer).data(), data::VALUE_BUFFER_SIZE);
         const int type = match_field(p, reinterpret_cast<char*>(name.data()), value);
         if (type != 0) {
             p.link.store_result(i, static_cast<std::uint8_t>(type), buffer);
@@ -231,7 +233,7 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
         return 0;
     }
     const std::string_view wanted(name);
-    for (int i = 0; i < db->m_field_count && i < dbase::kMaxFields; ++i) {
+    for (int i = 0; i < db->m_field_count && i < dbase::MAX_FIELDS; ++i) {
         dbase::FieldEntry& f = db->m_fields[i];
         if (std::string_view(f.m_name, ::strnlen(f.m_name, sizeof f.m_name)) != wanted) {
             continue;
@@ -242,12 +244,12 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
             const char c = static_cast<char>(std::toupper(f.m_value[0]));
             // T or Y is 1; F, N and anything else (? for a value never set) 0.
             le::put16(out, 0, c == 'T' || c == 'Y' ? 1 : 0);
-            return block::kTypeInt16;
+            return block::TYPE_INT16;
         }
         case 'N':
             std::fill(out.begin(), out.end(), 0);
-            le::put32(out, 0, std::bit_cast<std::uint32_t>(toSingle(dbase::field_number(f))));
-            return block::kTypeReal;
+            le::put32(out, 0, std::bit_cast<std::uint32_t>(toSingle(dbase::fieldNumber(f))));
+            return block::TYPE_REAL;
         case 'C': {
             auto* value = reinterpret_cast<char*>(f.m_value);
             std::size_t length = ::strnlen(value, sizeof f.m_value);
@@ -258,7 +260,7 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
             // A text longer than the 79 characters of a value buffer keeps its
             // first 79.
             std::memcpy(out.data(), value, std::min(length, out.size() - 1));
-            return block::kTypeString;
+            return block::TYPE_STRING;
         }
         default:
             break;

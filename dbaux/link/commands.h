@@ -18,10 +18,10 @@ namespace dbaux {
 
 // Zero-fills the data segment and puts the result texts in it. Called once
 // at start, before the first request.
-void prepare_data_segment(HostLink& link);
+void prepareDataSegment(HostLink& link);
 
-// Routes the database's fatal report through the shell (fatal_report.h).
-void install_fatal_report(HostLink& link);
+// Routes the database's fatal report through the shell (fatalReport.h).
+void installFatalReport(HostLink& link);
 
 // The initialise request: registers the five commands in slots 0 to 4 and
 // makes the one database control block (status 18 when it cannot), first

@@ -5,18 +5,19 @@
 
 namespace dbaux {
 
-std::string fatal_report_text(std::string_view message) {
+std::string fatalReportText(std::string_view message) {
     std::string text = "\nC to dBASE fatal interface error: ";
     text += message;
     return text;
 }
 
-void fatal_report(HostLink& link, std::string_view message) {
+void fatalReport(HostLink& link, std::string_view message) {
     // The report buffer holds 255 characters, far more than the longest
     // message of the database (87 characters with its prefix).
-    link.put_data_text(data::kReportText, fatal_report_text(message), data::kReportTextSize);
-    link.show_text(data::kReportText); // the service's status is not looked at
-    link.port().endProgram(kExitFatal, link.data_segment());
+    link.putDataText(data_segment_layout::REPORT_TEXT, fatalReportText(message));
+    // The service's status is not looked at.
+    link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT));
+    link.port().endProgram(EXIT_FATAL, link.dataSegment());
 }
 
 } // namespace dbaux

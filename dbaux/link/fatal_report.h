@@ -10,10 +10,10 @@
 namespace dbaux {
 
 // "\nC to dBASE fatal interface error: " followed by message.
-std::string fatal_report_text(std::string_view message);
+std::string fatalReportText(std::string_view message);
 
 // Shows the report and ends the program (exit status 0x7FFF, seen as 255).
 // Only a test port comes back from the end.
-void fatal_report(HostLink& link, std::string_view message);
+void fatalReport(HostLink& link, std::string_view message);
 
 } // namespace dbaux

@@ -37,6 +37,7 @@
 // that does not answer what dbaux did, ends it.
 #pragma once
 
+#include "common/record_layout.h"
 #include "common/turn_word.h"
 
 #include <array>
@@ -44,80 +45,95 @@
 #include <cstdint>
 #include <span>
 
-namespace dbaux::page {
+namespace dbaux {
 
-constexpr std::size_t kSize = 4096;
-constexpr std::size_t kTurn = 0;
-constexpr std::size_t kShellRecord = 16;
-constexpr std::size_t kDbauxRecord = 32;
-constexpr std::size_t kLife = 64;
-constexpr std::size_t kWordSize = 4;
+namespace page {
+inline constexpr std::size_t WORD_COUNT = 7;
+} // namespace page
 
-// One record.
-constexpr std::size_t kKind = 0;
-constexpr std::size_t kZero = 1;
-constexpr std::size_t kWords = 2;
-constexpr std::size_t kWordCount = 7;
-constexpr std::size_t kRecordSize = kWords + 2 * kWordCount;
+// One hand-over record.
+namespace handover_record_layout {
+inline constexpr layout::RecordField KIND{0, 1};
+inline constexpr layout::RecordField ZERO{1, 1};
+inline constexpr layout::RecordField WORDS{2, 2 * page::WORD_COUNT};
+inline constexpr std::size_t SIZE = 16;
 
-static_assert(kZero == kKind + 1 && kWords == kZero + 1 && kRecordSize == 16);
-static_assert(kShellRecord >= kTurn + kWordSize && kDbauxRecord == kShellRecord + kRecordSize);
-static_assert(kLife >= kDbauxRecord + kRecordSize && kLife + kWordSize <= kSize);
-static_assert(kTurn % kWordSize == 0 && kLife % kWordSize == 0);
+static_assert(layout::fieldsTileRecord({KIND, ZERO, WORDS}, SIZE));
+} // namespace handover_record_layout
+
+namespace page_layout {
+inline constexpr layout::RecordField TURN{0, 4};
+inline constexpr layout::RecordField UNUSED1{4, 12};
+inline constexpr layout::RecordField SHELL_RECORD{16, handover_record_layout::SIZE};
+inline constexpr layout::RecordField DBAUX_RECORD{32, handover_record_layout::SIZE};
+inline constexpr layout::RecordField UNUSED2{48, 16};
+inline constexpr layout::RecordField LIFE{64, 4};
+inline constexpr layout::RecordField REST{68, 4028};
+inline constexpr std::size_t SIZE = 4096;
+
+static_assert(layout::fieldsTileRecord({TURN, UNUSED1, SHELL_RECORD, DBAUX_RECORD, UNUSED2, LIFE,
+                                        REST},
+                                       SIZE));
+static_assert(TURN.offset % TURN.size == 0 && LIFE.offset % LIFE.size == 0);
+} // namespace page_layout
+
+namespace page {
 
 // The turn word's values.
-constexpr turn::Word kShellRuns = 1;
-constexpr turn::Word kDbauxRuns = 2;
+inline constexpr turn::Word SHELL_RUNS = 1;
+inline constexpr turn::Word DBAUX_RUNS = 2;
 
 enum Kind : std::uint8_t {
-    kReturnCall = 0x01,
-    kServiceCall = 0x02,
-    kTerminate = 0x03,
-    kProgramEnd = 0x04,
-    kResume = 0x81,
-    kInterruptReturn = 0x82,
-    kClose = 0x83,
+    RETURN_CALL = 0x01,
+    SERVICE_CALL = 0x02,
+    TERMINATE = 0x03,
+    PROGRAM_END = 0x04,
+    RESUME = 0x81,
+    INTERRUPT_RETURN = 0x82,
+    CLOSE = 0x83,
 };
 
 // Word numbers of the records from dbaux.
-constexpr std::size_t kEntryOffset = 0;
-constexpr std::size_t kEntrySegment = 1;
-constexpr std::size_t kEs = 2;
-constexpr std::size_t kBx = 3;
-constexpr std::size_t kDs = 4;
-constexpr std::size_t kDi = 5;
-constexpr std::size_t kAx = 6;
+inline constexpr std::size_t ENTRY_OFFSET = 0;
+inline constexpr std::size_t ENTRY_SEGMENT = 1;
+inline constexpr std::size_t ES = 2;
+inline constexpr std::size_t BX = 3;
+inline constexpr std::size_t DS = 4;
+inline constexpr std::size_t DI = 5;
+inline constexpr std::size_t AX = 6;
 
 // Word numbers of the resume: the five registers and the resume address, in
 // the order of the block's resume fields.
-constexpr std::size_t kResumeSs = 0;
-constexpr std::size_t kResumeSp = 1;
-constexpr std::size_t kResumeBp = 2;
-constexpr std::size_t kResumeDs = 3;
-constexpr std::size_t kResumeEs = 4;
-constexpr std::size_t kResumeCs = 5;
-constexpr std::size_t kResumeIp = 6;
+inline constexpr std::size_t RESUME_SS = 0;
+inline constexpr std::size_t RESUME_SP = 1;
+inline constexpr std::size_t RESUME_BP = 2;
+inline constexpr std::size_t RESUME_DS = 3;
+inline constexpr std::size_t RESUME_ES = 4;
+inline constexpr std::size_t RESUME_CS = 5;
+inline constexpr std::size_t RESUME_IP = 6;
 
 // AH of the program-end record: the DOS function that ends a program.
-constexpr std::uint8_t kEndFunction = 0x4C;
+inline constexpr std::uint8_t END_FUNCTION = 0x4C;
 
 struct Record {
     std::uint8_t kind = 0;
-    std::array<std::uint16_t, kWordCount> words{};
+    std::array<std::uint16_t, WORD_COUNT> words{};
 };
 
-using RecordBytes = std::array<std::uint8_t, kRecordSize>;
+using RecordBytes = std::array<std::uint8_t, handover_record_layout::SIZE>;
 
 RecordBytes encode(const Record& record);
-Record decode(std::span<const std::uint8_t, kRecordSize> bytes);
+Record decode(std::span<const std::uint8_t, handover_record_layout::SIZE> bytes);
 
-// The record at offset `at` of the page.
-void putRecord(std::span<std::uint8_t> page, std::size_t at, const Record& record);
-Record getRecord(std::span<const std::uint8_t> page, std::size_t at);
+// The record in field `where` of the page (page_layout).
+void putRecord(std::span<std::uint8_t> page, layout::RecordField where, const Record& record);
+Record getRecord(std::span<const std::uint8_t> page, layout::RecordField where);
 
 // The turn and life words. The page is mapped at a page boundary, so both
 // are aligned for atomic access.
 turn::Word& turnWord(std::span<std::uint8_t> page);
 turn::Word& lifeWord(std::span<std::uint8_t> page);
 
-} // namespace dbaux::page
+} // namespace page
+
+} // namespace dbaux

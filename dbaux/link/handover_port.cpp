@@ -16,20 +16,20 @@ namespace {
 page::Record callRecord(std::uint8_t kind, FarPtr entry, const Registers& r) {
     page::Record m;
     m.kind = kind;
-    m.words[page::kEntryOffset] = entry.offset;
-    m.words[page::kEntrySegment] = entry.segment;
-    m.words[page::kEs] = r.es;
-    m.words[page::kBx] = r.bx;
-    m.words[page::kDs] = r.ds;
-    m.words[page::kDi] = r.di;
-    m.words[page::kAx] = r.ax;
+    m.words[page::ENTRY_OFFSET] = entry.offset;
+    m.words[page::ENTRY_SEGMENT] = entry.segment;
+    m.words[page::ES] = r.es;
+    m.words[page::BX] = r.bx;
+    m.words[page::DS] = r.ds;
+    m.words[page::DI] = r.di;
+    m.words[page::AX] = r.ax;
     return m;
 }
 
 } // namespace
 
-int take_up_link(std::span<std::uint8_t> page, int readyFd) {
-    const int registered = life::registerLifeWord(page::lifeWord(page));
+bool takeUpLink(std::span<std::uint8_t> page, int readyFd) {
+    const bool registered = life::registerLifeWord(page::lifeWord(page));
     if (readyFd >= 0) {
         ::close(readyFd);
     }
@@ -39,12 +39,12 @@ int take_up_link(std::span<std::uint8_t> page, int readyFd) {
 void HandoverPort::handOver(const page::Record& record) {
     // A shell that wrote the turn word while dbaux ran gets no hand-over: it
     // would take a record meant for a shell that keeps the rules.
-    turn::Word before = std::atomic_ref<turn::Word>(m_turn.word()).load(std::memory_order_acquire);
-    if (turn::owner(before) == page::kDbauxRuns) {
-        page::putRecord(m_page, page::kDbauxRecord, record);
-        before = m_turn.handOver(page::kShellRuns);
+    turn::Word before = std::atomic_ref<turn::Word>(turn_.word()).load(std::memory_order_acquire);
+    if (turn::owner(before) == page::DBAUX_RUNS) {
+        page::putRecord(page_, page_layout::DBAUX_RECORD, record);
+        before = turn_.handOver(page::SHELL_RUNS);
     }
-    if (turn::owner(before) != page::kDbauxRuns) {
+    if (turn::owner(before) != page::DBAUX_RUNS) {
         char why[96];
         std::snprintf(why, sizeof why, "the shell wrote 0x%X into the turn word while dbaux ran",
                       before);
@@ -53,8 +53,8 @@ void HandoverPort::handOver(const page::Record& record) {
 }
 
 page::Record HandoverPort::awaitShell(const char* waitingFor) {
-    const turn::Awaited a = m_turn.await(page::kShellRuns);
-    if (turn::owner(a.value) != page::kDbauxRuns) {
+    const turn::Awaited a = turn_.await(page::SHELL_RUNS);
+    if (turn::owner(a.value) != page::DBAUX_RUNS) {
         char why[120];
         std::snprintf(why, sizeof why,
                       "the turn word holds 0x%X, which is neither side's turn, while dbaux waited "
@@ -62,61 +62,61 @@ page::Record HandoverPort::awaitShell(const char* waitingFor) {
                       a.value, waitingFor);
         linkBroken(why);
     }
-    const page::Record reply = page::getRecord(m_page, page::kShellRecord);
-    if (reply.kind == page::kClose) {
+    const page::Record reply = page::getRecord(page_, page_layout::SHELL_RECORD);
+    if (reply.kind == page::CLOSE) {
         std::fprintf(stderr,
                      "dbaux: the shell closed the link while dbaux waited for %s; ending.\n",
                      waitingFor);
-        std::exit(kExitLinkGone);
+        std::exit(EXIT_LINK_GONE);
     }
     return reply;
 }
 
 ResumeContext HandoverPort::callReturnEntry(FarPtr entry, const Registers& registers) {
-    page::Record m = callRecord(page::kReturnCall, entry, registers);
-    m.words[page::kDi] = 0;
-    m.words[page::kAx] = 0;
+    page::Record m = callRecord(page::RETURN_CALL, entry, registers);
+    m.words[page::DI] = 0;
+    m.words[page::AX] = 0;
     handOver(m);
     const page::Record reply = awaitShell("the next request");
-    if (reply.kind != page::kResume) {
+    if (reply.kind != page::RESUME) {
         linkBroken("the shell answered a hand-back with something other than a resume");
     }
-    return ResumeContext{reply.words[page::kResumeSs], reply.words[page::kResumeSp],
-                         reply.words[page::kResumeBp], reply.words[page::kResumeDs],
-                         reply.words[page::kResumeEs], reply.words[page::kResumeCs],
-                         reply.words[page::kResumeIp]};
+    return ResumeContext{reply.words[page::RESUME_SS], reply.words[page::RESUME_SP],
+                         reply.words[page::RESUME_BP], reply.words[page::RESUME_DS],
+                         reply.words[page::RESUME_ES], reply.words[page::RESUME_CS],
+                         reply.words[page::RESUME_IP]};
 }
 
 void HandoverPort::callServiceEntry(FarPtr entry, const Registers& registers) {
-    handOver(callRecord(page::kServiceCall, entry, registers));
-    if (awaitShell("a service to return").kind != page::kInterruptReturn) {
+    handOver(callRecord(page::SERVICE_CALL, entry, registers));
+    if (awaitShell("a service to return").kind != page::INTERRUPT_RETURN) {
         linkBroken("the shell answered a service call with something other than its return");
     }
 }
 
 void HandoverPort::raiseTerminate(const Registers& registers) {
     page::Record m;
-    m.kind = page::kTerminate;
-    m.words[page::kEs] = registers.es;
-    m.words[page::kDs] = registers.ds;
-    m.words[page::kAx] = registers.ax;
+    m.kind = page::TERMINATE;
+    m.words[page::ES] = registers.es;
+    m.words[page::DS] = registers.ds;
+    m.words[page::AX] = registers.ax;
     // The shell owns what follows the abort; nothing of dbaux runs after it.
     handOver(m);
-    std::exit(kExitAfterAbort);
+    std::exit(EXIT_AFTER_ABORT);
 }
 
 void HandoverPort::endProgram(int status, std::uint16_t dataSegment) {
     page::Record m;
-    m.kind = page::kProgramEnd;
-    m.words[page::kDs] = dataSegment;
-    m.words[page::kAx] = static_cast<std::uint16_t>((page::kEndFunction << 8) | (status & 0xFF));
+    m.kind = page::PROGRAM_END;
+    m.words[page::DS] = dataSegment;
+    m.words[page::AX] = static_cast<std::uint16_t>((page::END_FUNCTION << 8) | (status & 0xFF));
     handOver(m);
     std::exit(status);
 }
 
 void HandoverPort::linkBroken(std::string_view why) {
     std::fprintf(stderr, "dbaux: %.*s; ending.\n", static_cast<int>(why.size()), why.data());
-    std::exit(kExitLinkGone);
+    std::exit(EXIT_LINK_GONE);
 }
 
 std::uint32_t HandoverPort::processId() const {

@@ -15,13 +15,13 @@ namespace dbaux {
 // Takes up the link at start: makes the page's life word this process's
 // robust futex (so that a shell sleeping on dbaux wakes when it dies), then
 // closes readyFd (when not -1), which tells the shell that the life word
-// holds. 1, or 0 when the kernel refused the life word.
-int take_up_link(std::span<std::uint8_t> page, int readyFd);
+// holds. False when the kernel refused the life word.
+bool takeUpLink(std::span<std::uint8_t> page, int readyFd);
 
 class HandoverPort final : public HostPort {
   public:
     explicit HandoverPort(std::span<std::uint8_t> page)
-        : m_page(page), m_turn(page::turnWord(page)) {}
+        : page_(page), turn_(page::turnWord(page)) {}
 
     ResumeContext callReturnEntry(FarPtr entry, const Registers& registers) override;
     void callServiceEntry(FarPtr entry, const Registers& registers) override;
@@ -37,8 +37,8 @@ class HandoverPort final : public HostPort {
     // the close (that ends dbaux here).
     page::Record awaitShell(const char* waitingFor);
 
-    std::span<std::uint8_t> m_page;
-    turn::Side m_turn;
+    std::span<std::uint8_t> page_;
+    turn::Side turn_;
 };
 
 } // namespace dbaux

@@ -21,115 +21,153 @@
 //       56  635 both   slots          127 slots of 5 bytes; slot n at 51 + 5n
 #pragma once
 
+#include "common/record_layout.h"
+
 #include <cstddef>
 #include <cstdint>
 
-namespace dbaux::block {
+namespace dbaux {
 
-constexpr std::size_t kReturnEntry = 0;
-constexpr std::size_t kServiceEntry = 4;
-constexpr std::size_t kServiceParams = 8;
-constexpr std::size_t kUnused = 12;
-constexpr std::size_t kStatus = 20;
-constexpr std::size_t kServiceCode = 21;
-constexpr std::size_t kOptions = 22;
-constexpr std::size_t kAbortRequest = 23;
-constexpr std::size_t kResumeSs = 24;
-constexpr std::size_t kResumeSp = 26;
-constexpr std::size_t kResumeBp = 28;
-constexpr std::size_t kResumeDs = 30;
-constexpr std::size_t kResumeEs = 32;
-constexpr std::size_t kResumeCs = 34;
-constexpr std::size_t kResumeIp = 36;
-constexpr std::size_t kCount = 38;
-constexpr std::size_t kRequest = 39;
-constexpr std::size_t kSlots = 56;
+// A far pointer: offset first, then segment.
+namespace far_pointer_layout {
+inline constexpr layout::RecordField OFFSET{0, 2};
+inline constexpr layout::RecordField SEGMENT{2, 2};
+inline constexpr std::size_t SIZE = 4;
 
-constexpr std::size_t kFarPointerSize = 2 + 2;
-constexpr std::size_t kUnusedSize = 8;
-constexpr std::size_t kRequestSize = 17;
-constexpr std::size_t kSlotCount = 127;
-constexpr std::size_t kSlotSize = 2 + 2 + 1;
-constexpr std::size_t kSize = kSlots + kSlotCount * kSlotSize; // the bytes dbaux touches
-
-static_assert(kServiceEntry == kReturnEntry + kFarPointerSize);
-static_assert(kServiceParams == kServiceEntry + kFarPointerSize);
-static_assert(kUnused == kServiceParams + kFarPointerSize);
-static_assert(kStatus == kUnused + kUnusedSize);
-static_assert(kServiceCode == kStatus + 1);
-static_assert(kOptions == kServiceCode + 1);
-static_assert(kAbortRequest == kOptions + 1);
-static_assert(kResumeSs == kAbortRequest + 1);
-static_assert(kResumeSp == kResumeSs + 2 && kResumeBp == kResumeSp + 2);
-static_assert(kResumeDs == kResumeBp + 2 && kResumeEs == kResumeDs + 2);
-static_assert(kResumeCs == kResumeEs + 2 && kResumeIp == kResumeCs + 2);
-static_assert(kCount == kResumeIp + 2);
-static_assert(kRequest == kCount + 1);
-static_assert(kSlots == kRequest + kRequestSize);
-static_assert(kSize == 691);
-
-// Far pointers are stored offset first, then segment.
-constexpr std::size_t kFarOffset = 0;
-constexpr std::size_t kFarSegment = 2;
+static_assert(layout::fieldsTileRecord({OFFSET, SEGMENT}, SIZE));
+} // namespace far_pointer_layout
 
 // One slot: the value's far pointer, then the type byte.
-constexpr std::size_t kSlotValueOffset = 0;
-constexpr std::size_t kSlotValueSegment = 2;
-constexpr std::size_t kSlotType = 4;
-static_assert(kSlotValueSegment == kSlotValueOffset + 2);
-static_assert(kSlotType == kSlotValueSegment + 2);
-static_assert(kSlotSize == kSlotType + 1);
+namespace slot_layout {
+inline constexpr layout::RecordField VALUE_OFFSET{0, 2};
+inline constexpr layout::RecordField VALUE_SEGMENT{2, 2};
+inline constexpr layout::RecordField TYPE{4, 1};
+inline constexpr std::size_t SIZE = 5;
 
-// Offset of slot n (1 to 127) from the start of the block.
-constexpr std::size_t slotOffset(std::size_t n) {
-    return 51 + 5 * n;
+static_assert(layout::fieldsTileRecord({VALUE_OFFSET, VALUE_SEGMENT, TYPE}, SIZE));
+} // namespace slot_layout
+
+namespace block {
+inline constexpr std::size_t SLOT_COUNT = 127;
+} // namespace block
+
+// The bytes of the block that dbaux touches.
+namespace block_layout {
+inline constexpr layout::RecordField RETURN_ENTRY{0, far_pointer_layout::SIZE};
+inline constexpr layout::RecordField SERVICE_ENTRY{4, far_pointer_layout::SIZE};
+inline constexpr layout::RecordField SERVICE_PARAMS{8, far_pointer_layout::SIZE};
+inline constexpr layout::RecordField UNUSED{12, 8};
+inline constexpr layout::RecordField STATUS{20, 1};
+inline constexpr layout::RecordField SERVICE_CODE{21, 1};
+inline constexpr layout::RecordField OPTIONS{22, 1};
+inline constexpr layout::RecordField ABORT_REQUEST{23, 1};
+inline constexpr layout::RecordField RESUME_SS{24, 2};
+inline constexpr layout::RecordField RESUME_SP{26, 2};
+inline constexpr layout::RecordField RESUME_BP{28, 2};
+inline constexpr layout::RecordField RESUME_DS{30, 2};
+inline constexpr layout::RecordField RESUME_ES{32, 2};
+inline constexpr layout::RecordField RESUME_CS{34, 2};
+inline constexpr layout::RecordField RESUME_IP{36, 2};
+inline constexpr layout::RecordField COUNT{38, 1};
+inline constexpr layout::RecordField REQUEST{39, 17};
+inline constexpr layout::RecordField SLOTS{56, block::SLOT_COUNT* slot_layout::SIZE};
+inline constexpr std::size_t SIZE = 691;
+
+static_assert(layout::fieldsTileRecord({RETURN_ENTRY, SERVICE_ENTRY, SERVICE_PARAMS, UNUSED, STATUS,
+                                        SERVICE_CODE, OPTIONS, ABORT_REQUEST, RESUME_SS, RESUME_SP,
+                                        RESUME_BP, RESUME_DS, RESUME_ES, RESUME_CS, RESUME_IP,
+                                        COUNT, REQUEST, SLOTS},
+                                       SIZE));
+} // namespace block_layout
+
+namespace block {
+
+// Slot n (1 to 127), in block offsets.
+constexpr layout::RecordField slotField(std::size_t n) {
+    return layout::RecordField{51 + 5 * n, slot_layout::SIZE};
 }
-static_assert(slotOffset(1) == kSlots);
-static_assert(slotOffset(kSlotCount) + kSlotSize == kSize);
+static_assert(slotField(1).offset == block_layout::SLOTS.offset);
+static_assert(slotField(SLOT_COUNT).end() == block_layout::SIZE);
 
 // The block lies this many paragraphs below the program segment prefix.
-constexpr std::uint16_t kParagraphsBelowPsp = 0x41;
+inline constexpr std::uint16_t PARAGRAPHS_BELOW_PSP = 0x41;
 
 // Bit 7 of a slot's type byte: set on every slot when a request begins,
 // cleared by a stored result. Bits 0 to 6 are the type code.
-constexpr std::uint8_t kMark = 0x80;
-constexpr std::uint8_t kTypeMask = 0x7F;
+inline constexpr std::uint8_t MARK = 0x80;
+inline constexpr std::uint8_t TYPE_MASK = 0x7F;
 
 // Type codes of arguments and results.
 enum TypeCode : std::uint8_t {
-    kTypeInt16 = 1,  // 16-bit integer
-    kTypeLong = 2,   // 4-byte value
-    kTypeReal = 3,   // 4-byte IEEE single-precision real
-    kTypeString = 4, // NUL-terminated string
-    kTypeKind5 = 5,  // a kind of the shell's; read only as a string
+    TYPE_INT16 = 1,  // 16-bit integer
+    TYPE_LONG = 2,   // 4-byte value
+    TYPE_REAL = 3,   // 4-byte IEEE single-precision real
+    TYPE_STRING = 4, // NUL-terminated string
+    TYPE_KIND5 = 5,  // a kind of the shell's; read only as a string
 };
 
 // Code form of the request: first byte 0, the code in the second.
-constexpr std::uint8_t kCodeInitialise = 0xFA;
-constexpr std::uint8_t kCodeEnd = 0xFB;
+inline constexpr std::uint8_t CODE_INITIALISE = 0xFA;
+inline constexpr std::uint8_t CODE_END = 0xFB;
 
 // Bit 0 of options: an abort request is obeyed.
-constexpr std::uint8_t kOptionObeyAbort = 0x01;
+inline constexpr std::uint8_t OPTION_OBEY_ABORT = 0x01;
 
 // Status codes found in the status byte at hand-back.
 enum Status : std::uint8_t {
-    kStatusOk = 0,
-    kStatusNoSuchSlot = 1,     // code form: slot 64 or more, or a free slot
-    kStatusNoSuchName = 2,     // name form: no command matches
-    kStatusWrongType = 3,      // the argument's type does not fit
-    kStatusNoArgument = 4,     // the request has no such argument (or its value is out of reach)
-    kStatusAbort = 17,         // written just before the abort
-    kStatusNoDatabase = 18,    // initialise could not make the database control block
-    kStatusBadWantedType = 19, // a command asked for a type other than 1 to 5
+    STATUS_OK = 0,
+    STATUS_NO_SUCH_SLOT = 1,     // code form: slot 64 or more, or a free slot
+    STATUS_NO_SUCH_NAME = 2,     // name form: no command matches
+    STATUS_WRONG_TYPE = 3,       // the argument's type does not fit
+    STATUS_NO_ARGUMENT = 4,      // the request has no such argument (or its value is out of reach)
+    STATUS_ABORT = 17,           // written just before the abort
+    STATUS_NO_DATABASE = 18,     // initialise could not make the database control block
+    STATUS_BAD_WANTED_TYPE = 19, // a command asked for a type other than 1 to 5
 };
 
 // Service codes.
 enum Service : std::uint8_t {
-    kServiceShowText = 1,
-    kServiceTwoWords = 2,
-    kServiceNoArgs = 3,
-    kServiceByteWord = 4,
-    kServiceGetByte = 5,
+    SERVICE_SHOW_TEXT = 1,
+    SERVICE_TWO_WORDS = 2,
+    SERVICE_NO_ARGS = 3,
+    SERVICE_BYTE_WORD = 4,
+    SERVICE_GET_BYTE = 5,
 };
 
-} // namespace dbaux::block
+} // namespace block
+
+// The parameter blocks of the services (service 3 has none), which lie in
+// dbaux's data segment.
+namespace show_text_params_layout {
+inline constexpr layout::RecordField TEXT_OFFSET{0, 2};
+inline constexpr layout::RecordField TEXT_SEGMENT{2, 2};
+inline constexpr layout::RecordField LENGTH{4, 2}; // counting the NUL
+inline constexpr std::size_t SIZE = 6;
+
+static_assert(layout::fieldsTileRecord({TEXT_OFFSET, TEXT_SEGMENT, LENGTH}, SIZE));
+} // namespace show_text_params_layout
+
+namespace two_words_params_layout {
+inline constexpr layout::RecordField FIRST{0, 2};
+inline constexpr layout::RecordField SECOND{2, 2};
+inline constexpr std::size_t SIZE = 4;
+
+static_assert(layout::fieldsTileRecord({FIRST, SECOND}, SIZE));
+} // namespace two_words_params_layout
+
+namespace byte_word_params_layout {
+inline constexpr layout::RecordField BYTE{0, 2}; // widened to a word, high byte 0
+inline constexpr layout::RecordField WORD{2, 2};
+inline constexpr std::size_t SIZE = 4;
+
+static_assert(layout::fieldsTileRecord({BYTE, WORD}, SIZE));
+} // namespace byte_word_params_layout
+
+namespace get_byte_params_layout {
+inline constexpr layout::RecordField WORD{0, 2}; // filled in by the shell; its low byte counts
+inline constexpr std::size_t SIZE = 2;
+
+static_assert(layout::fieldsTileRecord({WORD}, SIZE));
+} // namespace get_byte_params_layout
+
+} // namespace dbaux

@@ -10,250 +10,267 @@
 
 namespace dbaux {
 
+namespace {
+
+// Where the parameter block of every service call lies in the data segment.
+constexpr std::uint16_t PARAMS_OFFSET = data::offsetOf(data_segment_layout::SERVICE_PARAMS);
+
+FarPtr farPointerAt(std::span<const std::uint8_t> block, layout::RecordField field) {
+    return FarPtr{le::get16(block, layout::within(field, far_pointer_layout::OFFSET)),
+                  le::get16(block, layout::within(field, far_pointer_layout::SEGMENT))};
+}
+
+} // namespace
+
 int HostLink::locate_host_block(std::uint16_t psp) {
-    if (psp < block::kParagraphsBelowPsp) {
+    if (psp < block::PARAGRAPHS_BELOW_PSP) {
         return 0;
     }
-    const std::uint32_t dataSegment = std::uint32_t{psp} + data::kParagraphsAbovePsp;
-    if (dataSegment + data::kParagraphs > 0xFFFF) {
+    const std::uint32_t dataSegment = std::uint32_t{psp} + data::PARAGRAPHS_ABOVE_PSP;
+    if (dataSegment + data::PARAGRAPHS > 0xFFFF) {
         return 0;
     }
-    m_psp = psp;
-    m_block_segment = static_cast<std::uint16_t>(psp - block::kParagraphsBelowPsp);
-    m_data_segment = static_cast<std::uint16_t>(dataSegment);
-    if (!m_area.contains(FarPtr{0, m_block_segment}, block::kSize) ||
-        !m_area.contains(FarPtr{0, m_psp}, data::kPspSize) ||
-        !m_area.contains(FarPtr{0, m_data_segment}, data::kSize)) {
+    psp_ = psp;
+    blockSegment_ = static_cast<std::uint16_t>(psp - block::PARAGRAPHS_BELOW_PSP);
+    dataSegment_ = static_cast<std::uint16_t>(dataSegment);
+    if (!area_.contains(FarPtr{0, blockSegment_}, block_layout::SIZE) ||
+        !area_.contains(FarPtr{0, psp_}, psp_layout::SIZE) ||
+        !area_.contains(FarPtr{0, dataSegment_}, data_segment_layout::SIZE)) {
         return 0;
     }
     const std::uint16_t memoryTop =
-        le::get16(m_area.segmentBytes(m_psp, data::kPspSize), data::kPspMemoryTop);
-    return memoryTop >= dataSegment + data::kParagraphs ? 1 : 0;
+        le::get16(area_.segmentBytes(psp_, psp_layout::SIZE), psp_layout::MEMORY_TOP);
+    return memoryTop >= dataSegment + data::PARAGRAPHS ? 1 : 0;
 }
 
 void HostLink::save_resume_point() {
-    const std::uint32_t pid = m_port.processId();
-    m_resume = ResumeContext{
+    const std::uint32_t pid = port_.processId();
+    resume_ = ResumeContext{
         .ss = static_cast<std::uint16_t>(pid >> 16),
         .sp = static_cast<std::uint16_t>(pid & 0xFFFF),
         .bp = 0,
-        .ds = m_data_segment,
-        .es = m_block_segment,
-        .cs = m_psp,
-        .ip = kResumeOffset,
+        .ds = dataSegment_,
+        .es = blockSegment_,
+        .cs = psp_,
+        .ip = RESUME_OFFSET,
     };
     const auto b = block();
-    le::put16(b, block::kResumeSs, m_resume.ss);
-    le::put16(b, block::kResumeSp, m_resume.sp);
-    le::put16(b, block::kResumeBp, m_resume.bp);
-    le::put16(b, block::kResumeDs, m_resume.ds);
-    le::put16(b, block::kResumeEs, m_resume.es);
-    le::put16(b, block::kResumeCs, m_resume.cs);
-    le::put16(b, block::kResumeIp, m_resume.ip);
+    le::put16(b, block_layout::RESUME_SS, resume_.ss);
+    le::put16(b, block_layout::RESUME_SP, resume_.sp);
+    le::put16(b, block_layout::RESUME_BP, resume_.bp);
+    le::put16(b, block_layout::RESUME_DS, resume_.ds);
+    le::put16(b, block_layout::RESUME_ES, resume_.es);
+    le::put16(b, block_layout::RESUME_CS, resume_.cs);
+    le::put16(b, block_layout::RESUME_IP, resume_.ip);
 }
 
 std::uint16_t HostLink::begin_request() {
     const auto b = block();
-    for (std::size_t n = 1; n <= block::kSlotCount; ++n) {
-        const std::size_t typeByte = block::slotOffset(n) + block::kSlotType;
+    for (std::size_t n = 1; n <= block::SLOT_COUNT; ++n) {
+        const layout::RecordField typeByte = layout::within(block::slotField(n), slot_layout::TYPE);
         const std::uint8_t type = le::get8(b, typeByte);
         // A slot already marked is left unwritten, so that its cache line is
         // not taken from the shell: the hand-over then moves only the lines
         // this request's arguments and results use.
-        if ((type & block::kMark) == 0) {
-            le::put8(b, typeByte, type | block::kMark);
+        if ((type & block::MARK) == 0) {
+            le::put8(b, typeByte, type | block::MARK);
         }
     }
-    m_arg_count = le::get8(b, block::kCount);
-    m_result_count = 0;
-    m_status = block::kStatusOk;
-    return m_arg_count;
+    argCount_ = le::get8(b, block_layout::COUNT);
+    resultCount_ = 0;
+    status_ = block::STATUS_OK;
+    return argCount_;
 }
 
-RequestBytes HostLink::copy_request() const {
+RequestBytes HostLink::copyRequest() const {
     RequestBytes request{};
     const auto b = block();
-    std::copy_n(b.begin() + block::kRequest, block::kRequestSize, request.begin());
+    std::copy_n(b.begin() + block_layout::REQUEST.offset, block_layout::REQUEST.size,
+                request.begin());
     return request;
 }
 
 bool HostLink::check_abort() {
     const auto b = block();
-    if ((le::get8(b, block::kOptions) & block::kOptionObeyAbort) == 0 ||
-        le::get8(b, block::kAbortRequest) == 0) {
+    if ((le::get8(b, block_layout::OPTIONS) & block::OPTION_OBEY_ABORT) == 0 ||
+        le::get8(b, block_layout::ABORT_REQUEST) == 0) {
         return false;
     }
-    le::put8(b, block::kStatus, block::kStatusAbort);
-    m_port.raiseTerminate(
-        Registers{.ax = m_block_segment, .ds = m_data_segment, .es = m_block_segment});
+    le::put8(b, block_layout::STATUS, block::STATUS_ABORT);
+    port_.raiseTerminate(Registers{.ax = blockSegment_, .ds = dataSegment_, .es = blockSegment_});
     return true;
 }
 
 YieldOutcome HostLink::yield_to_shell() {
     if (check_abort()) {
-        return YieldOutcome::Aborted;
+        return YieldOutcome::ABORTED;
     }
     const auto b = block();
-    le::put8(b, block::kStatus, m_status);
-    le::put8(b, block::kCount, m_result_count);
-    const FarPtr entry{le::get16(b, block::kReturnEntry + block::kFarOffset),
-                       le::get16(b, block::kReturnEntry + block::kFarSegment)};
-    const ResumeContext resumed = m_port.callReturnEntry(
-        entry, Registers{.bx = 0, .ds = m_data_segment, .es = m_block_segment});
-    if (resumed != m_resume) {
+    le::put8(b, block_layout::STATUS, status_);
+    le::put8(b, block_layout::COUNT, resultCount_);
+    const FarPtr entry = farPointerAt(b, block_layout::RETURN_ENTRY);
+    const ResumeContext resumed =
+        port_.callReturnEntry(entry, Registers{.bx = 0, .ds = dataSegment_, .es = blockSegment_});
+    if (resumed != resume_) {
         char why[96];
         std::snprintf(why, sizeof why, "resumed at %04X:%04X, which is not its resume point",
                       resumed.cs, resumed.ip);
-        m_port.linkBroken(why);
-        return YieldOutcome::LinkBroken;
+        port_.linkBroken(why);
+        return YieldOutcome::LINK_BROKEN;
     }
-    return YieldOutcome::Resumed;
+    return YieldOutcome::RESUMED;
 }
 
 std::uint8_t HostLink::set_status(std::uint8_t status) {
-    m_status = status;
+    status_ = status;
     return status;
 }
 
 void HostLink::set_block_status(std::uint8_t status) {
-    le::put8(block(), block::kStatus, status);
+    le::put8(block(), block_layout::STATUS, status);
 }
 
 void HostLink::set_options(std::uint8_t options) {
-    le::put8(block(), block::kOptions, options);
+    le::put8(block(), block_layout::OPTIONS, options);
 }
 
 std::uint8_t HostLink::fetch_arg(int n, int wanted, std::span<std::uint8_t> buffer) {
-    if (n < 1 || n > m_arg_count || n > static_cast<int>(block::kSlotCount)) {
-        return block::kStatusNoArgument;
+    if (n < 1 || n > argCount_ || n > static_cast<int>(block::SLOT_COUNT)) {
+        return block::STATUS_NO_ARGUMENT;
     }
-    const auto b = block();
-    const std::size_t slot = block::slotOffset(static_cast<std::size_t>(n));
-    const FarPtr value{le::get16(b, slot + block::kSlotValueOffset),
-                       le::get16(b, slot + block::kSlotValueSegment)};
-    const std::uint8_t type = le::get8(b, slot + block::kSlotType) & block::kTypeMask;
-    if (wanted == block::kTypeKind5) {
-        return block::kStatusWrongType;
+    const auto slot =
+        block().subspan(block::slotField(static_cast<std::size_t>(n)).offset, slot_layout::SIZE);
+    const FarPtr value{le::get16(slot, slot_layout::VALUE_OFFSET),
+                       le::get16(slot, slot_layout::VALUE_SEGMENT)};
+    const std::uint8_t type = le::get8(slot, slot_layout::TYPE) & block::TYPE_MASK;
+    if (wanted == block::TYPE_KIND5) {
+        return block::STATUS_WRONG_TYPE;
     }
-    if (wanted == block::kTypeString && type != block::kTypeString && type != block::kTypeKind5) {
-        return block::kStatusWrongType;
+    if (wanted == block::TYPE_STRING && type != block::TYPE_STRING && type != block::TYPE_KIND5) {
+        return block::STATUS_WRONG_TYPE;
     }
     std::size_t count = 0;
     switch (wanted) {
-    case block::kTypeInt16:
+    case block::TYPE_INT16:
         count = 2;
         break;
-    case block::kTypeLong:
-    case block::kTypeReal:
+    case block::TYPE_LONG:
+    case block::TYPE_REAL:
         count = 4;
         break;
-    case block::kTypeString: {
+    case block::TYPE_STRING: {
         assert(!buffer.empty());
         const std::optional<std::size_t> length = far_strlen(value);
         if (!length) {
-            return block::kStatusNoArgument;
+            return block::STATUS_NO_ARGUMENT;
         }
         if (*length + 1 <= buffer.size()) {
-            std::memcpy(buffer.data(), m_area.at(value, *length + 1)->data(), *length + 1);
+            std::memcpy(buffer.data(), area_.at(value, *length + 1)->data(), *length + 1);
         } else {
-            std::memcpy(buffer.data(), m_area.at(value, buffer.size() - 1)->data(),
+            std::memcpy(buffer.data(), area_.at(value, buffer.size() - 1)->data(),
                         buffer.size() - 1);
             buffer[buffer.size() - 1] = 0;
         }
-        return block::kStatusOk;
+        return block::STATUS_OK;
     }
     default:
-        return block::kStatusBadWantedType;
+        return block::STATUS_BAD_WANTED_TYPE;
     }
     assert(buffer.size() >= count);
-    const auto bytes = m_area.at(value, count);
+    const auto bytes = area_.at(value, count);
     if (!bytes) {
-        return block::kStatusNoArgument;
+        return block::STATUS_NO_ARGUMENT;
     }
     std::memcpy(buffer.data(), bytes->data(), count);
-    return block::kStatusOk;
+    return block::STATUS_OK;
 }
 
 std::uint8_t HostLink::store_result(int n, std::uint8_t type, std::uint16_t valueOffset) {
-    if (n < 1 || n > static_cast<int>(block::kSlotCount)) {
-        return block::kStatusNoArgument;
+    if (n < 1 || n > static_cast<int>(block::SLOT_COUNT)) {
+        return block::STATUS_NO_ARGUMENT;
     }
-    const auto b = block();
-    const std::size_t slot = block::slotOffset(static_cast<std::size_t>(n));
-    le::put16(b, slot + block::kSlotValueOffset, valueOffset);
-    le::put16(b, slot + block::kSlotValueSegment, m_data_segment);
-    le::put8(b, slot + block::kSlotType, type & block::kTypeMask);
-    ++m_result_count;
-    return block::kStatusOk;
+    const auto slot =
+        block().subspan(block::slotField(static_cast<std::size_t>(n)).offset, slot_layout::SIZE);
+    le::put16(slot, slot_layout::VALUE_OFFSET, valueOffset);
+    le::put16(slot, slot_layout::VALUE_SEGMENT, dataSegment_);
+    le::put8(slot, slot_layout::TYPE, type & block::TYPE_MASK);
+    ++resultCount_;
+    return block::STATUS_OK;
 }
 
 std::optional<std::size_t> HostLink::far_strlen(FarPtr p) const {
-    return m_area.stringLength(p);
+    return area_.stringLength(p);
 }
 
 std::uint8_t HostLink::host_service(std::uint8_t code, std::uint16_t paramsOffset) {
     const auto b = block();
-    le::put16(b, block::kServiceParams + block::kFarOffset, paramsOffset);
-    le::put16(b, block::kServiceParams + block::kFarSegment, m_data_segment);
-    le::put8(b, block::kServiceCode, code);
-    const FarPtr entry{le::get16(b, block::kServiceEntry + block::kFarOffset),
-                       le::get16(b, block::kServiceEntry + block::kFarSegment)};
-    m_port.callServiceEntry(
+    le::put16(b, layout::within(block_layout::SERVICE_PARAMS, far_pointer_layout::OFFSET),
+              paramsOffset);
+    le::put16(b, layout::within(block_layout::SERVICE_PARAMS, far_pointer_layout::SEGMENT),
+              dataSegment_);
+    le::put8(b, block_layout::SERVICE_CODE, code);
+    const FarPtr entry = farPointerAt(b, block_layout::SERVICE_ENTRY);
+    port_.callServiceEntry(
         entry,
         Registers{
-            .ax = code, .bx = 0, .di = paramsOffset, .ds = m_block_segment, .es = m_data_segment});
-    return le::get8(block(), block::kStatus);
+            .ax = code, .bx = 0, .di = paramsOffset, .ds = blockSegment_, .es = dataSegment_});
+    return le::get8(block(), block_layout::STATUS);
 }
 
 std::uint8_t HostLink::show_text(std::uint16_t textOffset) {
-    const std::optional<std::size_t> length = far_strlen(FarPtr{textOffset, m_data_segment});
+    const std::optional<std::size_t> length = far_strlen(FarPtr{textOffset, dataSegment_});
     assert(length && *length < 0xFFFF);
-    const auto params = data().subspan(data::kServiceParams, 6);
-    le::put16(params, 0, textOffset);
-    le::put16(params, 2, m_data_segment);
-    le::put16(params, 4, static_cast<std::uint16_t>(*length + 1));
-    return host_service(block::kServiceShowText, data::kServiceParams);
+    const auto params = serviceParams(show_text_params_layout::SIZE);
+    le::put16(params, show_text_params_layout::TEXT_OFFSET, textOffset);
+    le::put16(params, show_text_params_layout::TEXT_SEGMENT, dataSegment_);
+    le::put16(params, show_text_params_layout::LENGTH, static_cast<std::uint16_t>(*length + 1));
+    return host_service(block::SERVICE_SHOW_TEXT, PARAMS_OFFSET);
 }
 
 std::uint8_t HostLink::service_two_words(std::uint16_t first, std::uint16_t second) {
-    const auto params = data().subspan(data::kServiceParams, 4);
-    le::put16(params, 0, first);
-    le::put16(params, 2, second);
-    return host_service(block::kServiceTwoWords, data::kServiceParams);
+    const auto params = serviceParams(two_words_params_layout::SIZE);
+    le::put16(params, two_words_params_layout::FIRST, first);
+    le::put16(params, two_words_params_layout::SECOND, second);
+    return host_service(block::SERVICE_TWO_WORDS, PARAMS_OFFSET);
 }
 
 std::uint8_t HostLink::service_no_args() {
-    return host_service(block::kServiceNoArgs, data::kNoArgs);
+    return host_service(block::SERVICE_NO_ARGS, data::offsetOf(data_segment_layout::NO_ARGS));
 }
 
 std::uint8_t HostLink::service_byte_word(std::uint8_t byte, std::uint16_t word) {
-    const auto params = data().subspan(data::kServiceParams, 4);
-    le::put16(params, 0, byte);
-    le::put16(params, 2, word);
-    return host_service(block::kServiceByteWord, data::kServiceParams);
+    const auto params = serviceParams(byte_word_params_layout::SIZE);
+    le::put16(params, byte_word_params_layout::BYTE, byte);
+    le::put16(params, byte_word_params_layout::WORD, word);
+    return host_service(block::SERVICE_BYTE_WORD, PARAMS_OFFSET);
 }
 
 std::uint8_t HostLink::service_get_byte() {
-    const auto params = data().subspan(data::kServiceParams, 2);
-    le::put16(params, 0, 0);
-    host_service(block::kServiceGetByte, data::kServiceParams);
-    return static_cast<std::uint8_t>(le::get16(params, 0) & 0xFF);
+    const auto params = serviceParams(get_byte_params_layout::SIZE);
+    le::put16(params, get_byte_params_layout::WORD, 0);
+    host_service(block::SERVICE_GET_BYTE, PARAMS_OFFSET);
+    return static_cast<std::uint8_t>(le::get16(params, get_byte_params_layout::WORD) & 0xFF);
 }
 
-void HostLink::put_data_text(std::uint16_t offset, std::string_view text, std::size_t capacity) {
-    assert(capacity >= 1);
-    const auto target = data().subspan(offset, capacity);
-    const std::size_t kept = std::min(text.size(), capacity - 1);
+void HostLink::putDataText(layout::RecordField slot, std::string_view text) {
+    assert(slot.size >= 1);
+    const auto target = data().subspan(slot.offset, slot.size);
+    const std::size_t kept = std::min(text.size(), slot.size - 1);
     std::memcpy(target.data(), text.data(), kept);
     target[kept] = 0;
 }
 
 std::span<std::uint8_t> HostLink::block() const {
-    return m_area.segmentBytes(m_block_segment, block::kSize);
+    return area_.segmentBytes(blockSegment_, block_layout::SIZE);
 }
 
 std::span<std::uint8_t> HostLink::data() const {
-    return m_area.segmentBytes(m_data_segment, data::kSize);
+    return area_.segmentBytes(dataSegment_, data_segment_layout::SIZE);
+}
+
+std::span<std::uint8_t> HostLink::serviceParams(std::size_t size) const {
+    static_assert(show_text_params_layout::SIZE <= data_segment_layout::SERVICE_PARAMS.size);
+    return data().subspan(data_segment_layout::SERVICE_PARAMS.offset, size);
 }
 
 } // namespace dbaux

@@ -8,6 +8,7 @@
 // have, and nothing is read.
 #pragma once
 
+#include "common/record_layout.h"
 #include "dbaux/link/host_block.h"
 #include "dbaux/link/host_port.h"
 #include "dbaux/link/shared_area.h"
@@ -22,20 +23,20 @@
 namespace dbaux {
 
 // The resume point's code address, segment being the program segment prefix.
-constexpr std::uint16_t kResumeOffset = 0x0100;
+constexpr std::uint16_t RESUME_OFFSET = 0x0100;
 
 // The request with the 0 byte that follows it, so a name is at most 17 bytes.
-using RequestBytes = std::array<std::uint8_t, block::kRequestSize + 1>;
+using RequestBytes = std::array<std::uint8_t, block_layout::REQUEST.size + 1>;
 
 enum class YieldOutcome {
-    Resumed,    // the shell resumed dbaux at its resume point
-    Aborted,    // the abort was raised (only a test port comes back from it)
-    LinkBroken, // the shell resumed dbaux elsewhere (only a test port comes back)
+    RESUMED,     // the shell resumed dbaux at its resume point
+    ABORTED,     // the abort was raised (only a test port comes back from it)
+    LINK_BROKEN, // the shell resumed dbaux elsewhere (only a test port comes back)
 };
 
 class HostLink {
   public:
-    HostLink(SharedArea area, HostPort& port) : m_area(area), m_port(port) {}
+    HostLink(SharedArea area, HostPort& port) : area_(area), port_(port) {}
 
     // Computes the block segment (psp - 0x41) and records the data segment
     // (psp + 0x10). 1 when the block and the data segment lie inside the area
@@ -55,7 +56,7 @@ class HostLink {
     std::uint16_t begin_request();
 
     // The 17 bytes of the request followed by a 0 byte.
-    RequestBytes copy_request() const;
+    RequestBytes copyRequest() const;
 
     // Ends the request: the abort test, then status and count into the
     // block and the far call through return_entry. On this platform the call
@@ -67,7 +68,7 @@ class HostLink {
     // come back from it).
     bool check_abort();
 
-    std::uint16_t get_arg_count() const { return m_arg_count; }
+    std::uint16_t get_arg_count() const { return argCount_; }
     // Sets the request status that yield_to_shell writes; returns it.
     std::uint8_t set_status(std::uint8_t status);
     // Writes straight into the block's status byte.
@@ -98,29 +99,32 @@ class HostLink {
     std::uint8_t service_byte_word(std::uint8_t byte, std::uint16_t word);
     std::uint8_t service_get_byte();
 
-    // Writes text and a NUL at offset of the data segment, cut to fit capacity
-    // bytes with its NUL.
-    void put_data_text(std::uint16_t offset, std::string_view text, std::size_t capacity);
+    // Writes text and a NUL into a slot of the data segment
+    // (data_segment_layout), cut to fit the slot with its NUL.
+    void putDataText(layout::RecordField slot, std::string_view text);
 
-    std::uint8_t request_status() const { return m_status; }
-    std::uint8_t result_count() const { return m_result_count; }
-    std::uint16_t block_segment() const { return m_block_segment; }
-    std::uint16_t data_segment() const { return m_data_segment; }
+    std::uint8_t requestStatus() const { return status_; }
+    std::uint8_t resultCount() const { return resultCount_; }
+    std::uint16_t blockSegment() const { return blockSegment_; }
+    std::uint16_t dataSegment() const { return dataSegment_; }
     std::span<std::uint8_t> block() const;
     std::span<std::uint8_t> data() const;
-    const SharedArea& area() const { return m_area; }
-    HostPort& port() const { return m_port; }
+    const SharedArea& area() const { return area_; }
+    HostPort& port() const { return port_; }
 
   private:
-    SharedArea m_area;
-    HostPort& m_port;
-    std::uint16_t m_psp = 0;
-    std::uint16_t m_block_segment = 0;
-    std::uint16_t m_data_segment = 0;
-    std::uint16_t m_arg_count = 0;
-    std::uint8_t m_status = 0;
-    std::uint8_t m_result_count = 0;
-    ResumeContext m_resume;
+    // The first size bytes of the services' parameter block.
+    std::span<std::uint8_t> serviceParams(std::size_t size) const;
+
+    SharedArea area_;
+    HostPort& port_;
+    std::uint16_t psp_ = 0;
+    std::uint16_t blockSegment_ = 0;
+    std::uint16_t dataSegment_ = 0;
+    std::uint16_t argCount_ = 0;
+    std::uint8_t status_ = 0;
+    std::uint8_t resultCount_ = 0;
+    ResumeContext resume_;
 };
 
 } // namespace dbaux

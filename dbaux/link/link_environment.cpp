@@ -57,17 +57,17 @@ std::optional<LinkEnvironment> parseLinkEnvironment(std::string_view value) {
 }
 
 std::optional<SharedMapping> mapSharedArea(int fd) {
-    constexpr std::size_t kObjectSize = kAreaSize + page::kSize;
+    constexpr std::size_t OBJECT_SIZE = AREA_SIZE + page_layout::SIZE;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != kObjectSize) {
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != OBJECT_SIZE) {
         return std::nullopt;
     }
-    void* p = ::mmap(nullptr, kObjectSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* p = ::mmap(nullptr, OBJECT_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) {
         return std::nullopt;
     }
-    const std::span<std::uint8_t> all(static_cast<std::uint8_t*>(p), kObjectSize);
-    return SharedMapping{all.first(kAreaSize), all.subspan(kAreaSize)};
+    const std::span<std::uint8_t> all(static_cast<std::uint8_t*>(p), OBJECT_SIZE);
+    return SharedMapping{all.first(AREA_SIZE), all.subspan(AREA_SIZE)};
 }
 
 } // namespace dbaux

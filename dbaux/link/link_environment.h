@@ -16,7 +16,7 @@
 
 namespace dbaux {
 
-constexpr const char* kLinkVariable = "J6_DBAUX_LINK";
+constexpr const char* LINK_VARIABLE = "J6_DBAUX_LINK";
 
 struct LinkEnvironment {
     int areaFd = -1;

@@ -16,17 +16,17 @@
 
 int main() {
     using namespace dbaux;
-    const char* entry = std::getenv(kLinkVariable);
+    const char* entry = std::getenv(LINK_VARIABLE);
     if (entry == nullptr) {
         std::fputs("dbaux: this program is started by the J.6 shell or by j6host, not by hand.\n",
                    stderr);
-        return kExitNoHost;
+        return EXIT_NO_HOST;
     }
     const std::optional<LinkEnvironment> env = parseLinkEnvironment(entry);
     if (!env) {
-        std::fprintf(stderr, "dbaux: the link entry %s=%s is not understood.\n", kLinkVariable,
+        std::fprintf(stderr, "dbaux: the link entry %s=%s is not understood.\n", LINK_VARIABLE,
                      entry);
-        return kExitNoHost;
+        return EXIT_NO_HOST;
     }
     // Should the shell go away, so does dbaux.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -35,13 +35,13 @@ int main() {
         std::fprintf(stderr,
                      "dbaux: descriptor %d is not a shared area of 1 MiB and a hand-over page.\n",
                      env->areaFd);
-        return kExitNoHost;
+        return EXIT_NO_HOST;
     }
     ::close(env->areaFd);
-    if (!take_up_link(shared->page, env->readyFd)) {
+    if (!takeUpLink(shared->page, env->readyFd)) {
         std::fputs("dbaux: the system refused the word that tells the shell dbaux is alive.\n",
                    stderr);
-        return kExitNoHost;
+        return EXIT_NO_HOST;
     }
     HandoverPort port(shared->page);
     HostLink link(SharedArea(shared->area), port);
@@ -50,10 +50,10 @@ int main() {
                      "dbaux: with its prefix at segment %04X the block or its data would not lie "
                      "in the memory it was given.\n",
                      env->psp);
-        return kExitNoHost;
+        return EXIT_NO_HOST;
     }
-    prepare_data_segment(link);
-    install_fatal_report(link);
+    prepareDataSegment(link);
+    installFatalReport(link);
     Program program{link, init_commands, end_commands};
-    return run_request_loop(program);
+    return runRequestLoop(program);
 }

@@ -8,7 +8,7 @@ namespace dbaux {
 namespace {
 
 // Indexed by the database's error code; an empty text means no message.
-constexpr std::array<std::string_view, 33> kMessages = {
+constexpr std::array<std::string_view, 33> MESSAGES = {
     "",                     // 0
     "File not opened",      // 1
     "Not a dBASE II file",  // 2
@@ -46,12 +46,12 @@ constexpr std::array<std::string_view, 33> kMessages = {
 
 } // namespace
 
-std::string nonfatal_report_text(std::uint8_t code) {
-    if (code >= kMessages.size() || kMessages[code].empty()) {
+std::string nonfatalReportText(std::uint8_t code) {
+    if (code >= MESSAGES.size() || MESSAGES[code].empty()) {
         return "\nUnspecified non-fatal C to dBASE error.";
     }
     std::string text = "\nC to dBASE non-fatal interface error: ";
-    text += kMessages[code];
+    text += MESSAGES[code];
     text += ".\n";
     return text;
 }

@@ -10,6 +10,6 @@ namespace dbaux {
 // The report for database error code: the message-table text of the code in
 // "\nC to dBASE non-fatal interface error: %s.\n", or
 // "\nUnspecified non-fatal C to dBASE error." when the code has no text.
-std::string nonfatal_report_text(std::uint8_t code);
+std::string nonfatalReportText(std::uint8_t code);
 
 } // namespace dbaux

@@ -4,51 +4,51 @@
 
 namespace dbaux {
 
-RequestOutcome serve_request(Program& program) {
+RequestOutcome serveRequest(Program& program) {
     HostLink& link = program.link;
     link.begin_request();
-    const RequestBytes request = link.copy_request();
+    const RequestBytes request = link.copyRequest();
     if (request[0] != 0) {
-        const CommandEntry* entry = program.commands.find_by_name(request);
+        const CommandEntry* entry = program.commands.findByName(request);
         if (entry != nullptr && entry->handler != nullptr) {
             entry->handler(program);
         } else {
-            link.set_status(block::kStatusNoSuchName);
+            link.set_status(block::STATUS_NO_SUCH_NAME);
         }
-        return RequestOutcome::HandBack;
+        return RequestOutcome::HAND_BACK;
     }
     const std::uint8_t code = request[1];
-    if (code == block::kCodeInitialise) {
+    if (code == block::CODE_INITIALISE) {
         program.initialise(program);
-    } else if (code == block::kCodeEnd) {
+    } else if (code == block::CODE_END) {
         program.end(program);
-        link.set_block_status(link.request_status());
-        return RequestOutcome::EndProgram;
-    } else if (const CommandEntry* entry = program.commands.find_by_slot(code);
+        link.set_block_status(link.requestStatus());
+        return RequestOutcome::END_PROGRAM;
+    } else if (const CommandEntry* entry = program.commands.findBySlot(code);
                entry != nullptr && entry->handler != nullptr) {
         entry->handler(program);
     } else {
-        link.set_status(block::kStatusNoSuchSlot);
+        link.set_status(block::STATUS_NO_SUCH_SLOT);
     }
-    return RequestOutcome::HandBack;
+    return RequestOutcome::HAND_BACK;
 }
 
-int run_request_loop(Program& program) {
+int runRequestLoop(Program& program) {
     HostLink& link = program.link;
     program.commands.clear();
     link.save_resume_point();
     for (;;) {
-        if (serve_request(program) == RequestOutcome::EndProgram) {
-            link.port().endProgram(kExitEnd, link.data_segment());
-            return kExitEnd;
+        if (serveRequest(program) == RequestOutcome::END_PROGRAM) {
+            link.port().endProgram(EXIT_END, link.dataSegment());
+            return EXIT_END;
         }
         switch (link.yield_to_shell()) {
-        case YieldOutcome::Resumed:
+        case YieldOutcome::RESUMED:
             break;
-        case YieldOutcome::Aborted:
-            return kExitAfterAbort;
-        case YieldOutcome::LinkBroken:
-            return kExitLinkGone;
+        case YieldOutcome::ABORTED:
+            return EXIT_AFTER_ABORT;
+        case YieldOutcome::LINK_BROKEN:
+            return EXIT_LINK_GONE;
         }
     }
 }

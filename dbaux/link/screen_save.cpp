@@ -6,73 +6,73 @@ namespace dbaux {
 
 namespace {
 
-constexpr std::uint8_t kMonochromeMode = 7;
-constexpr std::uint8_t kSignalOff = 0x21; // 80 x 25 text, blinking, video off
-constexpr std::uint8_t kSignalOn = 0x29;  // 80 x 25 text, blinking, video on
+constexpr std::uint8_t MONOCHROME_MODE = 7;
+constexpr std::uint8_t SIGNAL_OFF = 0x21; // 80 x 25 text, blinking, video off
+constexpr std::uint8_t SIGNAL_ON = 0x29;  // 80 x 25 text, blinking, video on
 
 // A real adapter always comes back to the retrace; a port layer that never
 // did must not hang the program, so each wait gives up after this many reads.
-constexpr int kMaxStatusReads = 1 << 16;
+constexpr int MAX_STATUS_READS = 1 << 16;
 
 } // namespace
 
-FarPtr screen_address(std::uint8_t mode, std::uint8_t page) {
-    return FarPtr{static_cast<std::uint16_t>(page * kPageBytes),
-                  mode == kMonochromeMode ? kMonoSegment : kColourSegment};
+FarPtr screenAddress(std::uint8_t mode, std::uint8_t page) {
+    return FarPtr{static_cast<std::uint16_t>(page * PAGE_BYTES),
+                  mode == MONOCHROME_MODE ? MONO_SEGMENT : COLOUR_SEGMENT};
 }
 
-void ScreenSave::save_screen(std::span<std::uint8_t, kScreenBytes> buffer) {
-    const VideoModeInfo info = m_bios.read_video_mode();
-    const CursorInfo cursor = m_bios.read_cursor(info.page);
-    m_saved = SavedScreen{info.mode, info.page, cursor.shape, cursor.position};
-    m_haveSaved = true;
-    const bool colour = info.mode != kMonochromeMode;
+void ScreenSave::save_screen(std::span<std::uint8_t, SCREEN_BYTES> buffer) {
+    const VideoModeInfo info = bios_.readVideoMode();
+    const CursorInfo cursor = bios_.readCursor(info.page);
+    saved_ = SavedScreen{info.mode, info.page, cursor.shape, cursor.position};
+    haveSaved_ = true;
+    const bool colour = info.mode != MONOCHROME_MODE;
     if (colour) {
         display_off();
     }
-    if (const auto text = m_area.at(screen_address(info.mode, info.page), kScreenBytes)) {
-        std::memcpy(buffer.data(), text->data(), kScreenBytes);
+    if (const auto text = area_.at(screenAddress(info.mode, info.page), SCREEN_BYTES)) {
+        std::memcpy(buffer.data(), text->data(), SCREEN_BYTES);
     }
     if (colour) {
         display_on();
     }
 }
 
-int ScreenSave::restore_screen(std::span<const std::uint8_t, kScreenBytes> buffer) {
-    if (!m_haveSaved) {
-        return 0;
+bool ScreenSave::restore_screen(std::span<const std::uint8_t, SCREEN_BYTES> buffer) {
+    if (!haveSaved_) {
+        return false;
     }
-    if (m_bios.read_video_mode().mode != m_saved.mode) {
-        m_bios.set_video_mode(m_saved.mode);
+    if (bios_.readVideoMode().mode != saved_.mode) {
+        bios_.setVideoMode(saved_.mode);
     }
-    m_bios.set_cursor_shape(m_saved.cursor_shape);
-    m_bios.set_cursor_position(m_saved.page, m_saved.cursor_position);
-    m_bios.select_page(m_saved.page);
-    const bool colour = m_saved.mode != kMonochromeMode;
+    bios_.setCursorShape(saved_.cursorShape);
+    bios_.setCursorPosition(saved_.page, saved_.cursorPosition);
+    bios_.selectPage(saved_.page);
+    const bool colour = saved_.mode != MONOCHROME_MODE;
     if (colour) {
         display_off();
     }
-    if (const auto text = m_area.at(screen_address(m_saved.mode, m_saved.page), kScreenBytes)) {
-        std::memcpy(text->data(), buffer.data(), kScreenBytes);
+    if (const auto text = area_.at(screenAddress(saved_.mode, saved_.page), SCREEN_BYTES)) {
+        std::memcpy(text->data(), buffer.data(), SCREEN_BYTES);
     }
     if (colour) {
         display_on();
     }
-    return 1;
+    return true;
 }
 
 void ScreenSave::display_off() {
     int reads = 0;
-    while ((m_ports.in(kPortStatus)&kRetraceBit) != 0 && ++reads < kMaxStatusReads) {
+    while ((ports_.in(PORT_STATUS)&RETRACE_BIT) != 0 && ++reads < MAX_STATUS_READS) {
     }
-    while ((m_ports.in(kPortStatus)&kRetraceBit) == 0 && ++reads < 2 * kMaxStatusReads) {
+    while ((ports_.in(PORT_STATUS)&RETRACE_BIT) == 0 && ++reads < 2 * MAX_STATUS_READS) {
     }
-    m_ports.out(kPortModeControl, kSignalOff);
+    ports_.out(PORT_MODE_CONTROL, SIGNAL_OFF);
 }
 
 void ScreenSave::display_on() {
     display_off();
-    m_ports.out(kPortModeControl, kSignalOn);
+    ports_.out(PORT_MODE_CONTROL, SIGNAL_ON);
 }
 
 } // namespace dbaux

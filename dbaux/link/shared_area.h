@@ -11,7 +11,7 @@
 
 namespace dbaux {
 
-constexpr std::size_t kAreaSize = 0x100000; // 1 MiB: segments 0 to 0xFFFF, as in real mode
+constexpr std::size_t AREA_SIZE = 0x100000; // 1 MiB: segments 0 to 0xFFFF, as in real mode
 
 struct FarPtr {
     std::uint16_t offset = 0;
@@ -26,12 +26,12 @@ constexpr std::uint32_t linearAddress(FarPtr p) {
 }
 
 // A view of the shared area. It owns nothing: the program maps the area,
-// tests hand in a vector of kAreaSize bytes.
+// tests hand in a vector of AREA_SIZE bytes.
 class SharedArea {
   public:
-    explicit SharedArea(std::span<std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit SharedArea(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
 
-    std::span<std::uint8_t> bytes() const { return m_bytes; }
+    std::span<std::uint8_t> bytes() const { return bytes_; }
 
     // True when the count bytes starting at p lie inside the area.
     bool contains(FarPtr p, std::size_t count) const;
@@ -49,12 +49,12 @@ class SharedArea {
 
     // Copies count bytes from src to dst; overlapping ranges are copied in
     // the safe direction. Addresses are taken as 32-bit linear addresses,
-    // which is what normalising them comes to, without the wrap at 1 MiB. 0 when either range
-    // leaves the area (nothing is copied then), 1 otherwise.
-    int farCopy(FarPtr dst, FarPtr src, std::size_t count) const;
+    // which is what normalising them comes to, without the wrap at 1 MiB. False when either
+    // range leaves the area (nothing is copied then).
+    bool farCopy(FarPtr dst, FarPtr src, std::size_t count) const;
 
   private:
-    std::span<std::uint8_t> m_bytes;
+    std::span<std::uint8_t> bytes_;
 };
 
 } // namespace dbaux

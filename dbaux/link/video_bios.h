@@ -6,6 +6,7 @@
 // mode control port 0x3D8 are kept (its value also at 0x40:0x65).
 #pragma once
 
+#include "common/record_layout.h"
 #include "dbaux/link/shared_area.h"
 
 #include <cstddef>
@@ -14,29 +15,37 @@
 
 namespace dbaux {
 
-// BIOS data area fields (offsets in segment 0x40).
-namespace bda {
-constexpr std::uint16_t kSegment = 0x40;
-constexpr std::size_t kVideoMode = 0x49;       // byte
-constexpr std::size_t kColumns = 0x4A;         // word
-constexpr std::size_t kPageSize = 0x4C;        // word, bytes per page
-constexpr std::size_t kPageStart = 0x4E;       // word, offset of the active page
-constexpr std::size_t kCursorPositions = 0x50; // 8 words: column (low), row (high)
-constexpr std::size_t kCursorShape = 0x60;     // word: end line (low), start line (high)
-constexpr std::size_t kActivePage = 0x62;      // byte
-constexpr std::size_t kCrtcPort = 0x63;        // word
-constexpr std::size_t kModeControl = 0x65;     // byte, last value written to port 0x3D8
-constexpr std::size_t kEnd = 0x66;
-static_assert(kColumns == kVideoMode + 1 && kPageSize == kColumns + 2);
-static_assert(kPageStart == kPageSize + 2 && kCursorPositions == kPageStart + 2);
-static_assert(kCursorShape == kCursorPositions + 8 * 2 && kActivePage == kCursorShape + 2);
-static_assert(kCrtcPort == kActivePage + 1 && kModeControl == kCrtcPort + 2);
-static_assert(kEnd == kModeControl + 1);
-} // namespace bda
+// The BIOS data area at segment 0x40, with the fields the screen save uses.
+inline constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
 
-constexpr std::uint16_t kPortStatus = 0x3DA;      // bit 3: vertical retrace
-constexpr std::uint16_t kPortModeControl = 0x3D8; // colour adapter mode control
-constexpr std::uint8_t kRetraceBit = 0x08;
+namespace bda_layout {
+inline constexpr layout::RecordField BEFORE_VIDEO{0x00, 0x49};
+inline constexpr layout::RecordField VIDEO_MODE{0x49, 1};
+inline constexpr layout::RecordField COLUMNS{0x4A, 2};
+inline constexpr layout::RecordField PAGE_SIZE{0x4C, 2};            // bytes per page
+inline constexpr layout::RecordField PAGE_START{0x4E, 2};           // offset of the active page
+inline constexpr layout::RecordField CURSOR_POSITIONS{0x50, 8 * 2}; // column (low), row (high)
+inline constexpr layout::RecordField CURSOR_SHAPE{0x60, 2}; // end line (low), start line (high)
+inline constexpr layout::RecordField ACTIVE_PAGE{0x62, 1};
+inline constexpr layout::RecordField CRTC_PORT{0x63, 2};
+inline constexpr layout::RecordField MODE_CONTROL{0x65, 1}; // last value written to port 0x3D8
+inline constexpr layout::RecordField AFTER_VIDEO{0x66, 0x9A};
+inline constexpr std::size_t SIZE = 0x100;
+
+static_assert(layout::fieldsTileRecord({BEFORE_VIDEO, VIDEO_MODE, COLUMNS, PAGE_SIZE, PAGE_START,
+                                        CURSOR_POSITIONS, CURSOR_SHAPE, ACTIVE_PAGE, CRTC_PORT,
+                                        MODE_CONTROL, AFTER_VIDEO},
+                                       SIZE));
+
+// The cursor position word of a page (0 to 7).
+constexpr layout::RecordField cursorPosition(std::size_t page) {
+    return layout::RecordField{CURSOR_POSITIONS.offset + 2 * page, 2};
+}
+} // namespace bda_layout
+
+constexpr std::uint16_t PORT_STATUS = 0x3DA;       // bit 3: vertical retrace
+constexpr std::uint16_t PORT_MODE_CONTROL = 0x3D8; // colour adapter mode control
+constexpr std::uint8_t RETRACE_BIT = 0x08;
 
 struct VideoModeInfo {
     std::uint8_t mode = 0;
@@ -52,12 +61,12 @@ struct CursorInfo {
 class VideoBios {
   public:
     virtual ~VideoBios() = default;
-    virtual VideoModeInfo read_video_mode() = 0;                                     // 0Fh
-    virtual CursorInfo read_cursor(std::uint8_t page) = 0;                           // 03h
-    virtual void set_video_mode(std::uint8_t mode) = 0;                              // 00h
-    virtual void set_cursor_shape(std::uint16_t shape) = 0;                          // 01h
-    virtual void set_cursor_position(std::uint8_t page, std::uint16_t position) = 0; // 02h
-    virtual void select_page(std::uint8_t page) = 0;                                 // 05h
+    virtual VideoModeInfo readVideoMode() = 0;                                     // 0Fh
+    virtual CursorInfo readCursor(std::uint8_t page) = 0;                          // 03h
+    virtual void setVideoMode(std::uint8_t mode) = 0;                              // 00h
+    virtual void setCursorShape(std::uint16_t shape) = 0;                          // 01h
+    virtual void setCursorPosition(std::uint8_t page, std::uint16_t position) = 0; // 02h
+    virtual void selectPage(std::uint8_t page) = 0;                                // 05h
 };
 
 class IoPorts {
@@ -71,22 +80,22 @@ class IoPorts {
 // function numbers it was called with, in order.
 class AreaVideoBios final : public VideoBios {
   public:
-    explicit AreaVideoBios(SharedArea area) : m_area(area) {}
+    explicit AreaVideoBios(SharedArea area) : area_(area) {}
 
-    VideoModeInfo read_video_mode() override;
-    CursorInfo read_cursor(std::uint8_t page) override;
-    void set_video_mode(std::uint8_t mode) override;
-    void set_cursor_shape(std::uint16_t shape) override;
-    void set_cursor_position(std::uint8_t page, std::uint16_t position) override;
-    void select_page(std::uint8_t page) override;
+    VideoModeInfo readVideoMode() override;
+    CursorInfo readCursor(std::uint8_t page) override;
+    void setVideoMode(std::uint8_t mode) override;
+    void setCursorShape(std::uint16_t shape) override;
+    void setCursorPosition(std::uint8_t page, std::uint16_t position) override;
+    void selectPage(std::uint8_t page) override;
 
-    const std::vector<std::uint8_t>& calls() const { return m_calls; }
+    const std::vector<std::uint8_t>& calls() const { return calls_; }
 
   private:
     std::span<std::uint8_t> data() const;
 
-    SharedArea m_area;
-    std::vector<std::uint8_t> m_calls;
+    SharedArea area_;
+    std::vector<std::uint8_t> calls_;
 };
 
 // One write to a port, and whether it came right at the start of a vertical
@@ -104,20 +113,20 @@ struct PortWrite {
 // and the last one to 0x3D8 is stored at 0x40:0x65.
 class AreaPorts final : public IoPorts {
   public:
-    explicit AreaPorts(SharedArea area) : m_area(area) {}
+    explicit AreaPorts(SharedArea area) : area_(area) {}
 
     std::uint8_t in(std::uint16_t port) override;
     void out(std::uint16_t port, std::uint8_t value) override;
 
-    const std::vector<PortWrite>& writes() const { return m_writes; }
-    std::size_t statusReads() const { return m_reads; }
+    const std::vector<PortWrite>& writes() const { return writes_; }
+    std::size_t statusReads() const { return reads_; }
 
   private:
-    SharedArea m_area;
-    std::vector<PortWrite> m_writes;
-    std::size_t m_reads = 0;
-    bool m_lastRetrace = false;
-    bool m_retraceJustBegan = false;
+    SharedArea area_;
+    std::vector<PortWrite> writes_;
+    std::size_t reads_ = 0;
+    bool lastRetrace_ = false;
+    bool retraceJustBegan_ = false;
 };
 
 } // namespace dbaux

@@ -23,7 +23,7 @@ TEST(Cp437, ShowsPcGlyphsAsUnicode) {
 
 TEST(Cp437, TextModeKeepsControlCharacters) {
     const std::uint8_t report[] = {'\n', 'A', 0x07, 0x7F};
-    EXPECT_EQ(cp437::toUtf8(report, cp437::Controls::AsControls), "\nA\a\x7F");
+    EXPECT_EQ(cp437::toUtf8(report, cp437::Controls::AS_CONTROLS), "\nA\a\x7F");
 }
 
 TEST(Cp437, TypedTextBecomesItsBytes) {

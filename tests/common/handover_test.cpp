@@ -21,8 +21,8 @@ namespace {
 using turn::Woke;
 using turn::Word;
 
-constexpr Word kMine = 1;
-constexpr Word kTheirs = 2;
+constexpr Word MINE = 1;
+constexpr Word THEIRS = 2;
 
 // A page that a forked child shares.
 struct SharedPage {
@@ -50,47 +50,47 @@ bool becomes(Word& word, Word value) {
 TEST(TurnWord, AWaitEndsAtOnceOnAnyValueButTheOneItWaitsOn) {
     SharedPage page;
     for (const Word v :
-         {kMine, kMine | turn::kSleeping, Word{0}, Word{0x77}, kTheirs | 0x200, kTheirs | 0x8000}) {
+         {MINE, MINE | turn::SLEEPING, Word{0}, Word{0x77}, THEIRS | 0x200, THEIRS | 0x8000}) {
         page.words[0] = v;
-        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, nullptr, std::nullopt, 0);
-        EXPECT_EQ(a.how, Woke::Changed) << v;
+        const turn::Awaited a = turn::Side(page.words[0]).await(THEIRS, nullptr, std::nullopt, 0);
+        EXPECT_EQ(a.how, Woke::CHANGED) << v;
         EXPECT_EQ(a.value, v);
     }
 }
 
 TEST(TurnWord, AHandOverWakesAWaiterAsleepOnTheWord) {
     SharedPage page;
-    page.words[0] = kTheirs;
+    page.words[0] = THEIRS;
     const pid_t child = ::fork();
     if (child == 0) {
         // Sleeps at once; exits 0 only when woken with the turn.
-        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, nullptr, std::nullopt, 0);
-        ::_exit(a.how == Woke::Changed && turn::owner(a.value) == kMine ? 0 : 1);
+        const turn::Awaited a = turn::Side(page.words[0]).await(THEIRS, nullptr, std::nullopt, 0);
+        ::_exit(a.how == Woke::CHANGED && turn::owner(a.value) == MINE ? 0 : 1);
     }
-    ASSERT_TRUE(becomes(page.words[0], kTheirs | turn::kSleeping)) << "the waiter never slept";
-    EXPECT_EQ(turn::Side(page.words[0]).handOver(kMine), kTheirs | turn::kSleeping);
+    ASSERT_TRUE(becomes(page.words[0], THEIRS | turn::SLEEPING)) << "the waiter never slept";
+    EXPECT_EQ(turn::Side(page.words[0]).handOver(MINE), THEIRS | turn::SLEEPING);
     int ws = 0;
     ASSERT_EQ(::waitpid(child, &ws, 0), child);
     EXPECT_TRUE(WIFEXITED(ws) && WEXITSTATUS(ws) == 0);
-    EXPECT_EQ(turn::owner(page.load(0)), kMine);
+    EXPECT_EQ(turn::owner(page.load(0)), MINE);
 }
 
 TEST(TurnWord, AWaitEndsAtItsDeadlineOrWhenTheWatchedWordChanges) {
     SharedPage page;
-    page.words[0] = kTheirs;
+    page.words[0] = THEIRS;
     const turn::Awaited late =
-        turn::Side(page.words[0]).await(kTheirs, nullptr, std::chrono::steady_clock::now(), 10);
-    EXPECT_EQ(late.how, Woke::TimedOut);
-    EXPECT_EQ(late.value, kTheirs | turn::kSleeping);
+        turn::Side(page.words[0]).await(THEIRS, nullptr, std::chrono::steady_clock::now(), 10);
+    EXPECT_EQ(late.how, Woke::TIMED_OUT);
+    EXPECT_EQ(late.value, THEIRS | turn::SLEEPING);
 
     page.words[1] = 5;
     const pid_t child = ::fork();
     if (child == 0) {
         const turn::Watch watch{&page.words[1], 5};
-        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, &watch, std::nullopt, 0);
-        ::_exit(a.how == Woke::WatchChanged ? 0 : 1);
+        const turn::Awaited a = turn::Side(page.words[0]).await(THEIRS, &watch, std::nullopt, 0);
+        ::_exit(a.how == Woke::WATCH_CHANGED ? 0 : 1);
     }
-    ASSERT_TRUE(becomes(page.words[0], kTheirs | turn::kSleeping));
+    ASSERT_TRUE(becomes(page.words[0], THEIRS | turn::SLEEPING));
     std::atomic_ref<Word>(page.words[1]).store(6);
     ::syscall(SYS_futex, &page.words[1], FUTEX_WAKE, 1, nullptr, nullptr, 0);
     int ws = 0;
@@ -100,11 +100,11 @@ TEST(TurnWord, AWaitEndsAtItsDeadlineOrWhenTheWatchedWordChanges) {
 
 TEST(TurnWord, TheCpuOfTheLastHandOverDoesNotMakeItSomeoneElsesTurn) {
     SharedPage page;
-    page.words[0] = kTheirs | (7u << turn::kCpuShift);
+    page.words[0] = THEIRS | (7u << turn::CPU_SHIFT);
     const turn::Awaited a =
-        turn::Side(page.words[0]).await(kTheirs, nullptr, std::chrono::steady_clock::now(), 10);
-    EXPECT_EQ(a.how, Woke::TimedOut);
-    EXPECT_EQ(a.value, kTheirs | turn::kSleeping | (7u << turn::kCpuShift));
+        turn::Side(page.words[0]).await(THEIRS, nullptr, std::chrono::steady_clock::now(), 10);
+    EXPECT_EQ(a.how, Woke::TIMED_OUT);
+    EXPECT_EQ(a.value, THEIRS | turn::SLEEPING | (7u << turn::CPU_SHIFT));
 }
 
 // Pinned to one CPU, this side learns from a hand-over that the other side
@@ -119,13 +119,13 @@ TEST(TurnWord, AWaiterWhosePeerRanOnItsOwnCpuSleepsWithoutSpinning) {
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
     SharedPage page;
     turn::Side side(page.words[0]);
-    page.words[0] = kMine | (static_cast<Word>(cpu + 1) << turn::kCpuShift);
-    ASSERT_EQ(side.await(kTheirs).how, Woke::Changed);
-    side.handOver(kTheirs);
+    page.words[0] = MINE | (static_cast<Word>(cpu + 1) << turn::CPU_SHIFT);
+    ASSERT_EQ(side.await(THEIRS).how, Woke::CHANGED);
+    side.handOver(THEIRS);
     const auto start = std::chrono::steady_clock::now();
     const turn::Awaited a =
-        side.await(kTheirs, nullptr, std::chrono::steady_clock::now(), 2'000'000'000);
-    EXPECT_EQ(a.how, Woke::TimedOut);
+        side.await(THEIRS, nullptr, std::chrono::steady_clock::now(), 2'000'000'000);
+    EXPECT_EQ(a.how, Woke::TIMED_OUT);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ::sched_setaffinity(0, sizeof before, &before);
 }
@@ -135,7 +135,7 @@ TEST(TurnWord, AWaiterWhosePeerRanOnItsOwnCpuSleepsWithoutSpinning) {
 TEST(LifeWord, TheEndOfItsProcessWakesAWatcherWhetherItExitsOrIsKilled) {
     for (const bool killed : {false, true}) {
         SharedPage page;
-        page.words[0] = kTheirs;
+        page.words[0] = THEIRS;
         int go[2];
         ASSERT_EQ(::pipe(go), 0);
         const pid_t child = ::fork();
@@ -153,19 +153,19 @@ TEST(LifeWord, TheEndOfItsProcessWakesAWatcherWhetherItExitsOrIsKilled) {
         ASSERT_TRUE(becomes(page.words[16], static_cast<Word>(child)));
         const std::optional<turn::Watch> watch = life::watchLife(page.words[16], child);
         ASSERT_TRUE(watch.has_value());
-        EXPECT_EQ(page.load(16), static_cast<Word>(child) | life::kWaiters);
+        EXPECT_EQ(page.load(16), static_cast<Word>(child) | life::WAITERS);
         std::thread ender([&] {
-            becomes(page.words[0], kTheirs | turn::kSleeping);
+            becomes(page.words[0], THEIRS | turn::SLEEPING);
             if (killed) {
                 ::kill(child, SIGKILL);
             } else {
                 ::close(go[1]);
             }
         });
-        const turn::Awaited a = turn::Side(page.words[0]).await(kTheirs, &*watch, std::nullopt, 0);
+        const turn::Awaited a = turn::Side(page.words[0]).await(THEIRS, &*watch, std::nullopt, 0);
         ender.join();
-        EXPECT_EQ(a.how, Woke::WatchChanged) << (killed ? "killed" : "terminated");
-        EXPECT_NE(page.load(16) & life::kOwnerDied, 0u);
+        EXPECT_EQ(a.how, Woke::WATCH_CHANGED) << (killed ? "killed" : "terminated");
+        EXPECT_NE(page.load(16) & life::OWNER_DIED, 0u);
         EXPECT_FALSE(life::watchLife(page.words[16], child).has_value());
         if (killed) {
             ::close(go[1]);
@@ -177,7 +177,7 @@ TEST(LifeWord, TheEndOfItsProcessWakesAWatcherWhetherItExitsOrIsKilled) {
 TEST(LifeWord, AWordThatDoesNotHoldTheIdIsNoLife) {
     Word word = 0;
     EXPECT_FALSE(life::watchLife(word, 1234).has_value()) << "not yet taken up";
-    word = 1234 | life::kOwnerDied | life::kWaiters;
+    word = 1234 | life::OWNER_DIED | life::WAITERS;
     EXPECT_FALSE(life::watchLife(word, 1234).has_value()) << "died";
     word = 4321;
     EXPECT_FALSE(life::watchLife(word, 1234).has_value()) << "someone else";

@@ -13,7 +13,7 @@ using dbtest::DbaseTest;
 using testsupport::DbfField;
 using testsupport::DbfSpec;
 
-std::string text_of(const dbase::FieldEntry& field) {
+std::string textOf(const dbase::FieldEntry& field) {
     return reinterpret_cast<const char*>(field.m_value);
 }
 
@@ -30,15 +30,15 @@ struct RefusedHeader {
 };
 
 TEST_F(DbaseTest, OpenRefusesWhatIsNotADataFile) {
-    Bytes good = testsupport::dbf_image(dbtest::small_dbf());
+    Bytes good = testsupport::dbfImage(dbtest::smallDbf());
     Bytes version3 = good;
     version3[0] = 3;
     const RefusedHeader cases[] = {
-        {"empty file", {}, dbase::kErrNotDbase},
-        {"version 3", version3, dbase::kErrNotDbase},
-        {"version byte only", head(good, 1), dbase::kErrReadingField},
-        {"count and part of the date", head(good, 5), dbase::kErrReadingField},
-        {"record length cut short", head(good, 7), dbase::kErrReadingField},
+        {"empty file", {}, dbase::ERR_NOT_DBASE},
+        {"version 3", version3, dbase::ERR_NOT_DBASE},
+        {"version byte only", head(good, 1), dbase::ERR_READING_FIELD},
+        {"count and part of the date", head(good, 5), dbase::ERR_READING_FIELD},
+        {"record length cut short", head(good, 7), dbase::ERR_READING_FIELD},
     };
     for (const RefusedHeader& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,11 +46,11 @@ TEST_F(DbaseTest, OpenRefusesWhatIsNotADataFile) {
         EXPECT_EQ(open("BAD.DBF", ""), 0);
         EXPECT_EQ(db->m_error, c.code);
         EXPECT_EQ(db->m_data_file, nullptr);
-        EXPECT_EQ(testsupport::read_file(path), c.bytes) << "a refused file is not changed";
+        EXPECT_EQ(testsupport::readFile(path), c.bytes) << "a refused file is not changed";
     }
     EXPECT_EQ(open("MISSING.DBF", ""), 0);
-    EXPECT_EQ(db->m_error, dbase::kErrFileNotOpened);
-    EXPECT_TRUE(testsupport::read_file(dir.file("MISSING.DBF")).empty()) << "nothing is created";
+    EXPECT_EQ(db->m_error, dbase::ERR_FILE_NOT_OPENED);
+    EXPECT_TRUE(testsupport::readFile(dir.file("MISSING.DBF")).empty()) << "nothing is created";
 }
 
 TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
@@ -59,7 +59,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
     five.records = {{"abc", "12", "T", "de", "7"}};
 
     DbfSpec stopped = five; // the 11th name byte of the fourth descriptor is not zero
-    stopped.fields[3].name_end = 'X';
+    stopped.fields[3].nameEnd = 'X';
 
     DbfSpec names;
     names.fields = {{"emp:nmbr", 'N', 5}, {"Price", 'N', 8, 3}, {"FULLNAMEXY", 'C', 4}};
@@ -85,7 +85,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write("F.DBF", testsupport::dbf_image(c.plan));
+        write("F.DBF", testsupport::dbfImage(c.plan));
         ASSERT_EQ(open("F.DBF", ""), 1);
         EXPECT_EQ(db->m_error, 0);
         ASSERT_EQ(db->m_field_count, c.count);
@@ -98,14 +98,14 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
         EXPECT_EQ(db->m_fields[0].m_length, c.plan.fields[0].width);
         ASSERT_EQ(dbase::db_close(db), 1);
     }
-    EXPECT_EQ(text_of(db->m_fields[31]), "z");
+    EXPECT_EQ(textOf(db->m_fields[31]), "z");
     EXPECT_EQ(db->m_fields[1].m_decimals, 0);
 }
 
 TEST_F(DbaseTest, DescriptorCutShortEndsTheList) {
-    DbfSpec plan = dbtest::small_dbf();
+    DbfSpec plan = dbtest::smallDbf();
     plan.fields.push_back({"SECOND", 'C', 4});
-    write("CUT.DBF", head(testsupport::dbf_image(plan), 8 + 16 + 12));
+    write("CUT.DBF", head(testsupport::dbfImage(plan), 8 + 16 + 12));
     ASSERT_EQ(open("CUT.DBF", ""), 1);
     EXPECT_EQ(db->m_field_count, 1);
 }
@@ -116,7 +116,7 @@ TEST_F(DbaseTest, PositionsRecordsAndRefusesNumbersOutOfRange) {
     DbfSpec plan;
     plan.fields = {{"TEXT", 'C', 29}}; // record length 30
     plan.records = {{"first"}, {"second"}, {"third"}};
-    const Bytes image = testsupport::dbf_image(plan);
+    const Bytes image = testsupport::dbfImage(plan);
     ASSERT_EQ(image[521 + 1], 'f');
     ASSERT_EQ(image[581 + 1], 't');
     write("R.DBF", image);
@@ -133,7 +133,7 @@ TEST_F(DbaseTest, PositionsRecordsAndRefusesNumbersOutOfRange) {
         SCOPED_TRACE(c.recno);
         EXPECT_EQ(dbase::db_read(db, c.recno), c.result);
         EXPECT_EQ(db->m_error, 0) << "a refused number sets no code";
-        EXPECT_EQ(text_of(db->m_fields[0]).substr(0, std::strlen(c.text)), c.text);
+        EXPECT_EQ(textOf(db->m_fields[0]).substr(0, std::strlen(c.text)), c.text);
     }
 }
 
@@ -170,18 +170,18 @@ TEST_F(DbaseTest, ReadsEachFieldType) {
         plan.fields = {{c.field.name, c.field.type, c.field.width, c.field.decimals},
                        {"AFTER", 'C', 3}};
         plan.records = {{c.stored, "end"}};
-        write("T.DBF", testsupport::dbf_image(plan));
+        write("T.DBF", testsupport::dbfImage(plan));
         ASSERT_EQ(open("T.DBF", ""), 1);
         ASSERT_EQ(dbase::db_read(db, 1), 1);
         const dbase::FieldEntry& field = db->m_fields[0];
         if (c.field.type == 'N') {
-            EXPECT_DOUBLE_EQ(dbase::field_number(field), c.number);
+            EXPECT_DOUBLE_EQ(dbase::fieldNumber(field), c.number);
         } else if (c.field.type == 'L') {
             EXPECT_EQ(field.m_value[0], static_cast<unsigned char>(c.text[0]));
         } else {
-            EXPECT_EQ(text_of(field), c.text);
+            EXPECT_EQ(textOf(field), c.text);
         }
-        EXPECT_EQ(text_of(db->m_fields[1]), "end") << "the next field starts right after";
+        EXPECT_EQ(textOf(db->m_fields[1]), "end") << "the next field starts right after";
         ASSERT_EQ(dbase::db_close(db), 1);
     }
 }
@@ -190,25 +190,25 @@ TEST_F(DbaseTest, WidestTextFieldKeeps254Characters) {
     DbfSpec plan;
     plan.fields = {{"WIDE", 'C', 255}, {"AFTER", 'C', 2}};
     plan.records = {{std::string(255, 'w'), "ok"}};
-    write("W.DBF", testsupport::dbf_image(plan));
+    write("W.DBF", testsupport::dbfImage(plan));
     ASSERT_EQ(open("W.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
-    EXPECT_EQ(text_of(db->m_fields[0]), std::string(254, 'w'));
-    EXPECT_EQ(text_of(db->m_fields[1]), "ok");
+    EXPECT_EQ(textOf(db->m_fields[0]), std::string(254, 'w'));
+    EXPECT_EQ(textOf(db->m_fields[1]), "ok");
 }
 
 TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 5}, {"PRICE", 'N', 6}, {"CODE", 'C', 2}};
     plan.records = {{"first", "1", "aa"}, {"secnd", "abc", "bb"}, {"third", "3", "cc"}};
-    write("L.DBF", testsupport::dbf_image(plan));
+    write("L.DBF", testsupport::dbfImage(plan));
     ASSERT_EQ(open("L.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
 
     EXPECT_EQ(dbase::db_read(db, 2), 0);
-    EXPECT_EQ(db->m_error, dbase::kErrRecordRead);
-    EXPECT_EQ(text_of(db->m_fields[0]), "secnd") << "fields before the bad one hold the new record";
-    EXPECT_EQ(text_of(db->m_fields[2]), "aa") << "fields after it keep the previous record";
+    EXPECT_EQ(db->m_error, dbase::ERR_RECORD_READ);
+    EXPECT_EQ(textOf(db->m_fields[0]), "secnd") << "fields before the bad one hold the new record";
+    EXPECT_EQ(textOf(db->m_fields[2]), "aa") << "fields after it keep the previous record";
     EXPECT_EQ(dbase::db_read(db, 3), 0);
     EXPECT_EQ(dbase::db_read(db, 1), 0);
 
@@ -216,39 +216,39 @@ TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
     ASSERT_EQ(open("L.DBF", ""), 1);
     EXPECT_EQ(db->m_error, 0);
     ASSERT_EQ(dbase::db_read(db, 3), 1);
-    EXPECT_DOUBLE_EQ(dbase::field_number(db->m_fields[1]), 3);
+    EXPECT_DOUBLE_EQ(dbase::fieldNumber(db->m_fields[1]), 3);
 }
 
 TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
-    DbfSpec promised = dbtest::small_dbf(2);
-    promised.record_count = 5; // more records than the file holds
+    DbfSpec promised = dbtest::smallDbf(2);
+    promised.recordCount = 5; // more records than the file holds
     promised.trailer.clear();
-    DbfSpec unknown_type;
-    unknown_type.fields = {{"MEMO", 'M', 10}};
-    unknown_type.records = {{"x"}};
+    DbfSpec unknownType;
+    unknownType.fields = {{"MEMO", 'M', 10}};
+    unknownType.records = {{"x"}};
 
     const struct {
         const char* name;
         DbfSpec plan;
         std::uint16_t recno;
-    } cases[] = {{"beyond the end of the file", promised, 3}, {"unknown type", unknown_type, 1}};
+    } cases[] = {{"beyond the end of the file", promised, 3}, {"unknown type", unknownType, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write("E.DBF", testsupport::dbf_image(c.plan));
+        write("E.DBF", testsupport::dbfImage(c.plan));
         ASSERT_EQ(open("E.DBF", ""), 1);
         EXPECT_EQ(dbase::db_read(db, c.recno), 0);
-        EXPECT_EQ(db->m_error, dbase::kErrRecordRead);
+        EXPECT_EQ(db->m_error, dbase::ERR_RECORD_READ);
         ASSERT_EQ(dbase::db_close(db), 1);
     }
 }
 
 TEST_F(DbaseTest, DeletedRecordIsReadLikeAnyOther) {
-    DbfSpec plan = dbtest::small_dbf(2);
+    DbfSpec plan = dbtest::smallDbf(2);
     plan.deleted = {false, true};
-    write("D.DBF", testsupport::dbf_image(plan));
+    write("D.DBF", testsupport::dbfImage(plan));
     ASSERT_EQ(open("D.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 2), 1);
-    EXPECT_EQ(text_of(db->m_fields[0]), "REC2      ");
+    EXPECT_EQ(textOf(db->m_fields[0]), "REC2      ");
 }
 
 TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
@@ -258,15 +258,15 @@ TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
     DbfSpec narrow;
     narrow.fields = {{"NAME", 'C', 20}};
     narrow.records = {{std::string(20, 'n')}};
-    write("WIDE.DBF", testsupport::dbf_image(wide));
-    write("NARROW.DBF", testsupport::dbf_image(narrow));
+    write("WIDE.DBF", testsupport::dbfImage(wide));
+    write("NARROW.DBF", testsupport::dbfImage(narrow));
 
     ASSERT_EQ(open("WIDE.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
     ASSERT_EQ(dbase::db_close(db), 1);
     ASSERT_EQ(open("NARROW.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
-    EXPECT_EQ(text_of(db->m_fields[0]), std::string(20, 'n'));
+    EXPECT_EQ(textOf(db->m_fields[0]), std::string(20, 'n'));
 }
 
 // ---- Names and files ------------------------------------------------------
@@ -275,78 +275,78 @@ TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
 // moves past what it got; both are counted, with the bytes that arrived.
 TEST_F(DbaseTest, FileReadsAtAnOffsetOrThePositionAreCounted) {
     const std::string path = write("F.BIN", Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'});
-    dbase::DbFile* file = dbase::open_existing_file(path.c_str());
+    dbase::DbFile* file = dbase::openExistingFile(path.c_str());
     ASSERT_NE(file, nullptr);
     char got[8] = {};
-    EXPECT_EQ(file->read_at(4, got, 2), 2u);
+    EXPECT_EQ(file->readAt(4, got, 2), 2u);
     EXPECT_EQ(std::string(got, 2), "EF");
     EXPECT_EQ(file->read(got, 3), 3u);
     EXPECT_EQ(std::string(got, 3), "ABC");
     EXPECT_EQ(file->read(got, 3), 3u);
     EXPECT_EQ(std::string(got, 3), "DEF");
     EXPECT_EQ(file->read(got, 8), 2u) << "to the end";
-    EXPECT_EQ(file->read_at(100, got, 8), 0u);
+    EXPECT_EQ(file->readAt(100, got, 8), 0u);
     EXPECT_EQ(file->size(), 8);
-    const dbase::ReadCounts counts = file->read_counts();
-    EXPECT_EQ(counts.m_reads, 5u);
-    EXPECT_EQ(counts.m_bytes, 10u);
-    EXPECT_EQ(dbase::db_file_close(file), 1);
+    const dbase::ReadCounts counts = file->readCounts();
+    EXPECT_EQ(counts.reads, 5u);
+    EXPECT_EQ(counts.bytes, 10u);
+    EXPECT_EQ(dbase::dbFileClose(file), 1);
 }
 
 TEST_F(DbaseTest, FindsFilesAsDosWouldWhateverTheirCase) {
-    write("stock.dbf", testsupport::dbf_image(dbtest::small_dbf()));
-    write("Stockx.Ndx", testsupport::ndx_build({}, dbtest::numbered_entries(3)).bytes);
+    write("stock.dbf", testsupport::dbfImage(dbtest::smallDbf()));
+    write("Stockx.Ndx", testsupport::ndxBuild({}, dbtest::numberedEntries(3)).bytes);
     ASSERT_EQ(open("STOCK.DBF", "STOCKX.NDX"), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
 
     // An exact match is taken before one that differs in case.
-    DbfSpec other = dbtest::small_dbf(7);
-    write("STOCK.DBF", testsupport::dbf_image(other));
+    DbfSpec other = dbtest::smallDbf(7);
+    write("STOCK.DBF", testsupport::dbfImage(other));
     ASSERT_EQ(open("STOCK.DBF", ""), 1);
     EXPECT_EQ(db->m_rec_count, 7);
 }
 
 TEST_F(DbaseTest, MissingIndexClosesTheDataFileAndCreatesNothing) {
-    const std::string data = write("DATA.DBF", testsupport::dbf_image(dbtest::small_dbf()));
-    const Bytes before = testsupport::read_file(data);
+    const std::string data = write("DATA.DBF", testsupport::dbfImage(dbtest::smallDbf()));
+    const Bytes before = testsupport::readFile(data);
     EXPECT_EQ(open("DATA.DBF", "NOPE.NDX"), 0);
-    EXPECT_EQ(db->m_error, dbase::kErrIndexFile);
+    EXPECT_EQ(db->m_error, dbase::ERR_INDEX_FILE);
     EXPECT_EQ(db->m_data_file, nullptr);
     EXPECT_EQ(db->m_use_index, 0);
-    EXPECT_TRUE(testsupport::read_file(dir.file("NOPE.NDX")).empty());
-    EXPECT_EQ(testsupport::read_file(data), before);
+    EXPECT_TRUE(testsupport::readFile(dir.file("NOPE.NDX")).empty());
+    EXPECT_EQ(testsupport::readFile(data), before);
 }
 
 // ---- Close ----------------------------------------------------------------
 
 TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
-    DbfSpec empty = dbtest::small_dbf(0);
-    DbfSpec to_2048; // three records of 509 bytes end at 521 + 1527 = 2048
-    to_2048.fields = {{"BIG", 'C', 254}, {"BIG2", 'C', 254}};
-    to_2048.records = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
-    DbfSpec leftovers = dbtest::small_dbf(2); // two records of 11 bytes end at 543
+    DbfSpec empty = dbtest::smallDbf(0);
+    DbfSpec to2048; // three records of 509 bytes end at 521 + 1527 = 2048
+    to2048.fields = {{"BIG", 'C', 254}, {"BIG2", 'C', 254}};
+    to2048.records = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
+    DbfSpec leftovers = dbtest::smallDbf(2); // two records of 11 bytes end at 543
     leftovers.trailer = std::string("\x1A") + "stale bytes after the mark";
 
     const struct {
         const char* name;
         DbfSpec plan;
-        std::size_t data_end;
+        std::size_t dataEnd;
         std::size_t marks;
     } cases[] = {
         {"no records", empty, 521, 503},
-        {"records end on a boundary", to_2048, 2048, 1024},
+        {"records end on a boundary", to2048, 2048, 1024},
         {"leftovers after the mark", leftovers, 543, 481},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes before = testsupport::dbf_image(c.plan);
+        const Bytes before = testsupport::dbfImage(c.plan);
         const std::string path = write("M.DBF", before);
         ASSERT_EQ(open("M.DBF", ""), 1);
         ASSERT_EQ(dbase::db_close(db), 1);
-        const Bytes after = testsupport::read_file(path);
-        ASSERT_EQ(after.size(), c.data_end + c.marks);
-        EXPECT_EQ(head(after, c.data_end), head(before, c.data_end));
-        EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(c.data_end), after.end()),
+        const Bytes after = testsupport::readFile(path);
+        ASSERT_EQ(after.size(), c.dataEnd + c.marks);
+        EXPECT_EQ(head(after, c.dataEnd), head(before, c.dataEnd));
+        EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(c.dataEnd), after.end()),
                   Bytes(c.marks, 0x1A));
         EXPECT_EQ(db->m_data_file, nullptr);
     }
@@ -356,39 +356,39 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
 // damaged, and close does not extend it with end marks far past its end
 // (count and length 0xFFFF would make a 687-byte file one of 4 GiB).
 TEST_F(DbaseTest, CloseLeavesAFileShorterThanItsRecordsAsItIs) {
-    DbfSpec huge = dbtest::small_dbf(15); // 521 + 15 x 11 + the end mark: 687 bytes
-    huge.record_count = 0xFFFF;
-    huge.record_length = 0xFFFF;
-    DbfSpec one_short = dbtest::small_dbf(3);
-    one_short.record_count = 3;
-    one_short.trailer = "";
-    Bytes cut = testsupport::dbf_image(one_short);
+    DbfSpec huge = dbtest::smallDbf(15); // 521 + 15 x 11 + the end mark: 687 bytes
+    huge.recordCount = 0xFFFF;
+    huge.recordLength = 0xFFFF;
+    DbfSpec oneShort = dbtest::smallDbf(3);
+    oneShort.recordCount = 3;
+    oneShort.trailer = "";
+    Bytes cut = testsupport::dbfImage(oneShort);
     cut.pop_back(); // the third record ends one byte past the file
-    DbfSpec header_only = dbtest::small_dbf(0);
+    DbfSpec headerOnly = dbtest::smallDbf(0);
     const struct {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"count and length 0xFFFF", testsupport::dbf_image(huge)},
+        {"count and length 0xFFFF", testsupport::dbfImage(huge)},
         {"the last record one byte short", cut},
-        {"no records, the header cut short", head(testsupport::dbf_image(header_only), 300)},
+        {"no records, the header cut short", head(testsupport::dbfImage(headerOnly), 300)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = write("S.DBF", c.file);
         ASSERT_EQ(open("S.DBF", ""), 1);
         EXPECT_EQ(dbase::db_close(db), 1);
-        EXPECT_EQ(testsupport::read_file(path), c.file);
+        EXPECT_EQ(testsupport::readFile(path), c.file);
     }
     EXPECT_EQ(cases[0].file.size(), 687u);
 
     // Records that end exactly at the end of the file still get their marks.
-    one_short.record_count = 3;
-    const Bytes whole = testsupport::dbf_image(one_short);
+    oneShort.recordCount = 3;
+    const Bytes whole = testsupport::dbfImage(oneShort);
     const std::string path = write("S.DBF", whole);
     ASSERT_EQ(open("S.DBF", ""), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
-    const Bytes after = testsupport::read_file(path);
+    const Bytes after = testsupport::readFile(path);
     ASSERT_EQ(after.size(), 1024u);
     EXPECT_EQ(head(after, whole.size()), whole);
 }
@@ -397,60 +397,60 @@ TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 4}};
     plan.records = {{"oops"}};
-    const std::string path = write("X.DBF", testsupport::dbf_image(plan));
-    const Bytes before = testsupport::read_file(path);
+    const std::string path = write("X.DBF", testsupport::dbfImage(plan));
+    const Bytes before = testsupport::readFile(path);
     ASSERT_EQ(open("X.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 0);
     EXPECT_EQ(dbase::db_close(db), 1);
-    EXPECT_EQ(testsupport::read_file(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
 
 TEST_F(DbaseTest, CloseReportsAFailedCloseAfterDoingAllItCould) {
     for (const char* suffix : {".DBF", ".NDX"}) {
         SCOPED_TRACE(suffix);
-        dbtest::set_faults({suffix, true});
-        const std::string data = write("C.DBF", testsupport::dbf_image(dbtest::small_dbf(0)));
-        write("C.NDX", testsupport::ndx_build({}, {}).bytes);
+        dbtest::setFaults({suffix, true});
+        const std::string data = write("C.DBF", testsupport::dbfImage(dbtest::smallDbf(0)));
+        write("C.NDX", testsupport::ndxBuild({}, {}).bytes);
         ASSERT_EQ(open("C.DBF", "C.NDX"), 1);
         EXPECT_EQ(dbase::db_close(db), 0);
-        EXPECT_EQ(testsupport::read_file(data).size(), 1024u) << "the marks were written";
+        EXPECT_EQ(testsupport::readFile(data).size(), 1024u) << "the marks were written";
         EXPECT_EQ(db->m_data_file, nullptr);
         EXPECT_EQ(db->m_index_file, nullptr);
         EXPECT_EQ(db->m_use_index, 0);
-        dbtest::clear_faults();
+        dbtest::clearFaults();
     }
 }
 
 TEST_F(DbaseTest, AWriteThatFailsEndsTheMarksThere) {
-    dbtest::set_faults({".DBF", false, 10});
-    const std::string data = write("C.DBF", testsupport::dbf_image(dbtest::small_dbf(0)));
+    dbtest::setFaults({".DBF", false, 10});
+    const std::string data = write("C.DBF", testsupport::dbfImage(dbtest::smallDbf(0)));
     ASSERT_EQ(open("C.DBF", ""), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
-    EXPECT_EQ(testsupport::read_file(data).size(), 521u + 10u);
+    EXPECT_EQ(testsupport::readFile(data).size(), 521u + 10u);
 }
 
 TEST_F(DbaseTest, OpenAndReadChangeNothing) {
-    DbfSpec plan = dbtest::small_dbf(4);
+    DbfSpec plan = dbtest::smallDbf(4);
     plan.trailer = "\x1A"
                    "leftover";
-    const std::string path = write("U.DBF", testsupport::dbf_image(plan));
-    const Bytes before = testsupport::read_file(path);
+    const std::string path = write("U.DBF", testsupport::dbfImage(plan));
+    const Bytes before = testsupport::readFile(path);
     ASSERT_EQ(open("U.DBF", ""), 1);
     for (std::uint16_t n = 1; n <= 4; ++n) {
         ASSERT_EQ(dbase::db_read(db, n), 1);
     }
-    EXPECT_EQ(testsupport::read_file(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
     dbase::db_free(db); // freed without a close: the file is closed as it is
     db = nullptr;
-    EXPECT_EQ(testsupport::read_file(path), before);
+    EXPECT_EQ(testsupport::readFile(path), before);
 }
 
 TEST_F(DbaseTest, OpeningAnotherDatabaseClosesTheOpenOneFirst) {
-    const std::string first = write("A.DBF", testsupport::dbf_image(dbtest::small_dbf(1)));
-    write("B.DBF", testsupport::dbf_image(dbtest::small_dbf(5)));
+    const std::string first = write("A.DBF", testsupport::dbfImage(dbtest::smallDbf(1)));
+    write("B.DBF", testsupport::dbfImage(dbtest::smallDbf(5)));
     ASSERT_EQ(open("A.DBF", ""), 1);
     ASSERT_EQ(open("B.DBF", ""), 1);
-    EXPECT_EQ(testsupport::read_file(first).size(), 1024u) << "A got its end marks";
+    EXPECT_EQ(testsupport::readFile(first).size(), 1024u) << "A got its end marks";
     EXPECT_EQ(db->m_rec_count, 5);
     ASSERT_EQ(dbase::db_read(db, 5), 1);
 }
@@ -458,24 +458,24 @@ TEST_F(DbaseTest, OpeningAnotherDatabaseClosesTheOpenOneFirst) {
 // ---- The control block ----------------------------------------------------
 
 TEST(DatabaseControl, CreateDrawsOnTheBudget) {
-    dbase::set_memory_budget(sizeof(dbase::DatabaseControl) - 1);
+    dbase::setMemoryBudget(sizeof(dbase::DatabaseControl) - 1);
     dbase::DatabaseControl* db = nullptr;
     EXPECT_EQ(dbase::db_create(&db), 0);
     EXPECT_EQ(db, nullptr);
 
-    dbase::set_memory_budget(sizeof(dbase::DatabaseControl) + 8);
+    dbase::setMemoryBudget(sizeof(dbase::DatabaseControl) + 8);
     EXPECT_EQ(dbase::db_create(&db), 0);
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(db->m_error, dbase::kErrAlloc);
+    EXPECT_EQ(db->m_error, dbase::ERR_ALLOC);
     dbase::db_free(db);
 
-    dbase::set_memory_budget(dbase::default_memory_budget());
+    dbase::setMemoryBudget(dbase::defaultMemoryBudget());
     ASSERT_EQ(dbase::db_create(&db), 1);
     EXPECT_EQ(db->m_mem_reserve, 3000);
     EXPECT_EQ(db->m_node_bufs, 0);
-    EXPECT_LT(dbase::free_memory(), dbase::default_memory_budget());
+    EXPECT_LT(dbase::free_memory(), dbase::defaultMemoryBudget());
     dbase::db_free(db);
-    EXPECT_EQ(dbase::free_memory(), dbase::default_memory_budget());
+    EXPECT_EQ(dbase::free_memory(), dbase::defaultMemoryBudget());
 }
 
 TEST(MakeUpper, ChangesOnlyAsciiLetters) {

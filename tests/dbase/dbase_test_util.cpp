@@ -9,13 +9,13 @@ namespace dbtest {
 
 namespace {
 
-[[noreturn]] void exit_with_message(const char* message) {
+[[noreturn]] void exitWithMessage(const char* message) {
     std::fprintf(stderr, "FATAL<%s>\n", message);
     std::fflush(stderr);
-    _exit(kFatalExit);
+    _exit(FATAL_EXIT);
 }
 
-Faults g_faults;
+Faults installedFaults;
 
 class FaultyFile final : public dbase::DbFile {
   public:
@@ -23,16 +23,17 @@ class FaultyFile final : public dbase::DbFile {
     ~FaultyFile() override { delete real_; }
 
     std::size_t write(const void* from, std::size_t count) override {
-        if (g_faults.writes_allowed >= 0) {
-            const std::size_t allowed =
-                std::min<std::size_t>(count, static_cast<std::size_t>(g_faults.writes_allowed));
-            g_faults.writes_allowed -= static_cast<long>(allowed);
+        if (installedFaults.writesAllowed >= 0) {
+            const std::size_t allowed = std::min<std::size_t>(
+                count, static_cast<std::size_t>(installedFaults.writesAllowed));
+            installedFaults.writesAllowed -= static_cast<long>(allowed);
             return real_->write(from, allowed);
         }
         return real_->write(from, count);
     }
     bool seek(std::int64_t offset, Origin origin) override {
-        if (g_faults.seeks_beyond >= 0 && origin == kFromStart && offset > g_faults.seeks_beyond) {
+        if (installedFaults.seeksBeyond >= 0 && origin == FROM_START &&
+            offset > installedFaults.seeksBeyond) {
             return false;
         }
         return real_->seek(offset, origin);
@@ -40,25 +41,25 @@ class FaultyFile final : public dbase::DbFile {
     std::int64_t tell() override { return real_->tell(); }
     std::int64_t size() override { return real_->size(); }
     bool flush() override { return real_->flush(); }
-    bool close() override { return real_->close() && !g_faults.fail_close; }
+    bool close() override { return real_->close() && !installedFaults.failClose; }
 
   protected:
     // A read at an offset that a seek could not reach cannot be positioned either.
-    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
-        if (g_faults.seeks_beyond >= 0 && offset > g_faults.seeks_beyond) {
-            return kNoPosition;
+    std::size_t readFrom(std::int64_t offset, void* into, std::size_t count) override {
+        if (installedFaults.seeksBeyond >= 0 && offset > installedFaults.seeksBeyond) {
+            return NO_POSITION;
         }
-        return real_->read_at(offset, into, count);
+        return real_->readAt(offset, into, count);
     }
 
   private:
     dbase::DbFile* real_;
 };
 
-dbase::DbFile* open_faulty(const char* name) {
-    dbase::DbFile* real = dbase::open_existing_file(name);
+dbase::DbFile* openFaulty(const char* name) {
+    dbase::DbFile* real = dbase::openExistingFile(name);
     const std::string text(name);
-    const std::string& suffix = g_faults.suffix;
+    const std::string& suffix = installedFaults.suffix;
     if (real == nullptr || text.size() < suffix.size() ||
         text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
         return real;
@@ -73,7 +74,7 @@ dbase::DbFile* open_faulty(const char* name) {
 
 } // namespace
 
-std::string fatal_pattern(const std::string& message) {
+std::string fatalPattern(const std::string& message) {
     std::string pattern = "FATAL<";
     for (char c : message) {
         if (std::strchr(".[]{}()*+?|^$\\", c) != nullptr) {
@@ -84,17 +85,17 @@ std::string fatal_pattern(const std::string& message) {
     return pattern + ">";
 }
 
-void set_faults(const Faults& faults) {
-    g_faults = faults;
-    dbase::set_file_opener(open_faulty);
+void setFaults(const Faults& faults) {
+    installedFaults = faults;
+    dbase::setFileOpener(openFaulty);
 }
 
-void clear_faults() {
-    g_faults = Faults{};
-    dbase::set_file_opener(nullptr);
+void clearFaults() {
+    installedFaults = Faults{};
+    dbase::setFileOpener(nullptr);
 }
 
-testsupport::DbfSpec small_dbf(int records) {
+testsupport::DbfSpec smallDbf(int records) {
     testsupport::DbfSpec plan;
     plan.fields = {{"NAME", 'C', 10, 0}};
     for (int i = 1; i <= records; ++i) {
@@ -103,7 +104,7 @@ testsupport::DbfSpec small_dbf(int records) {
     return plan;
 }
 
-std::vector<testsupport::NdxEntry> numbered_entries(int count) {
+std::vector<testsupport::NdxEntry> numberedEntries(int count) {
     std::vector<testsupport::NdxEntry> entries;
     for (int i = 1; i <= count; ++i) {
         char key[16];
@@ -114,40 +115,40 @@ std::vector<testsupport::NdxEntry> numbered_entries(int count) {
 }
 
 void DbaseTest::SetUp() {
-    dbase::set_memory_budget(dbase::default_memory_budget());
-    dbase::set_fatal_hook(exit_with_message);
-    clear_faults();
+    dbase::setMemoryBudget(dbase::defaultMemoryBudget());
+    dbase::setFatalHook(exitWithMessage);
+    clearFaults();
     ASSERT_EQ(dbase::db_create(&db), 1);
 }
 
 void DbaseTest::TearDown() {
     dbase::db_free(db);
-    clear_faults();
-    EXPECT_EQ(dbase::free_memory(), dbase::memory_budget()) << "memory not given back";
+    clearFaults();
+    EXPECT_EQ(dbase::free_memory(), dbase::memoryBudget()) << "memory not given back";
 }
 
 std::string DbaseTest::write(const std::string& name, const Bytes& bytes) {
     const std::string path = dir.file(name);
-    EXPECT_TRUE(testsupport::write_file(path, bytes));
+    EXPECT_TRUE(testsupport::writeFile(path, bytes));
     return path;
 }
 
-int DbaseTest::open(const std::string& data_name, const std::string& index_name) {
-    std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", dir.file(data_name).c_str());
+int DbaseTest::open(const std::string& dataName, const std::string& indexName) {
+    std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", dir.file(dataName).c_str());
     std::snprintf(db->m_index_name, sizeof db->m_index_name, "%s",
-                  index_name.empty() ? "" : dir.file(index_name).c_str());
-    db->m_use_index = index_name.empty() ? 0 : 1;
-    db->m_mem_reserve = dbase::kDefaultMemReserve;
+                  indexName.empty() ? "" : dir.file(indexName).c_str());
+    db->m_use_index = indexName.empty() ? 0 : 1;
+    db->m_mem_reserve = dbase::DEFAULT_MEM_RESERVE;
     return dbase::db_open(db);
 }
 
-int DbaseTest::open_images(const Bytes& dbf, const Bytes& ndx) {
+int DbaseTest::openImages(const Bytes& dbf, const Bytes& ndx) {
     write("DATA.DBF", dbf);
     write("DATA.NDX", ndx);
     return open("DATA.DBF", "DATA.NDX");
 }
 
-std::vector<std::uint16_t> DbaseTest::step_all(std::size_t limit) {
+std::vector<std::uint16_t> DbaseTest::stepAll(std::size_t limit) {
     std::vector<std::uint16_t> met;
     while (met.size() < limit) {
         const std::uint16_t recno = dbase::ndx_skip(db);

@@ -21,25 +21,25 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The exit status of a death test's fatal report, and the pattern that
 // matches exactly the message given.
-constexpr int kFatalExit = 86;
-std::string fatal_pattern(const std::string& message);
+constexpr int FATAL_EXIT = 86;
+std::string fatalPattern(const std::string& message);
 
 // Failures that files opened while the faults are set will show. A file is
 // affected when its name ends with `suffix`.
 struct Faults {
     std::string suffix;
-    bool fail_close = false;
-    long writes_allowed = -1;       // bytes that may still be written; -1: no limit
-    std::int64_t seeks_beyond = -1; // seeks and reads at an offset past this fail; -1: none do
+    bool failClose = false;
+    long writesAllowed = -1;       // bytes that may still be written; -1: no limit
+    std::int64_t seeksBeyond = -1; // seeks and reads at an offset past this fail; -1: none do
 };
-void set_faults(const Faults& faults); // installs the faulty opener
-void clear_faults();
+void setFaults(const Faults& faults); // installs the faulty opener
+void clearFaults();
 
 // A data file of one character field, NAME C 10, with `records` records.
-testsupport::DbfSpec small_dbf(int records = 3);
+testsupport::DbfSpec smallDbf(int records = 3);
 
 // Character entries "K0001", "K0002", ... with record numbers 1, 2, ...
-std::vector<testsupport::NdxEntry> numbered_entries(int count);
+std::vector<testsupport::NdxEntry> numberedEntries(int count);
 
 // Fixture: a fresh directory, the default budget, the test's fatal hook and
 // a control block; at the end the block is freed and every byte of the
@@ -50,12 +50,12 @@ class DbaseTest : public ::testing::Test {
     void TearDown() override;
 
     std::string write(const std::string& name, const Bytes& bytes);
-    // Opens the named files of the directory (index_name empty: without index).
-    int open(const std::string& data_name, const std::string& index_name);
+    // Opens the named files of the directory (indexName empty: without index).
+    int open(const std::string& dataName, const std::string& indexName);
     // Writes both images as DATA.DBF and DATA.NDX and opens them.
-    int open_images(const Bytes& dbf, const Bytes& ndx);
+    int openImages(const Bytes& dbf, const Bytes& ndx);
     // Steps to the end; the record numbers in the order met.
-    std::vector<std::uint16_t> step_all(std::size_t limit = 70000);
+    std::vector<std::uint16_t> stepAll(std::size_t limit = 70000);
 
     testsupport::TempDir dir;
     dbase::DatabaseControl* db = nullptr;

@@ -8,20 +8,20 @@
 
 namespace {
 
-void returning_hook(const char*) {}
+void returningHook(const char*) {}
 
 TEST(FatalError, DefaultReportEndsWithStatus255) {
-    dbase::set_fatal_hook(nullptr);
+    dbase::setFatalHook(nullptr);
     EXPECT_EXIT(dbase::fatal_error("get_node: couldn't find node: %u, p->m_error=%u ", 300u, 27u),
                 ::testing::ExitedWithCode(255),
                 "get_node: couldn't find node: 300, p->m_error=27 ");
 }
 
 TEST(FatalError, AHookThatReturnsStillEndsTheProgram) {
-    dbase::set_fatal_hook(returning_hook);
+    dbase::setFatalHook(returningHook);
     EXPECT_EXIT(dbase::fatal_error("error flushing node: %d", 4),
                 ::testing::KilledBySignal(SIGABRT), "");
-    dbase::set_fatal_hook(nullptr);
+    dbase::setFatalHook(nullptr);
 }
 
 } // namespace

@@ -9,12 +9,12 @@ using dbtest::Bytes;
 using dbtest::DbaseTest;
 
 Bytes fixture(const std::string& name) {
-    const Bytes bytes = testsupport::read_file(std::string(DBASE_FIXTURES) + "/" + name);
+    const Bytes bytes = testsupport::readFile(std::string(DBASE_FIXTURES) + "/" + name);
     EXPECT_FALSE(bytes.empty()) << name;
     return bytes;
 }
 
-testsupport::DbfSpec quirks_dbf() {
+testsupport::DbfSpec quirksDbf() {
     testsupport::DbfSpec plan;
     plan.fields = {{"EMP:NMBR", 'N', 5}, {"NAME", 'C', 8}, {"PRICE", 'N', 8, 3}, {"PAID", 'L', 1}};
     plan.records = {{"101", "SMITH", "12.500", "y"}, {"102", "JONES", "    .   ", "f"}};
@@ -25,19 +25,19 @@ testsupport::DbfSpec quirks_dbf() {
 }
 
 TEST(Fixtures, WriterReproducesTheHandCheckedBytes) {
-    EXPECT_EQ(testsupport::dbf_image(quirks_dbf()), fixture("quirks.dbf"));
+    EXPECT_EQ(testsupport::dbfImage(quirksDbf()), fixture("quirks.dbf"));
 
     testsupport::NdxSpec price;
     price.numeric = true;
-    price.key_size = 10;
-    price.numeric_type_byte = 8;
+    price.keySize = 10;
+    price.numericTypeByte = 8;
     price.expression = "PRICE";
-    price.leaf_fill = 2;
+    price.leafFill = 2;
     price.seed = 0; // no leftover bytes
     std::vector<testsupport::NdxEntry> entries = {
         {"", 123.45, 1, ""}, {"", 0.05, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
-    testsupport::ndx_sort(entries, 10, true);
-    EXPECT_EQ(testsupport::ndx_build(price, entries).bytes, fixture("price.ndx"));
+    testsupport::ndxSort(entries, 10, true);
+    EXPECT_EQ(testsupport::ndxBuild(price, entries).bytes, fixture("price.ndx"));
 }
 
 TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
@@ -52,27 +52,27 @@ TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
 
     EXPECT_EQ(dbase::ndx_skip(db), 2);
     ASSERT_EQ(dbase::db_read(db, 2), 1); // deleted, read all the same
-    EXPECT_DOUBLE_EQ(dbase::field_number(db->m_fields[0]), 102);
+    EXPECT_DOUBLE_EQ(dbase::fieldNumber(db->m_fields[0]), 102);
     EXPECT_STREQ(reinterpret_cast<const char*>(db->m_fields[1].m_value), "JONES   ");
-    EXPECT_DOUBLE_EQ(dbase::field_number(db->m_fields[2]), 0.0);
+    EXPECT_DOUBLE_EQ(dbase::fieldNumber(db->m_fields[2]), 0.0);
     EXPECT_EQ(db->m_fields[3].m_value[0], 'f');
     EXPECT_EQ(db->m_fields[2].m_decimals, 3);
 
     EXPECT_EQ(dbase::ndx_skip(db), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
-    EXPECT_DOUBLE_EQ(dbase::field_number(db->m_fields[2]), 12.5);
+    EXPECT_DOUBLE_EQ(dbase::fieldNumber(db->m_fields[2]), 12.5);
     EXPECT_EQ(db->m_fields[3].m_value[0], 'y');
     EXPECT_EQ(dbase::ndx_skip(db), 0);
-    EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "SM"), 1);
+    EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), "SM"), 1);
 
     ASSERT_EQ(dbase::db_close(db), 1);
-    const Bytes data = testsupport::read_file(dir.file("QUIRKS.DBF"));
+    const Bytes data = testsupport::readFile(dir.file("QUIRKS.DBF"));
     ASSERT_EQ(data.size(), 1024u);
     const Bytes original = fixture("quirks.dbf");
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 567),
               Bytes(original.begin(), original.begin() + 567));
     EXPECT_EQ(Bytes(data.begin() + 567, data.end()), Bytes(1024 - 567, 0x1A));
-    const Bytes index = testsupport::read_file(dir.file("NAMES.NDX"));
+    const Bytes index = testsupport::readFile(dir.file("NAMES.NDX"));
     Bytes expected = fixture("names.ndx");
     std::copy_n("NAME", 4, expected.begin() + 10);
     EXPECT_EQ(index, expected);
@@ -83,8 +83,8 @@ TEST_F(DbaseTest, StepsTheNumericFixtureByValue) {
     write("PRICE.NDX", fixture("price.ndx"));
     ASSERT_EQ(open("QUIRKS.DBF", "PRICE.NDX"), 1);
     EXPECT_NE(db->m_index_hdr->m_key_numeric, 0);
-    EXPECT_EQ(dbase::ndx_root(db), 3);
-    EXPECT_EQ(step_all(), (std::vector<std::uint16_t>{3, 4, 2, 1}));
+    EXPECT_EQ(dbase::ndxRoot(db), 3);
+    EXPECT_EQ(stepAll(), (std::vector<std::uint16_t>{3, 4, 2, 1}));
     // Find compares text with the stored bytes; on numbers it only must not overrun them.
     EXPECT_EQ(dbase::ndx_find(db, 3, std::string(200, 'x').c_str()), 0);
 }

@@ -14,7 +14,7 @@ using testsupport::NdxHeader;
 using testsupport::NdxNode;
 
 // An index of one leaf holding `keys` entries.
-Bytes one_leaf_index(const NdxHeader& header, int keys = 2) {
+Bytes oneLeafIndex(const NdxHeader& header, int keys = 2) {
     NdxHeader h = header;
     h.root = 1;
     NdxNode leaf;
@@ -22,84 +22,83 @@ Bytes one_leaf_index(const NdxHeader& header, int keys = 2) {
         leaf.entries.push_back(
             {0, static_cast<std::uint16_t>(i + 1), {static_cast<std::uint8_t>('A' + i)}});
     }
-    return testsupport::ndx_assemble(h, {leaf});
+    return testsupport::ndxAssemble(h, {leaf});
 }
 
-NdxHeader header_with(const std::string& expression, std::uint8_t key_size = 12,
-                      std::uint8_t k = 3) {
+NdxHeader headerWith(const std::string& expression, std::uint8_t keySize = 12, std::uint8_t k = 3) {
     NdxHeader header;
     header.expression = expression;
-    header.key_size = key_size;
-    header.keys_per_node = k;
+    header.keySize = keySize;
+    header.keysPerNode = k;
     return header;
 }
 
 Bytes data() {
-    return testsupport::dbf_image(dbtest::small_dbf());
+    return testsupport::dbfImage(dbtest::smallDbf());
 }
 
 TEST_F(DbaseTest, ReverseIndexEndsTheProgram) {
     for (const char* expression : {"-NAME", "-name+code"}) {
         SCOPED_TRACE(expression);
-        EXPECT_EXIT(open_images(data(), one_leaf_index(header_with(expression))),
-                    ::testing::ExitedWithCode(dbtest::kFatalExit),
-                    dbtest::fatal_pattern("Cannot process reverse index file"));
+        EXPECT_EXIT(openImages(data(), oneLeafIndex(headerWith(expression))),
+                    ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
+                    dbtest::fatalPattern("Cannot process reverse index file"));
     }
 }
 
 TEST_F(DbaseTest, ExpressionWithAMinusFurtherOnIsAccepted) {
-    ASSERT_EQ(open_images(data(), one_leaf_index(header_with("name-code"))), 1);
+    ASSERT_EQ(openImages(data(), oneLeafIndex(headerWith("name-code"))), 1);
     EXPECT_STREQ(db->m_index_hdr->m_key_expr, "NAME-CODE");
     EXPECT_EQ(dbase::ndx_skip(db), 1);
 }
 
 TEST_F(DbaseTest, HeaderFaultsRefuseTheOpenWithCode5) {
-    const Bytes good = one_leaf_index(header_with("NAME"));
+    const Bytes good = oneLeafIndex(headerWith("NAME"));
     const struct {
         const char* name;
         Bytes index;
     } cases[] = {
         {"empty file", {}},
         {"cut before the expression", Bytes(good.begin(), good.begin() + 10)},
-        {"key size 1", one_leaf_index(header_with("NAME", 1))},
-        {"key size 0", one_leaf_index(header_with("NAME", 0))},
-        {"keys too wide for the node", one_leaf_index(header_with("NAME", 100, 6))},
-        {"too many keys for the node", one_leaf_index(header_with("NAME", 12, 37))},
+        {"key size 1", oneLeafIndex(headerWith("NAME", 1))},
+        {"key size 0", oneLeafIndex(headerWith("NAME", 0))},
+        {"keys too wide for the node", oneLeafIndex(headerWith("NAME", 100, 6))},
+        {"too many keys for the node", oneLeafIndex(headerWith("NAME", 12, 37))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(open_images(data(), c.index), 0);
-        EXPECT_EQ(db->m_error, dbase::kErrIndexFile);
+        EXPECT_EQ(openImages(data(), c.index), 0);
+        EXPECT_EQ(db->m_error, dbase::ERR_INDEX_FILE);
         EXPECT_EQ(db->m_data_file, nullptr);
         EXPECT_EQ(db->m_index_file, nullptr);
         EXPECT_EQ(db->m_use_index, 0);
         EXPECT_EQ(db->m_nodes[0], nullptr) << "a refused header allocates nothing";
     }
     // The largest node that still fits: 36 entries of 14 bytes.
-    EXPECT_EQ(open_images(data(), one_leaf_index(header_with("NAME", 12, 36))), 1);
+    EXPECT_EQ(openImages(data(), oneLeafIndex(headerWith("NAME", 12, 36))), 1);
 }
 
 TEST_F(DbaseTest, ShortExpressionAreaIsReadAndNothingOfAnEarlierIndexKept) {
-    ASSERT_EQ(open_images(data(), one_leaf_index(header_with("LONGER+EXPRESSION"))), 1);
+    ASSERT_EQ(openImages(data(), oneLeafIndex(headerWith("LONGER+EXPRESSION"))), 1);
     ASSERT_EQ(dbase::db_close(db), 1);
-    const Bytes index = one_leaf_index(header_with("NAME"));
-    EXPECT_EQ(open_images(data(), Bytes(index.begin(), index.begin() + 11)), 1);
+    const Bytes index = oneLeafIndex(headerWith("NAME"));
+    EXPECT_EQ(openImages(data(), Bytes(index.begin(), index.begin() + 11)), 1);
     EXPECT_EQ(std::string(db->m_index_hdr->m_key_expr, 100), "N" + std::string(99, '\0'));
 }
 
 TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
-    NdxHeader header = header_with("name+code");
+    NdxHeader header = headerWith("name+code");
     header.word0 = 0xBEEF;
     header.byte7 = 0x5A;
-    header.next_free = 9;
-    const Bytes before = one_leaf_index(header); // stale bytes after the expression
+    header.nextFree = 9;
+    const Bytes before = oneLeafIndex(header); // stale bytes after the expression
     ASSERT_NE(before[100], 0);
     ASSERT_NE(before[300], 0);
-    ASSERT_EQ(open_images(data(), before), 1);
+    ASSERT_EQ(openImages(data(), before), 1);
     EXPECT_EQ(dbase::ndx_skip(db), 1);
     ASSERT_EQ(dbase::db_close(db), 1);
 
-    const Bytes after = testsupport::read_file(dir.file("DATA.NDX"));
+    const Bytes after = testsupport::readFile(dir.file("DATA.NDX"));
     ASSERT_EQ(after.size(), before.size());
     Bytes expected = before;
     std::copy_n("NAME+CODE", 9, expected.begin() + 10); // upper-cased, the rest as read
@@ -111,7 +110,7 @@ TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
 }
 
 TEST_F(DbaseTest, SettlesTheWantedNumberOfBuffers) {
-    dbase::set_memory_budget(4 * 1024 * 1024);
+    dbase::setMemoryBudget(4 * 1024 * 1024);
     const struct {
         std::int16_t wanted;
         std::int16_t settled;
@@ -119,10 +118,10 @@ TEST_F(DbaseTest, SettlesTheWantedNumberOfBuffers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wanted);
         db->m_node_bufs = c.wanted;
-        ASSERT_EQ(open_images(data(), one_leaf_index(header_with("NAME"))), 1);
+        ASSERT_EQ(openImages(data(), oneLeafIndex(headerWith("NAME"))), 1);
         EXPECT_EQ(db->m_node_bufs, c.settled);
         EXPECT_EQ(db->m_index_hdr->m_bufs_in_use, c.settled - 1);
-        for (int slot = 0; slot < dbase::kCacheSlots; ++slot) {
+        for (int slot = 0; slot < dbase::CACHE_SLOTS; ++slot) {
             EXPECT_EQ(db->m_nodes[slot] != nullptr, slot < c.settled) << slot;
         }
         ASSERT_EQ(dbase::db_close(db), 1);
@@ -139,36 +138,36 @@ class ShortMemoryTest : public DbaseTest {
         std::size_t used[2];
         for (int i = 0; i < 2; ++i) {
             db->m_node_bufs = static_cast<std::int16_t>(3 + i);
-            ASSERT_EQ(open_images(data(), index), 1);
-            used[i] = dbase::memory_budget() - dbase::free_memory();
+            ASSERT_EQ(openImages(data(), index), 1);
+            used[i] = dbase::memoryBudget() - dbase::free_memory();
             ASSERT_EQ(dbase::db_close(db), 1);
         }
-        node_ = used[1] - used[0];
-        base_ = used[0] - 3 * node_;
+        nodeBytes = used[1] - used[0];
+        baseBytes = used[0] - 3 * nodeBytes;
     }
-    std::size_t node_ = 0;
-    std::size_t base_ = 0;
+    std::size_t nodeBytes = 0;
+    std::size_t baseBytes = 0;
 };
 
 TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
-    const Bytes index = one_leaf_index(header_with("NAME"));
+    const Bytes index = oneLeafIndex(headerWith("NAME"));
     measure(index);
-    const std::size_t threshold = dbase::cache_threshold(12, 3, dbase::kDefaultMemReserve);
+    const std::size_t threshold = dbase::cacheThreshold(12, 3, dbase::DEFAULT_MEM_RESERVE);
     for (int buffers : {0, 1, 2, 5, 10}) {
         SCOPED_TRACE(buffers);
         // Buffer j is allocated while T is free before it.
-        dbase::set_memory_budget(buffers == 0 ? base_ + threshold - 1
-                                              : base_ + (buffers - 1) * node_ + threshold);
+        dbase::setMemoryBudget(buffers == 0 ? baseBytes + threshold - 1
+                                            : baseBytes + (buffers - 1) * nodeBytes + threshold);
         db->m_node_bufs = 0;
-        ASSERT_EQ(open_images(data(), index), 1);
+        ASSERT_EQ(openImages(data(), index), 1);
         int allocated = 0;
-        while (allocated < dbase::kCacheSlots && db->m_nodes[allocated] != nullptr) {
+        while (allocated < dbase::CACHE_SLOTS && db->m_nodes[allocated] != nullptr) {
             ++allocated;
         }
         EXPECT_EQ(allocated, buffers);
         EXPECT_EQ(db->m_index_hdr->m_bufs_in_use, buffers - 1);
         if (buffers > 0) {
-            EXPECT_EQ(step_all(), (std::vector<std::uint16_t>{1, 2}));
+            EXPECT_EQ(stepAll(), (std::vector<std::uint16_t>{1, 2}));
         }
         ASSERT_EQ(dbase::db_close(db), 1);
     }
@@ -176,49 +175,49 @@ TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
 
 TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
     testsupport::NdxSpec plan;
-    plan.keys_per_node = 3;
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, dbtest::numbered_entries(27));
+    plan.keysPerNode = 3;
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, dbtest::numberedEntries(27));
     ASSERT_EQ(image.depth, 3);
     measure(image.bytes);
-    dbase::set_memory_budget(base_ + dbase::cache_threshold(12, 3, dbase::kDefaultMemReserve));
+    dbase::setMemoryBudget(baseBytes + dbase::cacheThreshold(12, 3, dbase::DEFAULT_MEM_RESERVE));
     db->m_node_bufs = 0;
-    ASSERT_EQ(open_images(data(), image.bytes), 1);
+    ASSERT_EQ(openImages(data(), image.bytes), 1);
     ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 0);
     std::vector<std::uint16_t> all(27);
     std::iota(all.begin(), all.end(), 1);
-    EXPECT_EQ(step_all(), all);
+    EXPECT_EQ(stepAll(), all);
 }
 
 TEST_F(ShortMemoryTest, WithoutBuffersTheFirstNodeEndsTheProgram) {
-    const Bytes index = one_leaf_index(header_with("NAME"));
+    const Bytes index = oneLeafIndex(headerWith("NAME"));
     measure(index);
-    dbase::set_memory_budget(base_ + dbase::cache_threshold(12, 3, 3000) - 1);
-    ASSERT_EQ(open_images(data(), index), 1);
-    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::kFatalExit),
-                dbtest::fatal_pattern("get_node: couldn't find node: 1, p->m_error=0 "));
+    dbase::setMemoryBudget(baseBytes + dbase::cacheThreshold(12, 3, 3000) - 1);
+    ASSERT_EQ(openImages(data(), index), 1);
+    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
+                dbtest::fatalPattern("get_node: couldn't find node: 1, p->m_error=0 "));
 }
 
 TEST_F(DbaseTest, TooLittleMemoryForTheCurrentEntryRefusesTheOpen) {
     write("DATA.DBF", data());
-    write("DATA.NDX", one_leaf_index(header_with("NAME")));
-    dbase::set_memory_budget(dbase::memory_budget() - dbase::free_memory() + 2999);
+    write("DATA.NDX", oneLeafIndex(headerWith("NAME")));
+    dbase::setMemoryBudget(dbase::memoryBudget() - dbase::free_memory() + 2999);
     EXPECT_EQ(open("DATA.DBF", "DATA.NDX"), 0);
-    EXPECT_EQ(db->m_error, dbase::kErrIndexFile);
+    EXPECT_EQ(db->m_error, dbase::ERR_INDEX_FILE);
 }
 
 TEST_F(DbaseTest, ReopeningTakesTheNewIndexHeader) {
-    ASSERT_EQ(open_images(data(), one_leaf_index(header_with("NAME", 12, 3), 3)), 1);
-    EXPECT_EQ(step_all().size(), 3u);
+    ASSERT_EQ(openImages(data(), oneLeafIndex(headerWith("NAME", 12, 3), 3)), 1);
+    EXPECT_EQ(stepAll().size(), 3u);
     ASSERT_EQ(dbase::db_close(db), 1);
 
-    NdxHeader numeric = header_with("PRICE", 10, 4);
-    numeric.key_type = 8;
-    ASSERT_EQ(open_images(data(), one_leaf_index(numeric, 1)), 1);
+    NdxHeader numeric = headerWith("PRICE", 10, 4);
+    numeric.keyType = 8;
+    ASSERT_EQ(openImages(data(), oneLeafIndex(numeric, 1)), 1);
     EXPECT_EQ(db->m_index_hdr->m_key_size, 10);
     EXPECT_EQ(db->m_index_hdr->m_keys_per_node, 4);
     EXPECT_NE(db->m_index_hdr->m_key_numeric, 0);
     EXPECT_STREQ(db->m_index_hdr->m_key_expr, "PRICE");
-    EXPECT_EQ(step_all(), (std::vector<std::uint16_t>{1}));
+    EXPECT_EQ(stepAll(), (std::vector<std::uint16_t>{1}));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using testsupport::NdxSpec;
 using Recnos = std::vector<std::uint16_t>;
 
 Bytes data() {
-    return testsupport::dbf_image(dbtest::small_dbf());
+    return testsupport::dbfImage(dbtest::smallDbf());
 }
 
 // Record numbers in a scrambled order, so that key order is not record order.
@@ -36,7 +36,7 @@ std::vector<std::uint16_t> scrambled(std::size_t count) {
     return recnos;
 }
 
-std::vector<NdxEntry> character_entries(std::size_t count) {
+std::vector<NdxEntry> characterEntries(std::size_t count) {
     std::vector<NdxEntry> entries;
     const std::vector<std::uint16_t> recnos = scrambled(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -45,7 +45,7 @@ std::vector<NdxEntry> character_entries(std::size_t count) {
     return entries;
 }
 
-std::vector<NdxEntry> numeric_entries(std::size_t count) {
+std::vector<NdxEntry> numericEntries(std::size_t count) {
     const double fixed[] = {123.45, -5, 0, 0.05, -123.45, 99999.99, -0.001, 7};
     std::vector<NdxEntry> entries;
     const std::vector<std::uint16_t> recnos = scrambled(count);
@@ -57,7 +57,7 @@ std::vector<NdxEntry> numeric_entries(std::size_t count) {
 }
 
 // Equal keys spread over many leaves and inner entries, among others.
-std::vector<NdxEntry> duplicate_entries(std::size_t count) {
+std::vector<NdxEntry> duplicateEntries(std::size_t count) {
     std::vector<NdxEntry> entries;
     const std::vector<std::uint16_t> recnos = scrambled(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -67,7 +67,7 @@ std::vector<NdxEntry> duplicate_entries(std::size_t count) {
 }
 
 // Keys with bytes of 128 and above, which order after every ASCII byte.
-std::vector<NdxEntry> high_byte_entries(std::size_t) {
+std::vector<NdxEntry> highByteEntries(std::size_t) {
     const char* keys[] = {"\xE9T\xE9", "ZEBRA", "\x80", "apple", " LEAD", "0001",    "\xFF\xFF",
                           "Z\x81",     "Z",     "\xE9", "Ab",    "\x7F",  "caf\xE9", "cafe"};
     std::vector<NdxEntry> entries;
@@ -83,7 +83,7 @@ struct Shape {
     std::vector<NdxEntry> (*entries)(std::size_t);
     std::size_t count;
     bool numeric;
-    std::uint8_t key_size, k, leaf_fill, inner_fill;
+    std::uint8_t keySize, k, leafFill, innerFill;
     int depth;
     NdxPlacement placement;
 };
@@ -92,46 +92,45 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
     const Shape shapes[] = {
         // A leaf of 3 and inner nodes of 3 children hold 3, 9, 27, 81 at
         // depths 1 to 4; two fewer leave the last leaf short.
-        {"character, depth 1", character_entries, 3, false, 12, 3, 3, 2, 1, NdxPlacement::BottomUp},
-        {"character, depth 2", character_entries, 7, false, 12, 3, 3, 2, 2, NdxPlacement::BottomUp},
-        {"character, depth 3", character_entries, 25, false, 12, 3, 3, 2, 3,
-         NdxPlacement::RootFirst},
-        {"character, depth 4", character_entries, 79, false, 12, 3, 3, 2, 4,
-         NdxPlacement::Shuffled},
-        {"numeric, depth 1", numeric_entries, 3, true, 10, 3, 3, 2, 1, NdxPlacement::BottomUp},
-        {"numeric, depth 2", numeric_entries, 8, true, 10, 3, 3, 2, 2, NdxPlacement::Shuffled},
-        {"numeric, depth 3", numeric_entries, 25, true, 10, 3, 3, 2, 3, NdxPlacement::RootFirst},
-        {"numeric, depth 4", numeric_entries, 79, true, 10, 3, 3, 2, 4, NdxPlacement::BottomUp},
-        {"duplicates, depth 3", duplicate_entries, 27, false, 12, 3, 3, 2, 3,
-         NdxPlacement::BottomUp},
-        {"duplicates, depth 4, part-filled", duplicate_entries, 40, false, 12, 4, 2, 2, 4,
-         NdxPlacement::Shuffled},
-        {"bytes of 128 and above", high_byte_entries, 14, false, 8, 3, 2, 1, 3,
-         NdxPlacement::BottomUp},
-        {"full nodes", character_entries, 2000, false, 12, 0, 0, 0, 3, NdxPlacement::BottomUp},
-        {"deeper than nine levels", character_entries, 3000, false, 12, 2, 2, 1, 11,
-         NdxPlacement::Shuffled},
+        {"character, depth 1", characterEntries, 3, false, 12, 3, 3, 2, 1, NdxPlacement::BOTTOM_UP},
+        {"character, depth 2", characterEntries, 7, false, 12, 3, 3, 2, 2, NdxPlacement::BOTTOM_UP},
+        {"character, depth 3", characterEntries, 25, false, 12, 3, 3, 2, 3,
+         NdxPlacement::ROOT_FIRST},
+        {"character, depth 4", characterEntries, 79, false, 12, 3, 3, 2, 4, NdxPlacement::SHUFFLED},
+        {"numeric, depth 1", numericEntries, 3, true, 10, 3, 3, 2, 1, NdxPlacement::BOTTOM_UP},
+        {"numeric, depth 2", numericEntries, 8, true, 10, 3, 3, 2, 2, NdxPlacement::SHUFFLED},
+        {"numeric, depth 3", numericEntries, 25, true, 10, 3, 3, 2, 3, NdxPlacement::ROOT_FIRST},
+        {"numeric, depth 4", numericEntries, 79, true, 10, 3, 3, 2, 4, NdxPlacement::BOTTOM_UP},
+        {"duplicates, depth 3", duplicateEntries, 27, false, 12, 3, 3, 2, 3,
+         NdxPlacement::BOTTOM_UP},
+        {"duplicates, depth 4, part-filled", duplicateEntries, 40, false, 12, 4, 2, 2, 4,
+         NdxPlacement::SHUFFLED},
+        {"bytes of 128 and above", highByteEntries, 14, false, 8, 3, 2, 1, 3,
+         NdxPlacement::BOTTOM_UP},
+        {"full nodes", characterEntries, 2000, false, 12, 0, 0, 0, 3, NdxPlacement::BOTTOM_UP},
+        {"deeper than nine levels", characterEntries, 3000, false, 12, 2, 2, 1, 11,
+         NdxPlacement::SHUFFLED},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         NdxSpec plan;
         plan.numeric = shape.numeric;
-        plan.key_size = shape.key_size;
-        plan.keys_per_node = shape.k;
-        plan.leaf_fill = shape.leaf_fill;
-        plan.inner_fill = shape.inner_fill;
+        plan.keySize = shape.keySize;
+        plan.keysPerNode = shape.k;
+        plan.leafFill = shape.leafFill;
+        plan.innerFill = shape.innerFill;
         plan.placement = shape.placement;
         std::vector<NdxEntry> entries = shape.entries(shape.count);
-        testsupport::ndx_sort(entries, plan.key_size, plan.numeric);
-        const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+        testsupport::ndxSort(entries, plan.keySize, plan.numeric);
+        const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
         ASSERT_EQ(image.depth, shape.depth);
 
         Recnos expected;
         for (const NdxEntry& entry : entries) {
             expected.push_back(entry.recno);
         }
-        ASSERT_EQ(open_images(data(), image.bytes), 1);
-        EXPECT_EQ(step_all(), expected);
+        ASSERT_EQ(openImages(data(), image.bytes), 1);
+        EXPECT_EQ(stepAll(), expected);
         EXPECT_EQ(dbase::ndx_skip(db), 0) << "the end, again";
         EXPECT_EQ(db->m_index_hdr->m_current->m_recno, expected.back()) << "stays on the last";
         ASSERT_EQ(dbase::db_close(db), 1);
@@ -144,39 +143,39 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
 struct UpdatedIndex {
     const char* name;
     std::size_t count, names;
-    std::uint8_t k, leaf_fill, inner_fill;
+    std::uint8_t k, leafFill, innerFill;
     int depth;
 };
 
-const UpdatedIndex kUpdatedIndexes[] = {
+const UpdatedIndex UPDATED_INDEXES[] = {
     {"two levels", 12, 3, 4, 3, 3, 2},
     {"three levels", 40, 4, 3, 3, 3, 3},
     {"three levels, full nodes, runs of 50", 2000, 40, 0, 0, 0, 3},
 };
 
 // The entries of such an index in node order.
-std::vector<NdxEntry> updated_entries(const UpdatedIndex& shape) {
+std::vector<NdxEntry> updatedEntries(const UpdatedIndex& shape) {
     std::vector<NdxEntry> entries;
     const std::vector<std::uint16_t> recnos = scrambled(shape.count);
     for (std::size_t i = 0; i < shape.count; ++i) {
         entries.push_back({"NAME" + std::to_string(100 + i * 7 % shape.names), 0, recnos[i], ""});
     }
-    testsupport::ndx_sort(entries, 12, false, testsupport::NdxEqualKeys::AsGiven);
+    testsupport::ndxSort(entries, 12, false, testsupport::NdxEqualKeys::AS_GIVEN);
     return entries;
 }
 
-Bytes updated_index(const UpdatedIndex& shape, const std::vector<NdxEntry>& entries) {
+Bytes updatedIndex(const UpdatedIndex& shape, const std::vector<NdxEntry>& entries) {
     NdxSpec plan;
-    plan.keys_per_node = shape.k;
-    plan.leaf_fill = shape.leaf_fill;
-    plan.inner_fill = shape.inner_fill;
-    plan.placement = NdxPlacement::Shuffled;
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+    plan.keysPerNode = shape.k;
+    plan.leafFill = shape.leafFill;
+    plan.innerFill = shape.innerFill;
+    plan.placement = NdxPlacement::SHUFFLED;
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
     EXPECT_EQ(image.depth, shape.depth);
     return image.bytes;
 }
 
-Recnos recnos_from(const std::vector<NdxEntry>& entries, std::size_t first) {
+Recnos recnosFrom(const std::vector<NdxEntry>& entries, std::size_t first) {
     Recnos recnos;
     for (std::size_t i = first; i < entries.size(); ++i) {
         recnos.push_back(entries[i].recno);
@@ -185,16 +184,16 @@ Recnos recnos_from(const std::vector<NdxEntry>& entries, std::size_t first) {
 }
 
 TEST_F(DbaseTest, EqualKeysStepInNodeOrderWhateverTheirRecordNumbers) {
-    for (const UpdatedIndex& shape : kUpdatedIndexes) {
+    for (const UpdatedIndex& shape : UPDATED_INDEXES) {
         SCOPED_TRACE(shape.name);
-        const std::vector<NdxEntry> entries = updated_entries(shape);
+        const std::vector<NdxEntry> entries = updatedEntries(shape);
         ASSERT_FALSE(std::is_sorted(entries.begin(), entries.end(),
                                     [](const NdxEntry& a, const NdxEntry& b) {
                                         return a.key == b.key && a.recno < b.recno;
                                     }))
             << "the runs must not be in record order";
-        ASSERT_EQ(open_images(data(), updated_index(shape, entries)), 1);
-        EXPECT_EQ(step_all(), recnos_from(entries, 0));
+        ASSERT_EQ(openImages(data(), updatedIndex(shape, entries)), 1);
+        EXPECT_EQ(stepAll(), recnosFrom(entries, 0));
         EXPECT_EQ(dbase::ndx_skip(db), 0);
         ASSERT_EQ(dbase::db_close(db), 1);
     }
@@ -205,10 +204,10 @@ TEST_F(DbaseTest, EqualKeysStepInNodeOrderWhateverTheirRecordNumbers) {
 // memory for its path, and from a current entry set from outside: the steps
 // go on in node order.
 TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
-    for (const UpdatedIndex& shape : kUpdatedIndexes) {
+    for (const UpdatedIndex& shape : UPDATED_INDEXES) {
         SCOPED_TRACE(shape.name);
-        const std::vector<NdxEntry> entries = updated_entries(shape);
-        const Bytes index = updated_index(shape, entries);
+        const std::vector<NdxEntry> entries = updatedEntries(shape);
+        const Bytes index = updatedIndex(shape, entries);
         const auto at = [&](std::uint16_t recno) {
             return static_cast<std::size_t>(
                 std::find_if(entries.begin(), entries.end(),
@@ -218,43 +217,42 @@ TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
         for (std::size_t name = 0; name < shape.names; name += 3) {
             const std::string key = "NAME" + std::to_string(100 + name);
             SCOPED_TRACE(key);
-            for (bool short_of_memory : {false, true}) {
-                ASSERT_EQ(open_images(data(), index), 1);
-                const std::uint16_t found = dbase::ndx_find(db, dbase::ndx_root(db), key.c_str());
+            for (bool shortOfMemory : {false, true}) {
+                ASSERT_EQ(openImages(data(), index), 1);
+                const std::uint16_t found = dbase::ndx_find(db, dbase::ndxRoot(db), key.c_str());
                 ASSERT_NE(found, 0);
                 EXPECT_EQ(entries[at(found)].key, key);
-                if (short_of_memory) {
-                    const std::size_t budget = dbase::memory_budget();
-                    dbase::set_memory_budget(budget - dbase::free_memory() +
-                                             dbase::kDefaultMemReserve - 1);
+                if (shortOfMemory) {
+                    const std::size_t budget = dbase::memoryBudget();
+                    dbase::setMemoryBudget(budget - dbase::free_memory() +
+                                           dbase::DEFAULT_MEM_RESERVE - 1);
                     EXPECT_EQ(dbase::ndx_skip(db), 0) << "no memory for the path";
                     EXPECT_EQ(db->m_index_hdr->m_current->m_recno, found);
-                    dbase::set_memory_budget(budget);
+                    dbase::setMemoryBudget(budget);
                 }
-                EXPECT_EQ(step_all(), recnos_from(entries, at(found) + 1));
+                EXPECT_EQ(stepAll(), recnosFrom(entries, at(found) + 1));
                 ASSERT_EQ(dbase::db_close(db), 1);
             }
         }
 
-        const Recnos all = recnos_from(entries, 0);
+        const Recnos all = recnosFrom(entries, 0);
         const std::size_t middle = entries.size() / 2 + 1;
-        ASSERT_EQ(open_images(data(), index), 1);
-        EXPECT_EQ(step_all(middle), Recnos(all.begin(), all.begin() + middle));
-        EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "NAME1000"), 0);
-        EXPECT_EQ(step_all(), recnos_from(entries, middle)) << "after a failed find";
+        ASSERT_EQ(openImages(data(), index), 1);
+        EXPECT_EQ(stepAll(middle), Recnos(all.begin(), all.begin() + middle));
+        EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), "NAME1000"), 0);
+        EXPECT_EQ(stepAll(), recnosFrom(entries, middle)) << "after a failed find";
         ASSERT_EQ(dbase::db_close(db), 1);
 
         // The current entry set by other means than a step or a find.
-        ASSERT_EQ(open_images(data(), index), 1);
-        step_all(3);
+        ASSERT_EQ(openImages(data(), index), 1);
+        stepAll(3);
         const std::size_t set = entries.size() * 2 / 3;
         dbase::KeyEntry* current = db->m_index_hdr->m_current;
-        const std::vector<std::uint8_t> stored =
-            testsupport::ndx_key_bytes(entries[set], 12, false);
-        std::memset(current->m_key, 0, current->m_key_bytes);
+        const std::vector<std::uint8_t> stored = testsupport::ndxKeyBytes(entries[set], 12, false);
+        std::memset(current->m_key, 0, current->keyBytes);
         std::memcpy(current->m_key, stored.data(), stored.size());
         current->m_recno = entries[set].recno;
-        EXPECT_EQ(step_all(), recnos_from(entries, set + 1)) << "from an entry set from outside";
+        EXPECT_EQ(stepAll(), recnosFrom(entries, set + 1)) << "from an entry set from outside";
         ASSERT_EQ(dbase::db_close(db), 1);
     }
 }
@@ -279,17 +277,17 @@ TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
         for (std::size_t i = 0; i < count; ++i) {
             entries.push_back({"K" + std::to_string(next(names)), 0, recnos[i], ""});
         }
-        testsupport::ndx_sort(entries, 12, false, testsupport::NdxEqualKeys::AsGiven);
+        testsupport::ndxSort(entries, 12, false, testsupport::NdxEqualKeys::AS_GIVEN);
         NdxSpec plan;
-        plan.keys_per_node = static_cast<std::uint8_t>(2 + next(6));
-        plan.leaf_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
-        plan.inner_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
-        plan.placement = NdxPlacement::Shuffled;
+        plan.keysPerNode = static_cast<std::uint8_t>(2 + next(6));
+        plan.leafFill = static_cast<std::uint8_t>(1 + next(plan.keysPerNode));
+        plan.innerFill = static_cast<std::uint8_t>(1 + next(plan.keysPerNode));
+        plan.placement = NdxPlacement::SHUFFLED;
         plan.seed = state;
-        ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
+        ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
 
         std::size_t at = 0; // entries[at - 1] is the current entry; 0 before the first step
-        const auto place_of = [&](std::uint16_t recno) {
+        const auto placeOf = [&](std::uint16_t recno) {
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 if (entries[i].recno == recno) {
                     return i + 1;
@@ -306,17 +304,17 @@ TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
                 at = 0;
             } else if (what < 3) {
                 const std::string text = "K" + std::to_string(next(names + 1)).substr(0, next(3));
-                const std::uint16_t found = dbase::ndx_find(db, dbase::ndx_root(db), text.c_str());
+                const std::uint16_t found = dbase::ndx_find(db, dbase::ndxRoot(db), text.c_str());
                 if (found != 0) {
-                    at = place_of(found);
+                    at = placeOf(found);
                     EXPECT_EQ(entries[at - 1].key.compare(0, text.size(), text), 0) << text;
                 }
             } else if (what < 5) {
-                const std::size_t budget = dbase::memory_budget();
-                dbase::set_memory_budget(budget - dbase::free_memory() + dbase::kDefaultMemReserve -
-                                         1);
+                const std::size_t budget = dbase::memoryBudget();
+                dbase::setMemoryBudget(budget - dbase::free_memory() + dbase::DEFAULT_MEM_RESERVE -
+                                       1);
                 const std::uint16_t recno = dbase::ndx_skip(db);
-                dbase::set_memory_budget(budget);
+                dbase::setMemoryBudget(budget);
                 if (recno != 0) {
                     ASSERT_LT(at, entries.size());
                     ASSERT_EQ(recno, entries[at++].recno) << op;
@@ -340,12 +338,12 @@ TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
 TEST_F(DbaseTest, NumericKeysStepByValue) {
     NdxSpec plan;
     plan.numeric = true;
-    plan.key_size = 10;
+    plan.keySize = 10;
     std::vector<NdxEntry> entries = {
         {"", 0.05, 1, ""}, {"", 123.45, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
-    testsupport::ndx_sort(entries, 10, true);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
-    EXPECT_EQ(step_all(), (Recnos{3, 4, 1, 2})); // -5, 0, 0.05, 123.45
+    testsupport::ndxSort(entries, 10, true);
+    ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
+    EXPECT_EQ(stepAll(), (Recnos{3, 4, 1, 2})); // -5, 0, 0.05, 123.45
 }
 
 // A hand-made two-level index: the root's entry repeats the last key of its
@@ -359,15 +357,15 @@ std::vector<std::uint8_t> key10(const std::string& text) {
     return bytes;
 }
 
-NdxHeader small_header(std::uint16_t root) {
+NdxHeader smallHeader(std::uint16_t root) {
     NdxHeader header;
     header.root = root;
-    header.key_size = 12;
-    header.keys_per_node = 3;
+    header.keySize = 12;
+    header.keysPerNode = 3;
     return header;
 }
 
-NdxNode leaf_of(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
+NdxNode leafOf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
     NdxNode node;
     for (const auto& [text, recno] : entries) {
         node.entries.push_back({0, recno, key10(text)});
@@ -375,8 +373,8 @@ NdxNode leaf_of(const std::vector<std::pair<std::string, std::uint16_t>>& entrie
     return node;
 }
 
-NdxNode inner_of(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
-                 std::uint16_t trailing) {
+NdxNode innerOf(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
+                std::uint16_t trailing) {
     NdxNode node;
     for (const auto& [child, text, recno] : entries) {
         node.entries.push_back({child, recno, key10(text)});
@@ -385,15 +383,14 @@ NdxNode inner_of(const std::vector<std::tuple<std::uint16_t, std::string, std::u
     return node;
 }
 
-Bytes find_index() {
-    return testsupport::ndx_assemble(small_header(1),
-                                     {inner_of({{2, "ABC", 3}}, 3),
-                                      leaf_of({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),
-                                      leaf_of({{"ABD", 4}, {"ABE", 5}, {"XYZ", 6}})});
+Bytes findIndex() {
+    return testsupport::ndxAssemble(smallHeader(1), {innerOf({{2, "ABC", 3}}, 3),
+                                                     leafOf({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),
+                                                     leafOf({{"ABD", 4}, {"ABE", 5}, {"XYZ", 6}})});
 }
 
 TEST_F(DbaseTest, FindReturnsTheFirstMatchMetOnTheWayDown) {
-    ASSERT_EQ(open_images(data(), find_index()), 1);
+    ASSERT_EQ(openImages(data(), findIndex()), 1);
     const struct {
         const char* text;
         std::uint16_t found;
@@ -413,31 +410,31 @@ TEST_F(DbaseTest, FindReturnsTheFirstMatchMetOnTheWayDown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), c.text), c.found);
+        EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), c.text), c.found);
     }
     EXPECT_EQ(dbase::ndx_find(db, 0, "AB"), 0);
 }
 
 TEST_F(DbaseTest, FindMovesTheCurrentEntryOnlyWhenItMatches) {
-    ASSERT_EQ(open_images(data(), find_index()), 1);
-    const std::uint16_t root = dbase::ndx_root(db);
+    ASSERT_EQ(openImages(data(), findIndex()), 1);
+    const std::uint16_t root = dbase::ndxRoot(db);
     EXPECT_EQ(dbase::ndx_skip(db), 1);
     EXPECT_EQ(dbase::ndx_find(db, root, "ZZZ"), 0);
     EXPECT_EQ(dbase::ndx_skip(db), 2) << "a failed find leaves the position";
     EXPECT_EQ(dbase::ndx_find(db, root, "AB"), 3);
     EXPECT_EQ(dbase::ndx_skip(db), 4) << "a step continues in key order from the entry found";
     EXPECT_EQ(dbase::ndx_find(db, root, "ABA"), 1);
-    EXPECT_EQ(step_all(), (Recnos{2, 3, 4, 5, 6}));
+    EXPECT_EQ(stepAll(), (Recnos{2, 3, 4, 5, 6}));
 }
 
 TEST_F(DbaseTest, FindComparesBytesAsUnsigned) {
     NdxSpec plan;
-    plan.key_size = 8;
-    plan.keys_per_node = 3;
-    std::vector<NdxEntry> entries = high_byte_entries(0);
-    testsupport::ndx_sort(entries, 8, false);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
-    const std::uint16_t root = dbase::ndx_root(db);
+    plan.keySize = 8;
+    plan.keysPerNode = 3;
+    std::vector<NdxEntry> entries = highByteEntries(0);
+    testsupport::ndxSort(entries, 8, false);
+    ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
+    const std::uint16_t root = dbase::ndxRoot(db);
     EXPECT_EQ(dbase::ndx_find(db, root, "\xE9T"), 1);
     EXPECT_EQ(dbase::ndx_find(db, root, "caf\xE9"), 13);
     EXPECT_EQ(dbase::ndx_find(db, root, "Z\x81"), 8);
@@ -445,73 +442,73 @@ TEST_F(DbaseTest, FindComparesBytesAsUnsigned) {
 }
 
 TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
-    NdxNode only_trailing;
-    only_trailing.trailing = 2;
+    NdxNode onlyTrailing;
+    onlyTrailing.trailing = 2;
     const struct {
         const char* name;
         Bytes index;
         Recnos steps;
     } cases[] = {
-        {"an empty root", testsupport::ndx_assemble(small_header(1), {leaf_of({})}), {}},
+        {"an empty root", testsupport::ndxAssemble(smallHeader(1), {leafOf({})}), {}},
         {"an empty leftmost leaf",
-         testsupport::ndx_assemble(small_header(1), {inner_of({{2, "", 0}}, 3), leaf_of({}),
-                                                     leaf_of({{"A", 1}, {"B", 2}})}),
+         testsupport::ndxAssemble(
+             smallHeader(1), {innerOf({{2, "", 0}}, 3), leafOf({}), leafOf({{"A", 1}, {"B", 2}})}),
          {1, 2}},
         {"an empty leaf in the middle",
-         testsupport::ndx_assemble(small_header(1),
-                                   {inner_of({{2, "A", 1}, {3, "A", 1}}, 4), leaf_of({{"A", 1}}),
-                                    leaf_of({}), leaf_of({{"C", 3}})}),
+         testsupport::ndxAssemble(smallHeader(1),
+                                  {innerOf({{2, "A", 1}, {3, "A", 1}}, 4), leafOf({{"A", 1}}),
+                                   leafOf({}), leafOf({{"C", 3}})}),
          {1, 3}},
         {"an inner node with only its trailing child",
-         testsupport::ndx_assemble(small_header(1), {only_trailing, leaf_of({{"A", 5}, {"B", 6}})}),
+         testsupport::ndxAssemble(smallHeader(1), {onlyTrailing, leafOf({{"A", 5}, {"B", 6}})}),
          {5, 6}},
         {"a stale entry three levels up", // M/9 is in no leaf: the step from D climbs twice
-         testsupport::ndx_assemble(small_header(1),
-                                   {inner_of({{2, "M", 9}}, 3), inner_of({{4, "B", 2}}, 5),
-                                    inner_of({{10, "N", 6}}, 11), inner_of({{6, "A", 1}}, 7),
-                                    inner_of({{8, "C", 3}}, 9), leaf_of({{"A", 1}}),
-                                    leaf_of({{"B", 2}}), leaf_of({{"C", 3}}), leaf_of({{"D", 4}}),
-                                    leaf_of({{"N", 6}}), leaf_of({{"X", 8}})}),
+         testsupport::ndxAssemble(smallHeader(1),
+                                  {innerOf({{2, "M", 9}}, 3), innerOf({{4, "B", 2}}, 5),
+                                   innerOf({{10, "N", 6}}, 11), innerOf({{6, "A", 1}}, 7),
+                                   innerOf({{8, "C", 3}}, 9), leafOf({{"A", 1}}),
+                                   leafOf({{"B", 2}}), leafOf({{"C", 3}}), leafOf({{"D", 4}}),
+                                   leafOf({{"N", 6}}), leafOf({{"X", 8}})}),
          {1, 2, 3, 4, 6, 8}},
         {"an inner entry with a key no leaf holds", // stale: C/3 is not in the leaves
-         testsupport::ndx_assemble(
-             small_header(1),
-             {inner_of({{2, "C", 3}}, 3), leaf_of({{"A", 1}, {"B", 2}}), leaf_of({{"D", 4}})}),
+         testsupport::ndxAssemble(
+             smallHeader(1),
+             {innerOf({{2, "C", 3}}, 3), leafOf({{"A", 1}, {"B", 2}}), leafOf({{"D", 4}})}),
          {1, 2, 4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(open_images(data(), c.index), 1);
-        EXPECT_EQ(step_all(), c.steps);
+        ASSERT_EQ(openImages(data(), c.index), 1);
+        EXPECT_EQ(stepAll(), c.steps);
         EXPECT_EQ(dbase::ndx_skip(db), 0);
         ASSERT_EQ(dbase::db_close(db), 1);
     }
 }
 
 TEST_F(DbaseTest, StepFromAnEntryFoundInAnInnerNodeThatNoLeafHolds) {
-    ASSERT_EQ(open_images(data(),
-                          testsupport::ndx_assemble(small_header(1), {inner_of({{2, "C", 3}}, 3),
-                                                                      leaf_of({{"A", 1}, {"B", 2}}),
-                                                                      leaf_of({{"D", 4}})})),
-              1);
-    EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "C"), 3);
+    ASSERT_EQ(
+        openImages(data(), testsupport::ndxAssemble(smallHeader(1), {innerOf({{2, "C", 3}}, 3),
+                                                                     leafOf({{"A", 1}, {"B", 2}}),
+                                                                     leafOf({{"D", 4}})})),
+        1);
+    EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), "C"), 3);
     EXPECT_EQ(dbase::ndx_skip(db), 4) << "the entry that follows C in key order";
     EXPECT_EQ(dbase::ndx_skip(db), 0);
 }
 
 TEST_F(DbaseTest, StepWithoutMemoryForANodeCopyReportsTheEndAndKeepsThePosition) {
     NdxSpec plan;
-    plan.keys_per_node = 3;
-    std::vector<NdxEntry> entries = dbtest::numbered_entries(9);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1); // depth 3
+    plan.keysPerNode = 3;
+    std::vector<NdxEntry> entries = dbtest::numberedEntries(9);
+    ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1); // depth 3
     EXPECT_EQ(dbase::ndx_skip(db), 1) << "the first step needs no copy";
-    const std::size_t budget = dbase::memory_budget();
-    dbase::set_memory_budget(budget - dbase::free_memory() + dbase::kDefaultMemReserve - 1);
+    const std::size_t budget = dbase::memoryBudget();
+    dbase::setMemoryBudget(budget - dbase::free_memory() + dbase::DEFAULT_MEM_RESERVE - 1);
     EXPECT_EQ(dbase::ndx_skip(db), 0);
     EXPECT_EQ(db->m_index_hdr->m_current->m_recno, 1);
-    EXPECT_TRUE(path_empty(db->m_index_hdr->m_path));
-    dbase::set_memory_budget(budget);
-    EXPECT_EQ(step_all(), (Recnos{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_TRUE(path_empty(db->m_index_hdr->path));
+    dbase::setMemoryBudget(budget);
+    EXPECT_EQ(stepAll(), (Recnos{2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 // Seventeen levels whose every node has both children in the node below: a
@@ -521,42 +518,42 @@ TEST_F(DbaseTest, StepWithoutMemoryForANodeCopyReportsTheEndAndKeepsThePosition)
 TEST_F(DbaseTest, AChildSharedByTwoParentsCannotMakeAScanEndless) {
     std::vector<NdxNode> nodes;
     for (std::uint16_t n = 1; n <= 16; ++n) {
-        nodes.push_back(inner_of({{static_cast<std::uint16_t>(n + 1), "A", 1}}, n + 1));
+        nodes.push_back(innerOf({{static_cast<std::uint16_t>(n + 1), "A", 1}}, n + 1));
     }
-    nodes.push_back(leaf_of({{"A", 1}}));
-    ASSERT_EQ(open_images(data(), testsupport::ndx_assemble(small_header(1), nodes)), 1);
-    EXPECT_EXIT(step_all(1u << 20), ::testing::ExitedWithCode(dbtest::kFatalExit),
+    nodes.push_back(leafOf({{"A", 1}}));
+    ASSERT_EQ(openImages(data(), testsupport::ndxAssemble(smallHeader(1), nodes)), 1);
+    EXPECT_EXIT(stepAll(1u << 20), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
                 "FATAL<get_node: couldn't find node: [0-9]+, p->m_error=27 >");
 }
 
 TEST_F(DbaseTest, StepOnAnIndexWithoutRootEndsTheProgram) {
-    NdxHeader header = small_header(0);
-    ASSERT_EQ(open_images(data(), testsupport::ndx_assemble(header, {leaf_of({{"A", 1}})})), 1);
-    EXPECT_EQ(dbase::ndx_root(db), 0);
-    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::kFatalExit),
-                dbtest::fatal_pattern("get_node: couldn't find node: 0, p->m_error=0 "));
+    NdxHeader header = smallHeader(0);
+    ASSERT_EQ(openImages(data(), testsupport::ndxAssemble(header, {leafOf({{"A", 1}})})), 1);
+    EXPECT_EQ(dbase::ndxRoot(db), 0);
+    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
+                dbtest::fatalPattern("get_node: couldn't find node: 0, p->m_error=0 "));
 }
 
 TEST_F(DbaseTest, StepAndFindAnswerZeroWithoutAnOpenIndex) {
     EXPECT_EQ(dbase::ndx_skip(db), 0);
     EXPECT_EQ(dbase::ndx_find(db, 1, "A"), 0);
-    EXPECT_EQ(dbase::ndx_root(db), 0);
+    EXPECT_EQ(dbase::ndxRoot(db), 0);
     write("DATA.DBF", data());
     ASSERT_EQ(open("DATA.DBF", ""), 1);
     EXPECT_EQ(dbase::ndx_skip(db), 0);
-    EXPECT_EQ(dbase::ndx_root(db), 0);
+    EXPECT_EQ(dbase::ndxRoot(db), 0);
 }
 
 // The largest database a header can count: generated here, opened, stepped
 // end to end with each record read, and closed.
 TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
-    constexpr std::size_t kRecords = 65535;
+    constexpr std::size_t RECORDS = 65535;
     testsupport::DbfSpec dbf;
     dbf.fields = {{"CODE", 'C', 6}, {"SERIAL", 'N', 6}};
     std::vector<NdxEntry> entries;
-    const std::vector<std::uint16_t> recnos = scrambled(kRecords);
-    dbf.records.resize(kRecords);
-    for (std::size_t i = 0; i < kRecords; ++i) {
+    const std::vector<std::uint16_t> recnos = scrambled(RECORDS);
+    dbf.records.resize(RECORDS);
+    for (std::size_t i = 0; i < RECORDS; ++i) {
         char code[8];
         std::snprintf(code, sizeof code, "C%05zu", i);
         // Record recnos[i] holds the i-th key in order.
@@ -564,21 +561,21 @@ TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
         entries.push_back({code, 0, recnos[i], ""});
     }
     NdxSpec plan;
-    plan.key_size = 8;
-    plan.leaf_fill = 40;
-    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbf), image.bytes), 1);
-    EXPECT_EQ(db->m_rec_count, kRecords);
+    plan.keySize = 8;
+    plan.leafFill = 40;
+    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
+    ASSERT_EQ(openImages(testsupport::dbfImage(dbf), image.bytes), 1);
+    EXPECT_EQ(db->m_rec_count, RECORDS);
 
     std::size_t stepped = 0;
     for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0; ++stepped) {
-        ASSERT_LT(stepped, kRecords);
+        ASSERT_LT(stepped, RECORDS);
         ASSERT_EQ(recno, recnos[stepped]);
         ASSERT_EQ(dbase::db_read(db, recno), 1);
-        ASSERT_EQ(dbase::field_number(db->m_fields[1]), double(stepped));
+        ASSERT_EQ(dbase::fieldNumber(db->m_fields[1]), double(stepped));
     }
-    EXPECT_EQ(stepped, kRecords);
-    EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "C65534"), recnos.back());
+    EXPECT_EQ(stepped, RECORDS);
+    EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), "C65534"), recnos.back());
     EXPECT_EQ(dbase::db_close(db), 1);
 }
 

@@ -22,11 +22,11 @@ std::vector<std::uint8_t> key(const std::string& text) {
     return bytes;
 }
 
-NdxHeader header(std::uint16_t root, std::uint8_t k = 3, std::uint8_t key_size = 12) {
+NdxHeader header(std::uint16_t root, std::uint8_t k = 3, std::uint8_t keySize = 12) {
     NdxHeader h;
     h.root = root;
-    h.keys_per_node = k;
-    h.key_size = key_size;
+    h.keysPerNode = k;
+    h.keySize = keySize;
     return h;
 }
 
@@ -49,28 +49,28 @@ NdxNode inner(const std::vector<std::tuple<std::uint16_t, std::string, std::uint
 }
 
 Bytes data() {
-    return testsupport::dbf_image(dbtest::small_dbf());
+    return testsupport::dbfImage(dbtest::smallDbf());
 }
 
-const dbase::NodeBuffer* node_at(dbase::DatabaseControl* db, std::uint16_t n) {
+const dbase::NodeBuffer* nodeAt(dbase::DatabaseControl* db, std::uint16_t n) {
     return db->m_nodes[dbase::get_node(db, n)];
 }
 
-std::string key_text(const dbase::KeyEntry* entry) {
+std::string keyText(const dbase::KeyEntry* entry) {
     return reinterpret_cast<const char*>(entry->m_key);
 }
 
 TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
-    NdxNode empty_inner;
-    empty_inner.trailing = 7;
-    Bytes index = testsupport::ndx_assemble(
-        header(2), {leaf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
-                    inner({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5), leaf({}),
-                    empty_inner});
+    NdxNode emptyInner;
+    emptyInner.trailing = 7;
+    Bytes index = testsupport::ndxAssemble(
+        header(2),
+        {leaf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
+         inner({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5), leaf({}), emptyInner});
     // A stale non-zero word right after the leaf's last entry (14 bytes each).
     index[512 + 1 + 3 * 14] = 0xEF;
     index[512 + 1 + 3 * 14 + 1] = 0xBE;
-    ASSERT_EQ(open_images(data(), index), 1);
+    ASSERT_EQ(openImages(data(), index), 1);
 
     const struct {
         std::uint16_t node;
@@ -85,7 +85,7 @@ TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node);
-        const dbase::NodeBuffer* node = node_at(db, c.node);
+        const dbase::NodeBuffer* node = nodeAt(db, c.node);
         EXPECT_EQ(node->m_node_no, c.node);
         ASSERT_EQ(node->m_key_count, c.recnos.size());
         for (std::size_t i = 0; i < c.children.size(); ++i) {
@@ -93,16 +93,16 @@ TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
         }
         for (std::size_t i = 0; i < c.recnos.size(); ++i) {
             EXPECT_EQ(node->m_entries[i]->m_recno, c.recnos[i]);
-            EXPECT_EQ(key_text(node->m_entries[i]), c.keys[i]) << "L 12: ten characters";
+            EXPECT_EQ(keyText(node->m_entries[i]), c.keys[i]) << "L 12: ten characters";
         }
     }
 }
 
 TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
     db->m_node_bufs = 4; // three slots in use
-    Bytes index = testsupport::ndx_assemble(
+    Bytes index = testsupport::ndxAssemble(
         header(1), {leaf({{"A", 1}}), leaf({{"B", 2}}), leaf({{"C", 3}}), leaf({{"D", 4}})});
-    ASSERT_EQ(open_images(data(), index), 1);
+    ASSERT_EQ(openImages(data(), index), 1);
     ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 3);
 
     const auto counts = [this] {
@@ -122,7 +122,7 @@ TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
 
     EXPECT_EQ(dbase::get_node(db, 4), 1) << "counts 4, 1, 1: slot 1 is reloaded";
     EXPECT_EQ(counts(), (Held{{1, 4}, {4, 1}, {3, 1}}));
-    EXPECT_EQ(key_text(db->m_nodes[1]->m_entries[0])[0], 'D');
+    EXPECT_EQ(keyText(db->m_nodes[1]->m_entries[0])[0], 'D');
     EXPECT_EQ(dbase::get_node(db, 3), 2);
     EXPECT_EQ(dbase::get_node(db, 2), 1);
     EXPECT_EQ(counts(), (Held{{1, 4}, {2, 1}, {3, 2}}));
@@ -130,10 +130,10 @@ TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
 
 TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
     ASSERT_EQ(dbase::free_memory() > 0, true);
-    Bytes index = testsupport::ndx_assemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
-    ASSERT_EQ(open_images(data(), index), 1);
+    Bytes index = testsupport::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    ASSERT_EQ(openImages(data(), index), 1);
     // Leave only slot 0, as an open short of memory does.
-    for (int slot = 1; slot < dbase::kCacheSlots; ++slot) {
+    for (int slot = 1; slot < dbase::CACHE_SLOTS; ++slot) {
         dbase::free_node(db, db->m_nodes[slot]);
         db->m_nodes[slot] = nullptr;
     }
@@ -147,92 +147,92 @@ TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
 
 // ---- Damaged indexes ------------------------------------------------------
 
-enum class Action { GetNode, Step, Find };
+enum class Action { GET_NODE, STEP, FIND };
 
 TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
-    const NdxNode leaf_a = leaf({{"A", 1}, {"B", 2}});
-    Bytes count_above_k = testsupport::ndx_assemble(header(1), {leaf_a});
-    count_above_k[512] = 4; // K is 3
-    const Bytes two_levels = testsupport::ndx_assemble(
-        header(1), {inner({{2, "B", 2}}, 3), leaf_a, leaf({{"C", 3}, {"D", 4}})});
-    const Bytes cut_short(two_levels.begin(), two_levels.begin() + 1536 + 20);
+    const NdxNode leafA = leaf({{"A", 1}, {"B", 2}});
+    Bytes countAboveK = testsupport::ndxAssemble(header(1), {leafA});
+    countAboveK[512] = 4; // K is 3
+    const Bytes twoLevels = testsupport::ndxAssemble(
+        header(1), {inner({{2, "B", 2}}, 3), leafA, leaf({{"C", 3}, {"D", 4}})});
+    const Bytes cutShort(twoLevels.begin(), twoLevels.begin() + 1536 + 20);
 
     const struct {
         const char* name;
         Bytes index;
         Action action;
-        std::uint16_t node; // for GetNode
+        std::uint16_t node; // for GET_NODE
         std::string message;
         dbtest::Faults faults;
     } cases[] = {
         {"node 0",
-         two_levels,
-         Action::GetNode,
+         twoLevels,
+         Action::GET_NODE,
          0,
          "get_node: couldn't find node: 0, p->m_error=0 ",
          {}},
         {"count above K",
-         count_above_k,
-         Action::Step,
+         countAboveK,
+         Action::STEP,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"block cut short inside its entries",
-         cut_short,
-         Action::Step,
+         cutShort,
+         Action::STEP,
          0,
          "get_node: couldn't find node: 3, p->m_error=27 ",
          {}},
         {"child beyond the file",
-         testsupport::ndx_assemble(header(2), {leaf_a, inner({{1, "B", 2}}, 300)}),
-         Action::Step,
+         testsupport::ndxAssemble(header(2), {leafA, inner({{1, "B", 2}}, 300)}),
+         Action::STEP,
          0,
          "get_node: couldn't find node: 300, p->m_error=27 ",
          {}},
         {"child back to the root",
-         testsupport::ndx_assemble(header(1),
-                                   {inner({{2, "B", 2}}, 3), leaf_a, inner({{1, "Z", 9}}, 2)}),
-         Action::Step,
+         testsupport::ndxAssemble(header(1),
+                                  {inner({{2, "B", 2}}, 3), leafA, inner({{1, "Z", 9}}, 2)}),
+         Action::STEP,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"leftmost child back to itself",
-         testsupport::ndx_assemble(header(1), {inner({{1, "B", 2}}, 2), leaf_a}),
-         Action::Step,
+         testsupport::ndxAssemble(header(1), {inner({{1, "B", 2}}, 2), leafA}),
+         Action::STEP,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"find going round",
-         testsupport::ndx_assemble(header(1), {inner({{2, "B", 2}}, 2), inner({{1, "B", 2}}, 1)}),
-         Action::Find,
+         testsupport::ndxAssemble(header(1), {inner({{2, "B", 2}}, 2), inner({{1, "B", 2}}, 1)}),
+         Action::FIND,
          0,
          "get_node: couldn't find node: 2, p->m_error=27 ",
          {}},
         {"node that cannot be positioned",
-         two_levels,
-         Action::Step,
+         twoLevels,
+         Action::STEP,
          0,
          "get_node: couldn't find node: 3, p->m_error=26 ",
          {".NDX", false, -1, 1024}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dbtest::set_faults(c.faults);
-        ASSERT_EQ(open_images(data(), c.index), 1);
+        dbtest::setFaults(c.faults);
+        ASSERT_EQ(openImages(data(), c.index), 1);
         EXPECT_EXIT(
             {
-                if (c.action == Action::GetNode) {
+                if (c.action == Action::GET_NODE) {
                     dbase::get_node(db, c.node);
-                } else if (c.action == Action::Find) {
-                    dbase::ndx_find(db, dbase::ndx_root(db), "Q");
+                } else if (c.action == Action::FIND) {
+                    dbase::ndx_find(db, dbase::ndxRoot(db), "Q");
                 } else {
-                    step_all();
+                    stepAll();
                 }
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(dbtest::kFatalExit), dbtest::fatal_pattern(c.message));
+            ::testing::ExitedWithCode(dbtest::FATAL_EXIT), dbtest::fatalPattern(c.message));
         ASSERT_EQ(dbase::db_close(db), 1);
-        dbtest::clear_faults();
+        dbtest::clearFaults();
     }
 }
 
@@ -243,52 +243,52 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
         SCOPED_TRACE(numeric ? "numeric" : "character");
         testsupport::NdxSpec plan;
         plan.numeric = numeric;
-        plan.key_size = numeric ? 10 : 12;
-        plan.keys_per_node = 3;
+        plan.keySize = numeric ? 10 : 12;
+        plan.keysPerNode = 3;
         std::vector<testsupport::NdxEntry> entries;
         for (int i = 0; i < 7; ++i) {
             entries.push_back(
                 {"KEY" + std::to_string(i), i * 10.5 - 20, static_cast<std::uint16_t>(i + 1), ""});
         }
-        const Bytes before = testsupport::ndx_build(plan, entries).bytes; // leaves are 1, 2, 3
-        ASSERT_EQ(open_images(data(), before), 1);
+        const Bytes before = testsupport::ndxBuild(plan, entries).bytes; // leaves are 1, 2, 3
+        ASSERT_EQ(openImages(data(), before), 1);
         dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 2)];
         node->m_entries[1]->m_recno = 77;
         node->m_modified = 1;
         ASSERT_EQ(dbase::db_close(db), 1);
 
         Bytes expected = before;
-        expected[1024 + 1 + (plan.key_size + 2) * 1 + 2] = 77;
-        expected[1024 + 1 + (plan.key_size + 2) * 1 + 3] = 0;
+        expected[1024 + 1 + (plan.keySize + 2) * 1 + 2] = 77;
+        expected[1024 + 1 + (plan.keySize + 2) * 1 + 3] = 0;
         if (numeric) {
             // Keys come back in the encoder's form: -20 + 4 x 10.5 = 22 is 0x41 0x22.
-            std::uint8_t* k = &expected[1024 + 1 + (plan.key_size + 2) * 1 + 4];
+            std::uint8_t* k = &expected[1024 + 1 + (plan.keySize + 2) * 1 + 4];
             const std::uint8_t key22[8] = {0x41, 0x22, 0, 0, 0, 0, 0, 0};
             std::memcpy(k, key22, 8);
         }
-        const Bytes after = testsupport::read_file(dir.file("DATA.NDX"));
+        const Bytes after = testsupport::readFile(dir.file("DATA.NDX"));
         EXPECT_EQ(Bytes(after.begin() + 512, after.end()),
                   Bytes(expected.begin() + 512, expected.end()));
     }
 }
 
 TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
-    NdxNode only_trailing;
-    only_trailing.trailing = 2;
-    ASSERT_EQ(open_images(data(),
-                          testsupport::ndx_assemble(header(1), {only_trailing, leaf({{"A", 1}})})),
-              1);
+    NdxNode onlyTrailing;
+    onlyTrailing.trailing = 2;
+    ASSERT_EQ(
+        openImages(data(), testsupport::ndxAssemble(header(1), {onlyTrailing, leaf({{"A", 1}})})),
+        1);
     dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 1)];
     node->m_entries[0]->m_child = 0; // now an empty leaf
     node->m_modified = 1;
     ASSERT_EQ(dbase::db_close(db), 1);
     ASSERT_EQ(open("DATA.DBF", "DATA.NDX"), 1);
-    EXPECT_EQ(node_at(db, 1)->m_entries[0]->m_child, 0);
+    EXPECT_EQ(nodeAt(db, 1)->m_entries[0]->m_child, 0);
     EXPECT_EQ(dbase::ndx_skip(db), 0);
 }
 
 TEST_F(DbaseTest, FailedWriteBackEndsTheProgram) {
-    const Bytes index = testsupport::ndx_assemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    const Bytes index = testsupport::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
     const struct {
         const char* name;
         bool modify;
@@ -297,14 +297,14 @@ TEST_F(DbaseTest, FailedWriteBackEndsTheProgram) {
                  {"the header", false, "error writing key file header"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dbtest::set_faults({".NDX", false, 0});
-        ASSERT_EQ(open_images(data(), index), 1);
+        dbtest::setFaults({".NDX", false, 0});
+        ASSERT_EQ(openImages(data(), index), 1);
         dbase::get_node(db, 1);
         dbase::get_node(db, 2);
         db->m_nodes[1]->m_modified = c.modify ? 1 : 0;
-        EXPECT_EXIT(dbase::db_close(db), ::testing::ExitedWithCode(dbtest::kFatalExit),
-                    dbtest::fatal_pattern(c.message));
-        dbtest::clear_faults();
+        EXPECT_EXIT(dbase::db_close(db), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
+                    dbtest::fatalPattern(c.message));
+        dbtest::clearFaults();
         db->m_nodes[1]->m_modified = 0;
         ASSERT_EQ(dbase::db_close(db), 1);
     }

@@ -15,7 +15,7 @@ using Key = std::vector<std::uint8_t>;
 TEST(NumberText, ConvertsAsTheDecimalConversionDoes) {
     const struct {
         const char* text;
-        int result;
+        bool result;
         double value;
     } cases[] = {
         {"  12.50", 1, 12.5}, {"-5", 1, -5},      {"+3", 1, 3},
@@ -30,7 +30,7 @@ TEST(NumberText, ConvertsAsTheDecimalConversionDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         double value = -1;
-        EXPECT_EQ(dbase::number_from_text(c.text, value), c.result);
+        EXPECT_EQ(dbase::numberFromText(c.text, value), c.result);
         if (c.result) {
             EXPECT_DOUBLE_EQ(value, c.value);
         }
@@ -90,7 +90,7 @@ TEST(NumericKey, EncodedAndWrittenKeysDecodeToTheirValue) {
         double decoded = 0;
         dbase::numeric_key_decode(decoded, area);
         EXPECT_NEAR(decoded, value, std::fabs(value) * 1e-9);
-        dbase::numeric_key_decode(decoded, testsupport::ndx_numeric_key(value, 8));
+        dbase::numeric_key_decode(decoded, testsupport::ndxNumericKey(value, 8));
         EXPECT_NEAR(decoded, value, std::fabs(value) * 1e-9);
     }
 }

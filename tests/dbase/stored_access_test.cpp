@@ -21,16 +21,16 @@ using testsupport::NdxSpec;
 using Recnos = std::vector<std::uint16_t>;
 
 Bytes fixture(const std::string& name) {
-    return testsupport::read_file(std::string(DBASE_FIXTURES) + "/" + name);
+    return testsupport::readFile(std::string(DBASE_FIXTURES) + "/" + name);
 }
 
 // Installs the read-only opener for the test it is made in.
 struct ReadOnlyFiles {
-    ReadOnlyFiles() { dbase::set_file_opener(dbase::open_read_only_file); }
-    ~ReadOnlyFiles() { dbase::set_file_opener(nullptr); }
+    ReadOnlyFiles() { dbase::setFileOpener(dbase::openReadOnlyFile); }
+    ~ReadOnlyFiles() { dbase::setFileOpener(nullptr); }
 };
 
-std::int64_t mtime_ns(const std::string& path) {
+std::int64_t mtimeNs(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
     return std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
@@ -39,21 +39,21 @@ std::int64_t mtime_ns(const std::string& path) {
 TEST_F(DbaseTest, ReadOnlyFilesAreFoundAsDosFindsThemAndNeverWritten) {
     const std::string data = write("QUIRKS.DBF", fixture("quirks.dbf"));
     const std::string index = write("NAMES.NDX", fixture("names.ndx"));
-    const std::int64_t data_time = mtime_ns(data);
-    const std::int64_t index_time = mtime_ns(index);
+    const std::int64_t dataTime = mtimeNs(data);
+    const std::int64_t indexTime = mtimeNs(index);
     {
-        ReadOnlyFiles read_only;
+        ReadOnlyFiles readOnly;
         ASSERT_EQ(open("quirks.dbf", "names.ndx"), 1) << "found without regard to case";
-        EXPECT_EQ(step_all(), (Recnos{2, 1}));
+        EXPECT_EQ(stepAll(), (Recnos{2, 1}));
         EXPECT_EQ(db->m_data_file->write("X", 1), 0u) << "nothing goes through";
         // db_free closes the files as they are; db_close would try the end marks.
     }
     dbase::db_free(db);
     ASSERT_EQ(dbase::db_create(&db), 1);
-    EXPECT_EQ(testsupport::read_file(data), fixture("quirks.dbf"));
-    EXPECT_EQ(testsupport::read_file(index), fixture("names.ndx"));
-    EXPECT_EQ(mtime_ns(data), data_time);
-    EXPECT_EQ(mtime_ns(index), index_time);
+    EXPECT_EQ(testsupport::readFile(data), fixture("quirks.dbf"));
+    EXPECT_EQ(testsupport::readFile(index), fixture("names.ndx"));
+    EXPECT_EQ(mtimeNs(data), dataTime);
+    EXPECT_EQ(mtimeNs(index), indexTime);
 
     const struct {
         std::string name;
@@ -62,7 +62,7 @@ TEST_F(DbaseTest, ReadOnlyFilesAreFoundAsDosFindsThemAndNeverWritten) {
     for (const auto& [name, error] : refused) {
         SCOPED_TRACE(name);
         errno = 0;
-        EXPECT_EQ(dbase::open_read_only_file(name.c_str()), nullptr);
+        EXPECT_EQ(dbase::openReadOnlyFile(name.c_str()), nullptr);
         EXPECT_EQ(errno, error);
     }
 }
@@ -72,18 +72,18 @@ TEST_F(DbaseTest, RawRecordsAreTheStoredBytesInRunsOfRecords) {
     write("QUIRKS.DBF", image);
     ASSERT_EQ(open("QUIRKS.DBF", ""), 1);
 
-    dbase::FieldSpan spans[dbase::kMaxFields];
-    EXPECT_EQ(dbase::field_spans(db, spans), 23u);
+    dbase::FieldSpan spans[dbase::MAX_FIELDS];
+    EXPECT_EQ(dbase::fieldSpans(db, spans), 23u);
     const std::pair<std::size_t, std::size_t> expected[] = {{1, 5}, {6, 8}, {14, 8}, {22, 1}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(std::make_pair(spans[i].m_offset, spans[i].m_width), expected[i]) << i;
+        EXPECT_EQ(std::make_pair(spans[i].offset, spans[i].width), expected[i]) << i;
     }
 
     unsigned char both[46] = {};
-    ASSERT_EQ(dbase::db_read_raw(db, 1, 2, both), 46u);
+    ASSERT_EQ(dbase::dbReadRaw(db, 1, 2, both), 46u);
     EXPECT_EQ(Bytes(both, both + 46), Bytes(image.begin() + 521, image.begin() + 567));
     unsigned char one[23] = {};
-    ASSERT_EQ(dbase::db_read_raw(db, 2, 1, one), 23u);
+    ASSERT_EQ(dbase::dbReadRaw(db, 2, 1, one), 23u);
     EXPECT_EQ(one[0], '*') << "a deleted record is read as stored";
     EXPECT_EQ(Bytes(one + 6, one + 14), Bytes({'J', 'O', 'N', 'E', 'S', ' ', ' ', ' '}));
 
@@ -92,55 +92,55 @@ TEST_F(DbaseTest, RawRecordsAreTheStoredBytesInRunsOfRecords) {
         std::size_t count;
     } refusals[] = {{0, 1}, {3, 1}, {2, 2}, {1, 0}};
     for (const auto& [first, count] : refusals) {
-        EXPECT_EQ(dbase::db_read_raw(db, first, count, both), 0u) << first << "+" << count;
+        EXPECT_EQ(dbase::dbReadRaw(db, first, count, both), 0u) << first << "+" << count;
     }
 
     std::uint8_t date[3] = {9, 9, 9};
-    ASSERT_EQ(dbase::db_read_date(db, date), 1);
+    ASSERT_TRUE(dbase::dbReadDate(db, date));
     EXPECT_EQ(Bytes(date, date + 3), Bytes({0, 0, 0}));
-    EXPECT_EQ(dbase::db_data_size(db), static_cast<std::int64_t>(image.size()));
+    EXPECT_EQ(dbase::dbDataSize(db), static_cast<std::int64_t>(image.size()));
     EXPECT_EQ(db->m_error, 0) << "no code left";
 }
 
 TEST_F(DbaseTest, ARawRunCutShortByTheEndOfTheFileGivesWhatArrived) {
-    testsupport::DbfSpec plan = dbtest::small_dbf(3);
+    testsupport::DbfSpec plan = dbtest::smallDbf(3);
     plan.fields.push_back({"FLAG", 'L', 9}); // a logical takes one byte whatever it says
     plan.date = {6, 15, 87};
-    plan.record_count = 4;
+    plan.recordCount = 4;
     plan.trailer = "";
-    Bytes image = testsupport::dbf_image(plan);
+    Bytes image = testsupport::dbfImage(plan);
     image.resize(image.size() - 5); // record 3 loses its last 5 bytes
     write("SHORT.DBF", image);
     ASSERT_EQ(open("SHORT.DBF", ""), 1);
 
-    dbase::FieldSpan spans[dbase::kMaxFields];
-    EXPECT_EQ(dbase::field_spans(db, spans), 12u);
-    EXPECT_EQ(spans[1].m_width, 1u);
+    dbase::FieldSpan spans[dbase::MAX_FIELDS];
+    EXPECT_EQ(dbase::fieldSpans(db, spans), 12u);
+    EXPECT_EQ(spans[1].width, 1u);
     unsigned char run[4 * 12] = {};
-    EXPECT_EQ(dbase::db_read_raw(db, 1, 4, run), 31u);
-    EXPECT_EQ(dbase::db_read_raw(db, 1, 2, run), 24u) << "the whole records still read";
+    EXPECT_EQ(dbase::dbReadRaw(db, 1, 4, run), 31u);
+    EXPECT_EQ(dbase::dbReadRaw(db, 1, 2, run), 24u) << "the whole records still read";
     std::uint8_t date[3] = {};
-    ASSERT_EQ(dbase::db_read_date(db, date), 1);
+    ASSERT_TRUE(dbase::dbReadDate(db, date));
     EXPECT_EQ(Bytes(date, date + 3), Bytes({6, 15, 87}));
 }
 
 // Entries of texts in index order, with record numbers 1, 2, ... in that order.
-std::vector<NdxEntry> entries_of(const std::vector<std::string>& keys) {
+std::vector<NdxEntry> entriesOf(const std::vector<std::string>& keys) {
     std::vector<NdxEntry> entries;
     for (const std::string& key : keys) {
         entries.push_back({key, 0, static_cast<std::uint16_t>(entries.size() + 1), ""});
     }
-    testsupport::ndx_sort(entries, 8, false);
+    testsupport::ndxSort(entries, 8, false);
     return entries;
 }
 
 // What an export of the keys beginning with text meets: seek, then step
 // while the key is not above the text, keeping those that begin with it.
-Recnos prefix_run(dbase::DatabaseControl* db, const std::string& text) {
+Recnos prefixRun(dbase::DatabaseControl* db, const std::string& text) {
     Recnos met;
-    for (std::uint16_t recno = dbase::ndx_seek_prefix(db, text.c_str()); recno != 0;
+    for (std::uint16_t recno = dbase::ndxSeekPrefix(db, text.c_str()); recno != 0;
          recno = dbase::ndx_skip(db)) {
-        const int order = dbase::ndx_current_prefix_order(db, text.c_str());
+        const int order = dbase::ndxCurrentPrefixOrder(db, text.c_str());
         if (order > 0) {
             break;
         }
@@ -152,7 +152,7 @@ Recnos prefix_run(dbase::DatabaseControl* db, const std::string& text) {
 }
 
 // The same by looking at every entry.
-Recnos every_match(const std::vector<NdxEntry>& sorted, const std::string& text) {
+Recnos everyMatch(const std::vector<NdxEntry>& sorted, const std::string& text) {
     Recnos met;
     for (const NdxEntry& entry : sorted) {
         std::string key = entry.key;
@@ -171,22 +171,22 @@ TEST_F(DbaseTest, PrefixSeekStartsAtTheFirstMatchInKeyOrderAtEveryDepth) {
                        (i % 3 == 0 ? "X" : ""));
     }
     keys.insert(keys.end(), {"\xE9t\xE9", "\x80", "ZZZZZZ", "B"});
-    const std::vector<NdxEntry> entries = entries_of(keys);
+    const std::vector<NdxEntry> entries = entriesOf(keys);
     const std::string texts[] = {"",  "A",   "A1", "B",      "B3X",  "C6",      "D",    "0",
                                  "E", "ZZZ", "B ", "ZZZZZZ", "\xE9", "ZZZZZZZ", "\xFF", "A9"};
     const std::pair<std::uint8_t, std::uint8_t> shapes[] = {{0, 0}, {3, 3}, {3, 1}}; // K, leaf fill
-    for (const auto& [keys_per_node, leaf_fill] : shapes) {
+    for (const auto& [keysPerNode, leafFill] : shapes) {
         NdxSpec plan;
-        plan.key_size = 8;
-        plan.keys_per_node = keys_per_node;
-        plan.leaf_fill = leaf_fill;
-        plan.inner_fill = 2;
-        plan.placement = testsupport::NdxPlacement::Shuffled;
-        const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+        plan.keySize = 8;
+        plan.keysPerNode = keysPerNode;
+        plan.leafFill = leafFill;
+        plan.innerFill = 2;
+        plan.placement = testsupport::NdxPlacement::SHUFFLED;
+        const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
         SCOPED_TRACE("depth " + std::to_string(image.depth));
-        ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(64)), image.bytes), 1);
+        ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(64)), image.bytes), 1);
         for (const std::string& text : texts) {
-            EXPECT_EQ(prefix_run(db, text), every_match(entries, text)) << "'" << text << "'";
+            EXPECT_EQ(prefixRun(db, text), everyMatch(entries, text)) << "'" << text << "'";
         }
         ASSERT_EQ(dbase::db_close(db), 1);
     }
@@ -215,56 +215,56 @@ TEST_F(DbaseTest, PrefixSeekFindsWhatAStaleInnerEntryAndAnEmptyLeafWouldHide) {
     root.trailing = 4;
     NdxHeader header;
     header.root = 1;
-    header.key_size = 8;
-    header.keys_per_node = 3;
-    const Bytes index = testsupport::ndx_assemble(
+    header.keySize = 8;
+    header.keysPerNode = 3;
+    const Bytes index = testsupport::ndxAssemble(
         header, {root, leaf({{"B", 1}, {"D", 2}}), NdxNode{}, leaf({{"U", 3}, {"W", 4}})});
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(9)), index), 1);
+    ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(9)), index), 1);
     const struct {
         const char* text;
         Recnos met;
     } cases[] = {{"E", {}}, {"U", {3}}, {"P", {}}, {"", {1, 2, 3, 4}}, {"W", {4}}, {"D", {2}}};
     for (const auto& [text, met] : cases) {
-        EXPECT_EQ(prefix_run(db, text), met) << "'" << text << "'";
+        EXPECT_EQ(prefixRun(db, text), met) << "'" << text << "'";
     }
-    EXPECT_EQ(dbase::ndx_seek_prefix(db, "E"), 3u) << "the first key not below E";
+    EXPECT_EQ(dbase::ndxSeekPrefix(db, "E"), 3u) << "the first key not below E";
 }
 
 TEST_F(DbaseTest, PrefixSeekAnswersNothingForANumericOrEmptyIndex) {
     NdxSpec numeric;
     numeric.numeric = true;
-    numeric.key_size = 10;
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(1)),
-                          testsupport::ndx_build(numeric, {{"", 5, 1, ""}}).bytes),
+    numeric.keySize = 10;
+    ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(1)),
+                         testsupport::ndxBuild(numeric, {{"", 5, 1, ""}}).bytes),
               1);
-    EXPECT_EQ(dbase::ndx_seek_prefix(db, ""), 0u);
+    EXPECT_EQ(dbase::ndxSeekPrefix(db, ""), 0u);
     ASSERT_EQ(dbase::db_close(db), 1);
 
-    ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(1)),
-                          testsupport::ndx_build(NdxSpec{}, {}).bytes),
+    ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(1)),
+                         testsupport::ndxBuild(NdxSpec{}, {}).bytes),
               1);
-    EXPECT_EQ(dbase::ndx_seek_prefix(db, ""), 0u);
+    EXPECT_EQ(dbase::ndxSeekPrefix(db, ""), 0u);
 }
 
 TEST_F(DbaseTest, ShapeCountsEveryNodeAndEntryOnce) {
     for (const int count : {0, 3, 7, 25, 200}) {
         NdxSpec plan;
-        plan.keys_per_node = 3;
-        plan.leaf_fill = 3;
-        plan.inner_fill = 2;
-        plan.placement = testsupport::NdxPlacement::Shuffled;
+        plan.keysPerNode = 3;
+        plan.leafFill = 3;
+        plan.innerFill = 2;
+        plan.placement = testsupport::NdxPlacement::SHUFFLED;
         const testsupport::NdxImage image =
-            testsupport::ndx_build(plan, dbtest::numbered_entries(count));
-        ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(count)), image.bytes), 1);
+            testsupport::ndxBuild(plan, dbtest::numberedEntries(count));
+        ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(count)), image.bytes), 1);
         dbase::IndexShape shape{};
-        ASSERT_EQ(dbase::ndx_shape(db, shape), 1) << count;
+        ASSERT_TRUE(dbase::ndxShape(db, shape)) << count;
         std::size_t nodes = 0;
         for (const auto& level : image.levels) {
             nodes += level.size();
         }
-        EXPECT_EQ(shape.m_depth, static_cast<std::uint32_t>(image.depth)) << count;
-        EXPECT_EQ(shape.m_nodes, nodes) << count;
-        EXPECT_EQ(shape.m_entries, static_cast<std::uint32_t>(count));
+        EXPECT_EQ(shape.depth, static_cast<std::uint32_t>(image.depth)) << count;
+        EXPECT_EQ(shape.nodes, nodes) << count;
+        EXPECT_EQ(shape.entries, static_cast<std::uint32_t>(count));
         ASSERT_EQ(dbase::db_close(db), 1);
     }
 }
@@ -272,8 +272,8 @@ TEST_F(DbaseTest, ShapeCountsEveryNodeAndEntryOnce) {
 TEST_F(DbaseTest, ShapeTellsADamagedTreeApart) {
     NdxHeader header;
     header.root = 1;
-    header.key_size = 8;
-    header.keys_per_node = 3;
+    header.keySize = 8;
+    header.keysPerNode = 3;
     const auto inner = [](std::vector<std::uint16_t> children) {
         NdxNode node;
         for (std::size_t i = 0; i + 1 < children.size(); ++i) {
@@ -284,7 +284,7 @@ TEST_F(DbaseTest, ShapeTellsADamagedTreeApart) {
     };
     // A chain of nodes without keys, each leading to the next.
     std::vector<NdxNode> chain;
-    for (std::uint16_t n = 1; n <= dbase::kDeepestIndex + 1; ++n) {
+    for (std::uint16_t n = 1; n <= dbase::DEEPEST_INDEX + 1; ++n) {
         chain.push_back(inner({static_cast<std::uint16_t>(n + 1)}));
     }
     chain.push_back(leaf({{"K", 1}}));
@@ -294,23 +294,23 @@ TEST_F(DbaseTest, ShapeTellsADamagedTreeApart) {
         dbase::IndexShape::Problem problem;
         std::uint16_t node;
     } cases[] = {
-        {"a shared child", {inner({2, 2}), leaf({{"K", 1}})}, dbase::IndexShape::kNodeTwice, 2},
+        {"a shared child", {inner({2, 2}), leaf({{"K", 1}})}, dbase::IndexShape::NODE_TWICE, 2},
         {"a cycle",
          {inner({2, 3}), leaf({{"K", 1}}), inner({1})},
-         dbase::IndexShape::kNodeTwice,
+         dbase::IndexShape::NODE_TWICE,
          1},
-        {"a child 0", {inner({2, 0}), leaf({{"K", 1}})}, dbase::IndexShape::kMissingChild, 1},
-        {"too deep", chain, dbase::IndexShape::kTooDeep, dbase::kDeepestIndex + 1},
+        {"a child 0", {inner({2, 0}), leaf({{"K", 1}})}, dbase::IndexShape::MISSING_CHILD, 1},
+        {"too deep", chain, dbase::IndexShape::TOO_DEEP, dbase::DEEPEST_INDEX + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(open_images(testsupport::dbf_image(dbtest::small_dbf(2)),
-                              testsupport::ndx_assemble(header, c.nodes)),
+        ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(2)),
+                             testsupport::ndxAssemble(header, c.nodes)),
                   1);
         dbase::IndexShape shape{};
-        EXPECT_EQ(dbase::ndx_shape(db, shape), 0);
-        EXPECT_EQ(shape.m_problem, c.problem);
-        EXPECT_EQ(shape.m_node, c.node);
+        EXPECT_EQ(dbase::ndxShape(db, shape), 0);
+        EXPECT_EQ(shape.problem, c.problem);
+        EXPECT_EQ(shape.node, c.node);
         ASSERT_EQ(dbase::db_close(db), 1);
     }
 }

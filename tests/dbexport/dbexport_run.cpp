@@ -13,11 +13,11 @@ extern char** environ;
 
 namespace dbexport_test {
 
-Outcome run_dbexport(const std::vector<std::string>& args, const std::string& dir,
-                     const std::string& output_path) {
+Outcome runDbexport(const std::vector<std::string>& args, const std::string& dir,
+                    const std::string& outputPath) {
     // Files, not pipes, so that nothing blocks on a full pipe.
     const testsupport::TempDir io;
-    const std::string out = output_path.empty() ? io.file("out") : output_path;
+    const std::string out = outputPath.empty() ? io.file("out") : outputPath;
     const std::string err = io.file("err");
     std::vector<std::string> words{DBEXPORT_PATH};
     words.insert(words.end(), args.begin(), args.end());
@@ -43,10 +43,10 @@ Outcome run_dbexport(const std::vector<std::string>& args, const std::string& di
     }
     posix_spawn_file_actions_destroy(&actions);
     const auto text = [](const std::string& path) {
-        const std::vector<std::uint8_t> bytes = testsupport::read_file(path);
+        const std::vector<std::uint8_t> bytes = testsupport::readFile(path);
         return std::string(bytes.begin(), bytes.end());
     };
-    if (output_path.empty()) {
+    if (outputPath.empty()) {
         run.out = text(out);
     }
     run.err = text(err);
@@ -64,7 +64,7 @@ DirectorySnapshot::DirectorySnapshot(const std::string& dir) {
         if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
             const std::int64_t mtime =
                 std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
-            files_[entry->d_name] = {testsupport::read_file(path), mtime};
+            files_[entry->d_name] = {testsupport::readFile(path), mtime};
         }
     }
     closedir(listing);

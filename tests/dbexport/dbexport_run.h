@@ -16,9 +16,9 @@ struct Outcome {
 };
 
 // Runs dbexport with args in dir, standard input empty. Standard output goes
-// to output_path when it is given (e.g. /dev/full), else it is collected.
-Outcome run_dbexport(const std::vector<std::string>& args, const std::string& dir,
-                     const std::string& output_path = "");
+// to outputPath when it is given (e.g. /dev/full), else it is collected.
+Outcome runDbexport(const std::vector<std::string>& args, const std::string& dir,
+                    const std::string& outputPath = "");
 
 // The bytes and modification time of every file in a directory.
 class DirectorySnapshot {

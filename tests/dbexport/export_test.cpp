@@ -21,9 +21,9 @@ using Args = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
 // Runs dbexport in dir and checks that the files there are as they were.
-Outcome run_in(const std::string& dir, const Args& args) {
+Outcome runIn(const std::string& dir, const Args& args) {
     const DirectorySnapshot before(dir);
-    Outcome run = run_dbexport(args, dir);
+    Outcome run = runDbexport(args, dir);
     EXPECT_TRUE(DirectorySnapshot(dir) == before) << "a file was changed";
     return run;
 }
@@ -33,14 +33,14 @@ struct Case {
     std::string out;
 };
 
-void expect_outputs(const std::string& dir, const std::vector<Case>& cases) {
+void expectOutputs(const std::string& dir, const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         std::string shown;
         for (const std::string& arg : c.args) {
             shown += arg + " ";
         }
         SCOPED_TRACE(shown);
-        const Outcome run = run_in(dir, c.args);
+        const Outcome run = runIn(dir, c.args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, c.out);
@@ -48,7 +48,7 @@ void expect_outputs(const std::string& dir, const std::vector<Case>& cases) {
 }
 
 TEST(Sample, ExportsInFileOrderOrKeyOrderInEveryFormat) {
-    expect_outputs(
+    expectOutputs(
         EXAMPLES_DIR,
         {
             {{"STOCK"},
@@ -111,38 +111,38 @@ TEST(Sample, ExportsInFileOrderOrKeyOrderInEveryFormat) {
 TEST(Fixtures, DeletedRecordsBlankNumbersAndSmallLogicals) {
     // quirks.dbf: EMP:NMBR N 5, NAME C 8, PRICE N 8.3, PAID L; record 2 is
     // deleted and its price is dBASE II's empty number "    .   ".
-    expect_outputs(DBASE_FIXTURES,
-                   {
-                       {{"QUIRKS"}, "EMP:NMBR,NAME,PRICE,PAID\r\n101,SMITH,12.500,true\r\n"},
-                       {{"quirks", "NAMES", "--deleted", "--format", "jsonl"},
-                        R"({"EMP:NMBR": 102, "NAME": "JONES", "PRICE": null, "PAID": false, )"
-                        R"("_deleted": true})"
-                        "\n"
-                        R"({"EMP:NMBR": 101, "NAME": "SMITH", "PRICE": 12.500, "PAID": true, )"
-                        R"("_deleted": false})"
-                        "\n"},
-                       {{"--deleted", "--fields", "name", "quirks.dbf"},
-                        "NAME,_deleted\r\nSMITH,false\r\nJONES,true\r\n"},
-                       {{"--info", "quirks", "names"},
-                        "data file:     quirks.DBF\n"
-                        "version:       2 (dBASE II)\n"
-                        "records:       2\n"
-                        "last update:   none\n"
-                        "record length: 23 bytes\n"
-                        "fields:        4\n"
-                        "  EMP:NMBR   N   5\n"
-                        "  NAME       C   8\n"
-                        "  PRICE      N   8, 3 decimals\n"
-                        "  PAID       L   1\n"
-                        "index file:    names.NDX\n"
-                        "key:           NAME\n"
-                        "key type:      character\n"
-                        "key width:     8 bytes\n"
-                        "keys per node: 42\n"
-                        "depth:         1\n"
-                        "nodes:         1\n"
-                        "entries:       2\n"},
-                   });
+    expectOutputs(DBASE_FIXTURES,
+                  {
+                      {{"QUIRKS"}, "EMP:NMBR,NAME,PRICE,PAID\r\n101,SMITH,12.500,true\r\n"},
+                      {{"quirks", "NAMES", "--deleted", "--format", "jsonl"},
+                       R"({"EMP:NMBR": 102, "NAME": "JONES", "PRICE": null, "PAID": false, )"
+                       R"("_deleted": true})"
+                       "\n"
+                       R"({"EMP:NMBR": 101, "NAME": "SMITH", "PRICE": 12.500, "PAID": true, )"
+                       R"("_deleted": false})"
+                       "\n"},
+                      {{"--deleted", "--fields", "name", "quirks.dbf"},
+                       "NAME,_deleted\r\nSMITH,false\r\nJONES,true\r\n"},
+                      {{"--info", "quirks", "names"},
+                       "data file:     quirks.DBF\n"
+                       "version:       2 (dBASE II)\n"
+                       "records:       2\n"
+                       "last update:   none\n"
+                       "record length: 23 bytes\n"
+                       "fields:        4\n"
+                       "  EMP:NMBR   N   5\n"
+                       "  NAME       C   8\n"
+                       "  PRICE      N   8, 3 decimals\n"
+                       "  PAID       L   1\n"
+                       "index file:    names.NDX\n"
+                       "key:           NAME\n"
+                       "key type:      character\n"
+                       "key width:     8 bytes\n"
+                       "keys per node: 42\n"
+                       "depth:         1\n"
+                       "nodes:         1\n"
+                       "entries:       2\n"},
+                  });
 }
 
 TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
@@ -151,14 +151,14 @@ TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 8, 2}, {"NAME", 'C', 6}};
     plan.records = {{"123.45", "D"}, {"0.05", "C"}, {"-5.00", "A"}, {"0.00", "B"}};
-    ASSERT_TRUE(testsupport::write_file(dir.file("PRICES.DBF"), testsupport::dbf_image(plan)));
-    ASSERT_TRUE(testsupport::write_file(
-        dir.file("PRICE.NDX"), testsupport::read_file(std::string(DBASE_FIXTURES) + "/price.ndx")));
-    expect_outputs(dir.path(), {
-                                   {{"PRICES", "PRICE"},
-                                    "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
-                               });
-    const Outcome run = run_in(dir.path(), {"PRICES", "PRICE", "--find", "1"});
+    ASSERT_TRUE(testsupport::writeFile(dir.file("PRICES.DBF"), testsupport::dbfImage(plan)));
+    ASSERT_TRUE(testsupport::writeFile(
+        dir.file("PRICE.NDX"), testsupport::readFile(std::string(DBASE_FIXTURES) + "/price.ndx")));
+    expectOutputs(dir.path(), {
+                                  {{"PRICES", "PRICE"},
+                                   "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
+                              });
+    const Outcome run = runIn(dir.path(), {"PRICES", "PRICE", "--find", "1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "dbexport: --find needs an index of character keys; PRICE.NDX holds "
                        "numbers\nTry 'dbexport --help' for more information.\n");
@@ -169,7 +169,7 @@ TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
 //   AMOUNT N 8.2   numbers with the field's decimals; blank is null
 //   COUNT N 5      whole numbers
 //   FLAG L         T/t/Y/y, F/f/N/n, ? and blank
-DbfSpec values_spec() {
+DbfSpec valuesSpec() {
     DbfSpec plan;
     plan.fields = {{"TEXT", 'C', 12}, {"AMOUNT", 'N', 8, 2}, {"COUNT", 'N', 5}, {"FLAG", 'L', 1}};
     plan.records = {
@@ -186,7 +186,7 @@ DbfSpec values_spec() {
 TEST(FieldText, EveryKindOfValueInEveryFormat) {
     TempDir dir;
     ASSERT_TRUE(
-        testsupport::write_file(dir.file("VALUES.DBF"), testsupport::dbf_image(values_spec())));
+        testsupport::writeFile(dir.file("VALUES.DBF"), testsupport::dbfImage(valuesSpec())));
     const std::string warnings =
         "dbexport: VALUES.DBF: record 4, field AMOUNT: \"1.2.3\" is not a number; exported as "
         "null\n"
@@ -225,7 +225,7 @@ TEST(FieldText, EveryKindOfValueInEveryFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const Outcome run = run_in(dir.path(), c.args);
+        const Outcome run = runIn(dir.path(), c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.out);
         if (c.args.back() == "TEXT") {
@@ -245,11 +245,11 @@ struct Keyed {
     std::vector<NdxEntry> entries; // in index order
 };
 
-Keyed keyed_database(int count, std::uint8_t key_width, std::uint8_t text_width) {
+Keyed keyedDatabase(int count, std::uint8_t keyWidth, std::uint8_t textWidth) {
     Keyed keyed;
-    keyed.data.fields = {{"ID", 'N', 5}, {"KEY", 'C', key_width}};
-    for (int t = 0; text_width > 0 && t < 4; ++t) {
-        keyed.data.fields.push_back({"T" + std::to_string(t), 'C', text_width});
+    keyed.data.fields = {{"ID", 'N', 5}, {"KEY", 'C', keyWidth}};
+    for (int t = 0; textWidth > 0 && t < 4; ++t) {
+        keyed.data.fields.push_back({"T" + std::to_string(t), 'C', textWidth});
     }
     std::uint32_t state = 99;
     for (int n = 1; n <= count; ++n) {
@@ -261,27 +261,27 @@ Keyed keyed_database(int count, std::uint8_t key_width, std::uint8_t text_width)
         keyed.data.records.push_back({std::to_string(n), key, "R" + std::to_string(n)});
         keyed.entries.push_back({key, 0, static_cast<std::uint16_t>(n), ""});
     }
-    testsupport::ndx_sort(keyed.entries, key_width + 2, false);
+    testsupport::ndxSort(keyed.entries, keyWidth + 2, false);
     return keyed;
 }
 
-void write_keyed(const TempDir& dir, const Keyed& keyed, std::uint8_t key_width) {
+void writeKeyed(const TempDir& dir, const Keyed& keyed, std::uint8_t keyWidth) {
     NdxSpec index;
-    index.key_size = key_width + 2;
-    index.keys_per_node = 4;
-    index.leaf_fill = 3;
-    index.inner_fill = 2;
+    index.keySize = keyWidth + 2;
+    index.keysPerNode = 4;
+    index.leafFill = 3;
+    index.innerFill = 2;
     index.expression = "KEY";
-    index.placement = testsupport::NdxPlacement::Shuffled;
-    ASSERT_TRUE(testsupport::write_file(dir.file("KEYED.DBF"), testsupport::dbf_image(keyed.data)));
-    ASSERT_TRUE(testsupport::write_file(dir.file("KEYED.NDX"),
-                                        testsupport::ndx_build(index, keyed.entries).bytes));
+    index.placement = testsupport::NdxPlacement::SHUFFLED;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.DBF"), testsupport::dbfImage(keyed.data)));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.NDX"),
+                                       testsupport::ndxBuild(index, keyed.entries).bytes));
 }
 
 TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
     TempDir dir;
-    const Keyed keyed = keyed_database(300, 6, 0);
-    write_keyed(dir, keyed, 6);
+    const Keyed keyed = keyedDatabase(300, 6, 0);
+    writeKeyed(dir, keyed, 6);
     for (const std::string text : {"", "A", "AB", "ABC", "ABCA", "C", "CCCC", "CCCCC", "D", "@"}) {
         SCOPED_TRACE("'" + text + "'");
         Lines expected = {"ID"};
@@ -290,8 +290,7 @@ TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
                 expected.push_back(std::to_string(entry.recno));
             }
         }
-        const Outcome run =
-            run_in(dir.path(), {"KEYED", "KEYED", "--fields", "ID", "--find", text});
+        const Outcome run = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID", "--find", text});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(lines(run.out), expected);
     }
@@ -301,45 +300,45 @@ TEST(LargeDatabases, EveryRecordWholeInKeyOrderAndInFileOrder) {
     // 3,000 records of 1,012 bytes: file order reads them in many runs, key
     // order in several batches.
     TempDir dir;
-    const Keyed keyed = keyed_database(3000, 6, 250);
-    write_keyed(dir, keyed, 6);
-    Lines in_key_order = {"ID,T0"};
+    const Keyed keyed = keyedDatabase(3000, 6, 250);
+    writeKeyed(dir, keyed, 6);
+    Lines inKeyOrder = {"ID,T0"};
     for (const NdxEntry& entry : keyed.entries) {
-        in_key_order.push_back(std::to_string(entry.recno) + ",R" + std::to_string(entry.recno));
+        inKeyOrder.push_back(std::to_string(entry.recno) + ",R" + std::to_string(entry.recno));
     }
-    Lines in_file_order = {"ID,T0"};
+    Lines inFileOrder = {"ID,T0"};
     for (int n = 1; n <= 3000; ++n) {
-        in_file_order.push_back(std::to_string(n) + ",R" + std::to_string(n));
+        inFileOrder.push_back(std::to_string(n) + ",R" + std::to_string(n));
     }
-    const Outcome keyed_run = run_in(dir.path(), {"KEYED", "KEYED", "--fields", "ID,T0"});
-    EXPECT_EQ(keyed_run.status, 0) << keyed_run.err;
-    EXPECT_EQ(lines(keyed_run.out), in_key_order);
-    const Outcome file_run = run_in(dir.path(), {"KEYED", "--fields", "ID,T0"});
-    EXPECT_EQ(file_run.status, 0) << file_run.err;
-    EXPECT_EQ(lines(file_run.out), in_file_order);
+    const Outcome keyedRun = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID,T0"});
+    EXPECT_EQ(keyedRun.status, 0) << keyedRun.err;
+    EXPECT_EQ(lines(keyedRun.out), inKeyOrder);
+    const Outcome fileRun = runIn(dir.path(), {"KEYED", "--fields", "ID,T0"});
+    EXPECT_EQ(fileRun.status, 0) << fileRun.err;
+    EXPECT_EQ(lines(fileRun.out), inFileOrder);
 }
 
 TEST(EmptyDatabases, GiveTheHeaderRowOrAnEmptyArray) {
     TempDir dir;
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 8}};
-    ASSERT_TRUE(testsupport::write_file(dir.file("EMPTY.DBF"), testsupport::dbf_image(plan)));
-    ASSERT_TRUE(testsupport::write_file(dir.file("EMPTY.NDX"),
-                                        testsupport::ndx_build(NdxSpec{}, {}).bytes));
-    expect_outputs(dir.path(), {
-                                   {{"EMPTY"}, "NAME\r\n"},
-                                   {{"EMPTY", "EMPTY"}, "NAME\r\n"},
-                                   {{"EMPTY", "EMPTY", "--format", "json"}, "[]\n"},
-                                   {{"EMPTY", "--format", "jsonl"}, ""},
-                                   {{"EMPTY", "EMPTY", "--find", "X"}, "NAME\r\n"},
-                               });
+    ASSERT_TRUE(testsupport::writeFile(dir.file("EMPTY.DBF"), testsupport::dbfImage(plan)));
+    ASSERT_TRUE(
+        testsupport::writeFile(dir.file("EMPTY.NDX"), testsupport::ndxBuild(NdxSpec{}, {}).bytes));
+    expectOutputs(dir.path(), {
+                                  {{"EMPTY"}, "NAME\r\n"},
+                                  {{"EMPTY", "EMPTY"}, "NAME\r\n"},
+                                  {{"EMPTY", "EMPTY", "--format", "json"}, "[]\n"},
+                                  {{"EMPTY", "--format", "jsonl"}, ""},
+                                  {{"EMPTY", "EMPTY", "--find", "X"}, "NAME\r\n"},
+                              });
 }
 
 TEST(CommandLine, HelpVersionAndWrongUse) {
     const struct {
         Args args;
         int status;
-        std::string out_begins; // stdout begins with this
+        std::string outBegins; // stdout begins with this
         std::string err;
     } cases[] = {
         {{"--help"}, 0, "Usage: dbexport [OPTION]... DATABASE [INDEX]\n", ""},
@@ -376,9 +375,9 @@ TEST(CommandLine, HelpVersionAndWrongUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-        const Outcome run = run_in(EXAMPLES_DIR, c.args);
+        const Outcome run = runIn(EXAMPLES_DIR, c.args);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.out.substr(0, c.out_begins.size()), c.out_begins);
+        EXPECT_EQ(run.out.substr(0, c.outBegins.size()), c.outBegins);
         if (c.status == 2) {
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, c.err + "Try 'dbexport --help' for more information.\n");

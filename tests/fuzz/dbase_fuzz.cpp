@@ -44,8 +44,8 @@ class TrackedFile final : public dbase::DbFile {
     }
 
   protected:
-    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
-        return file_->read_at(offset, into, count);
+    std::size_t readFrom(std::int64_t offset, void* into, std::size_t count) override {
+        return file_->readAt(offset, into, count);
     }
 
   private:
@@ -53,13 +53,13 @@ class TrackedFile final : public dbase::DbFile {
 };
 
 dbase::DbFile* openTracked(const char* name) {
-    dbase::DbFile* file = dbase::open_existing_file(name);
+    dbase::DbFile* file = dbase::openExistingFile(name);
     return file ? new (std::nothrow) TrackedFile(file) : nullptr;
 }
 
 void closeLeftOpen() {
     while (!TrackedFile::openFiles().empty()) {
-        dbase::db_file_close(*TrackedFile::openFiles().begin());
+        dbase::dbFileClose(*TrackedFile::openFiles().begin());
     }
 }
 
@@ -68,9 +68,9 @@ void closeLeftOpen() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzzing::writeDatabaseFiles(data, size);
 
-    dbase::set_fatal_hook(throwReport);
-    dbase::set_file_opener(openTracked);
-    const std::size_t budget = dbase::memory_budget();
+    dbase::setFatalHook(throwReport);
+    dbase::setFileOpener(openTracked);
+    const std::size_t budget = dbase::memoryBudget();
     const std::size_t freeBefore = dbase::free_memory();
     dbase::DatabaseControl* db = nullptr;
     try {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::strcpy(db->m_data_name, "F.DBF");
         std::strcpy(db->m_index_name, "F.NDX");
         db->m_use_index = 1;
-        db->m_mem_reserve = dbase::kDefaultMemReserve;
+        db->m_mem_reserve = dbase::DEFAULT_MEM_RESERVE;
         if (dbase::db_open(db) != 0) {
             for (int step = 0; step < 200; ++step) {
                 const std::uint16_t recno = dbase::ndx_skip(db);
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 dbase::db_read(db, recno);
             }
             const std::string prefix = text.substr(0, text.find('\0'));
-            if (dbase::ndx_root(db) != 0) {
-                dbase::db_read(db, dbase::ndx_find(db, dbase::ndx_root(db), prefix.c_str()));
+            if (dbase::ndxRoot(db) != 0) {
+                dbase::db_read(db, dbase::ndx_find(db, dbase::ndxRoot(db), prefix.c_str()));
             }
             dbase::ndx_skip(db);
             dbase::db_close(db);
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The program would end here. Close what it left open and give the
         // budget back what it lost, so later inputs start alike.
         closeLeftOpen();
-        dbase::set_memory_budget(budget + (freeBefore - dbase::free_memory()));
+        dbase::setMemoryBudget(budget + (freeBefore - dbase::free_memory()));
     }
     return 0;
 }

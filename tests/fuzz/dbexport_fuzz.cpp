@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dbexport::Options options;
     options.format = static_cast<dbexport::Format>(choice % 3);
     options.deleted = choice & 0x04;
-    options.keep_blanks = choice & 0x08;
+    options.keepBlanks = choice & 0x08;
     options.info = (choice & 0x30) == 0x30;
     if (!(choice & 0x40)) {
         options.index = "F";
@@ -53,27 +53,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     options.database = "F";
 
-    dbase::set_fatal_hook(throwReport);
-    const std::size_t budget = dbase::memory_budget();
+    dbase::setFatalHook(throwReport);
+    const std::size_t budget = dbase::memoryBudget();
     const std::size_t freeBefore = dbase::free_memory();
     try {
         dbexport::Database database;
         dbexport::Output out(nowhere());
         if (!database.open(options.database, options.index)) {
             if (options.info) {
-                dbexport::write_info(database, out);
+                dbexport::writeInfo(database, out);
             } else {
-                auto plan = dbexport::plan_export(options, database);
+                auto plan = dbexport::planExport(options, database);
                 if (const auto* settled = std::get_if<dbexport::ExportPlan>(&plan)) {
-                    const auto writer = dbexport::make_writer(options.format, out);
-                    dbexport::export_records(database, *settled, *writer, out, quiet());
+                    const auto writer = dbexport::makeWriter(options.format, out);
+                    dbexport::exportRecords(database, *settled, *writer, out, quiet());
                 }
             }
         }
     } catch (const FatalReport&) {
         // The program would end here; give the budget back what the report
         // left allocated, so later inputs start alike.
-        dbase::set_memory_budget(budget + (freeBefore - dbase::free_memory()));
+        dbase::setMemoryBudget(budget + (freeBefore - dbase::free_memory()));
     }
     return 0;
 }

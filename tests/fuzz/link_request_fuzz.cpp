@@ -22,18 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::InputCursor input(data, size);
 
     dbaux::testing::FakeShell shell;
-    dbaux::prepare_data_segment(shell.link);
+    dbaux::prepareDataSegment(shell.link);
     dbaux::Program program{shell.link, dbaux::init_commands, dbaux::end_commands};
     shell.setCode(0xFA);
     shell.setCount(0);
-    dbaux::serve_request(program);
+    dbaux::serveRequest(program);
 
     const auto blockBytes = input.take(kBlockTo - kBlockFrom);
     std::memcpy(shell.block().data() + kBlockFrom, blockBytes.data(), blockBytes.size());
     const auto shellBytes = input.take(4096);
-    std::memcpy(shell.bytes.data() + dbaux::testing::kShellSegment * 16u, shellBytes.data(),
+    std::memcpy(shell.bytes.data() + dbaux::testing::SHELL_SEGMENT * 16u, shellBytes.data(),
                 shellBytes.size());
-    dbaux::serve_request(program);
+    dbaux::serveRequest(program);
 
     dbaux::end_commands(program);
     return 0;

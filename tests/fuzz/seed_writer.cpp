@@ -94,20 +94,20 @@ std::vector<Bytes> dbaseSeeds() {
         names.push_back({name, 0.0, static_cast<std::uint16_t>(i + 1), {}});
         prices.push_back({{}, i * 3 - 9 + 0.5, static_cast<std::uint16_t>(i + 1), {}});
     }
-    const Bytes dbf = dbf_image(plan);
+    const Bytes dbf = dbfImage(plan);
 
     NdxSpec byName;
-    byName.key_size = 10;
-    byName.keys_per_node = 3;
-    ndx_sort(names, byName.key_size, false);
+    byName.keySize = 10;
+    byName.keysPerNode = 3;
+    ndxSort(names, byName.keySize, false);
     NdxSpec byPrice;
-    byPrice.key_size = 10;
-    byPrice.keys_per_node = 4;
+    byPrice.keySize = 10;
+    byPrice.keysPerNode = 4;
     byPrice.numeric = true;
     byPrice.expression = "PRICE";
-    ndx_sort(prices, byPrice.key_size, true);
-    return {dbasePair(dbf, ndx_build(byName, names).bytes, "K6"),
-            dbasePair(dbf, ndx_build(byPrice, prices).bytes, "")};
+    ndxSort(prices, byPrice.keySize, true);
+    return {dbasePair(dbf, ndxBuild(byName, names).bytes, "K6"),
+            dbasePair(dbf, ndxBuild(byPrice, prices).bytes, "")};
 }
 
 // The same files; the text's first byte picks dbexport's options (bits 0-1

@@ -45,11 +45,11 @@ class Dbaux : public ::testing::Test {
     // Sends a request that must be handed back; returns its status and results.
     std::pair<int, Strings> ask(const std::string& name, std::vector<Arg> args = {}) {
         const Reply r = named(name, std::move(args));
-        EXPECT_EQ(r.outcome, Outcome::HandedBack) << name << ": " << r.error;
+        EXPECT_EQ(r.outcome, Outcome::HANDED_BACK) << name << ": " << r.error;
         EXPECT_EQ(r.count, r.results.size()) << name;
         return {r.status, results(r)};
     }
-    void initialise() { ASSERT_EQ(coded(0xFA).outcome, Outcome::HandedBack); }
+    void initialise() { ASSERT_EQ(coded(0xFA).outcome, Outcome::HANDED_BACK); }
 
     TempDir dir;
     j6host::Session session{dbauxIn(dir)};
@@ -76,13 +76,13 @@ TEST_F(Dbaux, EachStatusARequestCanCause) {
     std::fill(session.area().end() - 0x10, session.area().end(), 'x');
     for (const Case& c : cases) {
         const Reply r = session.send(c.request);
-        ASSERT_EQ(r.outcome, Outcome::HandedBack) << c.what << ": " << r.error;
+        ASSERT_EQ(r.outcome, Outcome::HANDED_BACK) << c.what << ": " << r.error;
         EXPECT_EQ(r.status, c.status) << c.what;
     }
     session.setOptions(1);
     session.setAbortRequest(1);
     const Reply aborted = named("skip");
-    EXPECT_EQ(aborted.outcome, Outcome::Aborted);
+    EXPECT_EQ(aborted.outcome, Outcome::ABORTED);
     EXPECT_EQ(aborted.status, 17);
     EXPECT_FALSE(session.running());
 }
@@ -185,12 +185,12 @@ TEST_F(Dbaux, SkipFollowsEqualKeysInTheOrderOfTheIndex) {
                 {"N" + std::to_string(100 + n % shape.names), std::to_string(n)});
         }
         testsupport::NdxSpec ndx;
-        ndx.key_size = 12;
-        testsupport::ndx_sort(entries, ndx.key_size, false, testsupport::NdxEqualKeys::AsGiven);
-        const testsupport::NdxImage image = testsupport::ndx_build(ndx, entries);
+        ndx.keySize = 12;
+        testsupport::ndxSort(entries, ndx.keySize, false, testsupport::NdxEqualKeys::AS_GIVEN);
+        const testsupport::NdxImage image = testsupport::ndxBuild(ndx, entries);
         ASSERT_EQ(image.depth, std::string(shape.what) == "two levels" ? 2 : 3);
-        testsupport::write_file(dir.file("RUNS.DBF"), testsupport::dbf_image(plan));
-        testsupport::write_file(dir.file("RUNSX.NDX"), image.bytes);
+        testsupport::writeFile(dir.file("RUNS.DBF"), testsupport::dbfImage(plan));
+        testsupport::writeFile(dir.file("RUNSX.NDX"), image.bytes);
         Strings expected;
         for (const testsupport::NdxEntry& entry : entries) {
             expected.push_back("1:4:" + std::to_string(entry.recno));
@@ -277,16 +277,16 @@ TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
     for (const Case& c : cases) {
         TempDir dir;
         writeDatabase(dir, stockSpec());
-        auto index = testsupport::read_file(dir.file("STOCKX.NDX"));
+        auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
         std::copy(c.bytes.begin(), c.bytes.end(), index.begin() + static_cast<long>(c.at));
-        testsupport::write_file(dir.file("STOCKX.NDX"), index);
+        testsupport::writeFile(dir.file("STOCKX.NDX"), index);
         j6host::Session session(dbauxIn(dir));
-        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
         Reply r = session.send(Request::named("open", {s("STOCK"), s("STOCKX")}));
-        if (r.outcome == Outcome::HandedBack) {
+        if (r.outcome == Outcome::HANDED_BACK) {
             r = session.send(Request::named("skip"));
         }
-        EXPECT_EQ(r.outcome, Outcome::ProgramEnded) << c.what;
+        EXPECT_EQ(r.outcome, Outcome::PROGRAM_ENDED) << c.what;
         EXPECT_EQ(r.returnCode, 255) << c.what;
         EXPECT_EQ(session.exitStatus(), 255) << c.what;
         EXPECT_TRUE(r.results.empty()) << c.what;
@@ -296,17 +296,17 @@ TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
 }
 
 TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
-    const auto before = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto before = testsupport::readFile(dir.file("STOCK.DBF"));
     ASSERT_EQ(before.size() % 1024, before.size()) << "the fixture ends in one end mark";
     initialise();
     ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
     const Reply end = coded(0xFB);
-    EXPECT_EQ(end.outcome, Outcome::ProgramEnded);
+    EXPECT_EQ(end.outcome, Outcome::PROGRAM_ENDED);
     EXPECT_EQ(end.returnCode, 0);
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(session.exitStatus(), 0);
     // The close wrote end marks up to the next 1024-byte boundary.
-    const auto after = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto after = testsupport::readFile(dir.file("STOCK.DBF"));
     EXPECT_EQ(after.size(), 1024u);
     EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
     EXPECT_TRUE(std::all_of(after.begin() + static_cast<long>(before.size()) - 1, after.end(),
@@ -314,13 +314,13 @@ TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
 }
 
 TEST_F(Dbaux, TheEndRequestWithNothingOpenLeavesTheFilesAlone) {
-    const auto before = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto before = testsupport::readFile(dir.file("STOCK.DBF"));
     initialise();
     ask("open", {s("STOCK"), s("STOCKX")});
     ask("close");
-    const auto closed = testsupport::read_file(dir.file("STOCK.DBF"));
+    const auto closed = testsupport::readFile(dir.file("STOCK.DBF"));
     EXPECT_EQ(coded(0xFB).returnCode, 0);
-    EXPECT_EQ(testsupport::read_file(dir.file("STOCK.DBF")), closed);
+    EXPECT_EQ(testsupport::readFile(dir.file("STOCK.DBF")), closed);
     EXPECT_NE(closed, before);
 }
 
@@ -329,9 +329,9 @@ TEST_F(Dbaux, OpenAndASecondInitialiseCloseTheDatabaseThatIsOpen) {
     initialise();
     ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
     ASSERT_EQ(ask("open", {s("OTHER"), s("OTHERX")}).second, Strings{"1:4:ok"});
-    EXPECT_EQ(testsupport::read_file(dir.file("STOCK.DBF")).size(), 1024u) << "STOCK was closed";
+    EXPECT_EQ(testsupport::readFile(dir.file("STOCK.DBF")).size(), 1024u) << "STOCK was closed";
     initialise();
-    EXPECT_EQ(testsupport::read_file(dir.file("OTHER.DBF")).size(), 1024u) << "OTHER was closed";
+    EXPECT_EQ(testsupport::readFile(dir.file("OTHER.DBF")).size(), 1024u) << "OTHER was closed";
     EXPECT_EQ(ask("close").second, Strings{"1:4:close error"});
     EXPECT_EQ(ask("skip").second, Strings{"1:4:end of file"});
 }
@@ -341,10 +341,10 @@ TEST_F(Dbaux, AKilledDbauxIsReportedAndTheHostDoesNotWait) {
     ASSERT_TRUE(session.running());
     ::kill(session.pid(), SIGKILL);
     const Reply r = named("skip");
-    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(r.outcome, Outcome::DIED);
     EXPECT_NE(r.error.find("killed by signal 9"), std::string::npos) << r.error;
     EXPECT_EQ(session.exitStatus(), 128 + SIGKILL);
-    EXPECT_EQ(named("skip").outcome, Outcome::NotSent);
+    EXPECT_EQ(named("skip").outcome, Outcome::NOT_SENT);
 }
 
 TEST_F(Dbaux, ClosingTheLinkEndsAWaitingDbaux) {
@@ -401,15 +401,16 @@ TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
     using j6host::HostHandover;
     const std::pair<const char*, std::function<void(std::span<std::uint8_t>)>> cases[] = {
         {"an interrupt return where a resume is due",
-         [](auto page) { HostHandover(page).give(j6host::message::kInterruptReturn, {}); }},
+         [](auto page) { HostHandover(page).give(j6host::message::INTERRUPT_RETURN, {}); }},
         {"a record of no known kind", [](auto page) { HostHandover(page).give(0x55, {}); }},
         {"a resume elsewhere than the resume point",
          [](auto page) {
-             HostHandover(page).give(j6host::message::kResume, {1, 2, 3, 4, 5, 6, 7});
+             HostHandover(page).give(j6host::message::RESUME, {1, 2, 3, 4, 5, 6, 7});
          }},
         {"a turn that is neither side's",
          [](auto page) {
-             turn::Side(*reinterpret_cast<turn::Word*>(page.data() + j6host::page::kTurn))
+             turn::Side(
+                 *reinterpret_cast<turn::Word*>(page.data() + j6host::page_layout::TURN.offset))
                  .handOver(0x77);
          }},
     };
@@ -417,7 +418,7 @@ TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
         TempDir dir;
         writeDatabase(dir, stockSpec());
         j6host::Session session(dbauxIn(dir));
-        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack) << what;
+        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK) << what;
         breakRule(session.page());
         EXPECT_EQ(session.waitForEnd(std::chrono::seconds(10)), 3) << what;
     }
@@ -431,15 +432,16 @@ struct PeerLink {
         options.dbauxPath = LINK_PEER_PATH;
         options.timeout = std::chrono::seconds(60);
         session.emplace(options);
-        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
     }
     turn::Word& turnWord() {
-        return *reinterpret_cast<turn::Word*>(session->page().data() + j6host::page::kTurn);
+        return *reinterpret_cast<turn::Word*>(session->page().data() +
+                                              j6host::page_layout::TURN.offset);
     }
     // Returns once the host sleeps on the turn word while the peer runs.
     void untilTheHostSleeps() {
-        while ((std::atomic_ref<turn::Word>(turnWord()).load() & turn::kTurnBits) !=
-               (j6host::page::kDbauxRuns | turn::kSleeping)) {
+        while ((std::atomic_ref<turn::Word>(turnWord()).load() & turn::TURN_BITS) !=
+               (j6host::page::DBAUX_RUNS | turn::SLEEPING)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -457,7 +459,7 @@ TEST(DbauxOutOfTurn, AHostThatWritesTheTurnWhileDbauxRunsGetsNoHandBack) {
     });
     const Reply r = link.session->send(Request::named("nap", {Arg::int16(300)}));
     scribbler.join();
-    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(r.outcome, Outcome::DIED);
     EXPECT_EQ(link.session->exitStatus(), 3);
 }
 
@@ -474,7 +476,7 @@ TEST(DbauxDeath, ADbauxKilledWhileTheHostSleepsIsReportedAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     const Reply r = link.session->send(Request::named("hang"));
     killer.join();
-    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(r.outcome, Outcome::DIED);
     EXPECT_NE(r.error.find("killed by signal 9 (SIGKILL)"), std::string::npos) << r.error;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
@@ -500,13 +502,13 @@ TEST(DbauxTimeout, ARequestPastItsTimeEndsDbauxAndSaysSo) {
         options.timeout = std::chrono::milliseconds(200);
         j6host::Session session(options);
         if (!c.request.codeForm) {
-            ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+            ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
         }
         const Reply r = session.send(c.request);
-        EXPECT_EQ(r.outcome, Outcome::TimedOut) << c.program;
+        EXPECT_EQ(r.outcome, Outcome::TIMED_OUT) << c.program;
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(session.exitStatus(), 128 + SIGKILL) << "ended, and reaped";
-        EXPECT_EQ(session.send(Request::named("skip")).outcome, Outcome::NotSent);
+        EXPECT_EQ(session.send(Request::named("skip")).outcome, Outcome::NOT_SENT);
     }
 }
 

@@ -34,15 +34,15 @@ DbfSpec stockSpec() {
 void writeDatabase(const TempDir& dir, const DbfSpec& plan, const std::string& base,
                    const std::string& index) {
     NdxSpec ndx;
-    ndx.key_size = static_cast<std::uint8_t>(plan.fields[0].width + 2);
+    ndx.keySize = static_cast<std::uint8_t>(plan.fields[0].width + 2);
     ndx.expression = plan.fields[0].name;
     std::vector<NdxEntry> entries;
     for (std::size_t i = 0; i < plan.records.size(); ++i) {
         entries.push_back(NdxEntry{plan.records[i][0], 0.0, static_cast<std::uint16_t>(i + 1), {}});
     }
-    ndx_sort(entries, ndx.key_size, false);
-    write_file(dir.file(base + ".DBF"), dbf_image(plan));
-    write_file(dir.file(index + ".NDX"), ndx_build(ndx, entries).bytes);
+    ndxSort(entries, ndx.keySize, false);
+    writeFile(dir.file(base + ".DBF"), dbfImage(plan));
+    writeFile(dir.file(index + ".NDX"), ndxBuild(ndx, entries).bytes);
 }
 
 j6host::SessionOptions dbauxIn(const TempDir& dir) {

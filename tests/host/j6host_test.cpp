@@ -87,9 +87,9 @@ TEST_F(J6host, JsonGivesOneObjectARequestAndTheExitLast) {
 }
 
 TEST_F(J6host, AFatalReportEndsTheRunWithItsReturnCode) {
-    auto index = testsupport::read_file(dir.file("STOCKX.NDX"));
+    auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
     index[10] = '-';
-    testsupport::write_file(dir.file("STOCKX.NDX"), index);
+    testsupport::writeFile(dir.file("STOCKX.NDX"), index);
     const ProgramRun run = host("open STOCK STOCKX\nskip\n", {"--json"});
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(
@@ -329,9 +329,9 @@ TEST_F(J6host, ARunThatDoesNotEndWithTheEndRequestFailsAndSaysHow) {
 }
 
 TEST_F(J6host, AFatalReportOrAnAbortIsAFailedRunToo) {
-    auto index = testsupport::read_file(dir.file("STOCKX.NDX"));
+    auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
     index[10] = '-';
-    testsupport::write_file(dir.file("BAD.NDX"), index);
+    testsupport::writeFile(dir.file("BAD.NDX"), index);
     ProgramRun run = host("open STOCK BAD\n");
     EXPECT_EQ(run.status, 255);
     EXPECT_NE(run.err.find("j6host: line 1: dbaux ended with return code 255 (a fatal report) "
@@ -460,8 +460,8 @@ TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) 
     TempDir made;
     ASSERT_EQ(runProgram(MAKE_STOCK_PATH, {made.path()}, made.path()).status, 0);
     for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
-        EXPECT_EQ(testsupport::read_file(made.file(name)),
-                  testsupport::read_file(std::string(EXAMPLES_DIR) + "/" + name))
+        EXPECT_EQ(testsupport::readFile(made.file(name)),
+                  testsupport::readFile(std::string(EXAMPLES_DIR) + "/" + name))
             << name;
     }
     const ProgramRun run =
@@ -474,8 +474,8 @@ TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) 
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     }
     for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
-        EXPECT_EQ(testsupport::read_file(made.file(name)),
-                  testsupport::read_file(std::string(EXAMPLES_DIR) + "/" + name))
+        EXPECT_EQ(testsupport::readFile(made.file(name)),
+                  testsupport::readFile(std::string(EXAMPLES_DIR) + "/" + name))
             << name << " changed";
     }
 }

@@ -20,18 +20,18 @@ namespace {
 
 using namespace dbaux;
 
-constexpr std::uint16_t kValue = data::valueBuffer(0);
+constexpr std::uint16_t VALUE_BUFFER = data::valueBuffer(0);
 
 std::uint16_t word(Program& p, int n) {
     std::array<std::uint8_t, 2> b{};
-    p.link.fetch_arg(n, block::kTypeInt16, b);
+    p.link.fetch_arg(n, block::TYPE_INT16, b);
     return le::get16(b, 0);
 }
 
 // Stores a 16-bit value as the result in slot 1.
 void answer(Program& p, std::uint16_t value) {
-    le::put16(p.link.data(), kValue, value);
-    p.link.store_result(1, block::kTypeInt16, kValue);
+    le::put16(p.link.data(), VALUE_BUFFER, value);
+    p.link.store_result(1, block::TYPE_INT16, VALUE_BUFFER);
 }
 
 void two(Program& p) {
@@ -49,10 +49,10 @@ void getByte(Program& p) {
 
 void show(Program& p) {
     std::array<std::uint8_t, 80> text{};
-    p.link.fetch_arg(1, block::kTypeString, text);
-    p.link.put_data_text(data::kReportText, reinterpret_cast<const char*>(text.data()),
-                         data::kReportTextSize);
-    answer(p, p.link.show_text(data::kReportText));
+    p.link.fetch_arg(1, block::TYPE_STRING, text);
+    p.link.putDataText(data_segment_layout::REPORT_TEXT,
+                       reinterpret_cast<const char*>(text.data()));
+    answer(p, p.link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT)));
 }
 
 // Results the host must not follow: a text beyond 1 MiB, a real ending past
@@ -60,13 +60,13 @@ void show(Program& p) {
 void wild(Program& p) {
     const auto b = p.link.block();
     const std::array<std::array<std::uint16_t, 3>, 3> slots = {{
-        {0xFFF0, 0xFFFF, block::kTypeString},
-        {0x000E, 0xFFFF, block::kTypeReal},
-        {kValue, p.link.data_segment(), 9},
+        {0xFFF0, 0xFFFF, block::TYPE_STRING},
+        {0x000E, 0xFFFF, block::TYPE_REAL},
+        {VALUE_BUFFER, p.link.dataSegment(), 9},
     }};
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        p.link.store_result(static_cast<int>(i + 1), block::kTypeString, kValue); // counted
-        const std::size_t s = block::slotOffset(i + 1);
+        p.link.store_result(static_cast<int>(i + 1), block::TYPE_STRING, VALUE_BUFFER); // counted
+        const std::size_t s = block::slotField(i + 1).offset;
         le::put16(b, s, slots[i][0]);
         le::put16(b, s + 2, slots[i][1]);
         le::put8(b, s + 4, static_cast<std::uint8_t>(slots[i][2]));
@@ -115,18 +115,18 @@ int main() {
             std::fclose(f);
         }
     }
-    const char* entry = std::getenv(kLinkVariable);
+    const char* entry = std::getenv(LINK_VARIABLE);
     const auto env = entry ? parseLinkEnvironment(entry) : std::nullopt;
     const auto shared = env ? mapSharedArea(env->areaFd) : std::nullopt;
-    if (!shared || !take_up_link(shared->page, env->readyFd)) {
-        return kExitNoHost;
+    if (!shared || !takeUpLink(shared->page, env->readyFd)) {
+        return EXIT_NO_HOST;
     }
     HandoverPort port(shared->page);
     HostLink link(SharedArea(shared->area), port);
     if (!link.locate_host_block(env->psp)) {
-        return kExitNoHost;
+        return EXIT_NO_HOST;
     }
     std::memset(link.data().data(), 0, link.data().size());
     Program program{link, initialise, end};
-    return run_request_loop(program);
+    return runRequestLoop(program);
 }

@@ -19,7 +19,7 @@ class Services : public ::testing::Test {
         options.dbauxPath = LINK_PEER_PATH;
         options.serviceFiveWord = 0xAB42;
         session.emplace(options);
-        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
     }
     std::optional<j6host::Session> session;
 };
@@ -40,7 +40,7 @@ TEST_F(Services, EachServiceGetsItsParametersAndAnswers) {
     };
     for (const Case& c : cases) {
         const j6host::Reply r = session->send(c.request);
-        ASSERT_EQ(r.outcome, Outcome::HandedBack) << c.request.name << ": " << r.error;
+        ASSERT_EQ(r.outcome, Outcome::HANDED_BACK) << c.request.name << ": " << r.error;
         EXPECT_EQ(r.services, c.calls) << c.request.name;
         EXPECT_EQ(results(r), c.results) << c.request.name;
         EXPECT_EQ(r.status, 0) << "the request status replaces the service's";
@@ -52,7 +52,7 @@ TEST_F(Services, EachServiceGetsItsParametersAndAnswers) {
 
 TEST_F(Services, ResultPointersThatLeaveTheAreaAreNotFollowed) {
     const j6host::Reply r = session->send(Request::named("wild"));
-    ASSERT_EQ(r.outcome, Outcome::HandedBack) << r.error;
+    ASSERT_EQ(r.outcome, Outcome::HANDED_BACK) << r.error;
     EXPECT_EQ(r.count, 3);
     EXPECT_EQ(results(r), (std::vector<std::string>{"1:4:none", "2:3:none", "3:9:none"}));
 }

@@ -18,7 +18,7 @@ using testing::FakeShell;
 class Commands : public ::testing::Test {
   protected:
     Commands() {
-        prepare_data_segment(shell.link);
+        prepareDataSegment(shell.link);
         shell.port.onService = [this](const Registers& r) {
             const std::size_t at = r.es * 16u + r.di;
             const std::size_t text =
@@ -30,7 +30,7 @@ class Commands : public ::testing::Test {
     }
     ~Commands() override {
         end_commands(program);
-        dbase::set_memory_budget(dbase::default_memory_budget());
+        dbase::setMemoryBudget(dbase::defaultMemoryBudget());
     }
 
     // Serves a request; returns its status and its results as "slot:text".
@@ -46,14 +46,14 @@ class Commands : public ::testing::Test {
             shell.putString(static_cast<int>(i + 1), args[i]);
         }
         shell.setCount(static_cast<std::uint8_t>(args.size()));
-        serve_request(program);
+        serveRequest(program);
         std::vector<std::string> results;
         for (int n = 1; n <= 127; ++n) {
-            if ((shell.slotType(n) & block::kMark) == 0) {
+            if ((shell.slotType(n) & block::MARK) == 0) {
                 results.push_back(std::to_string(n) + ":" + shell.slotText(n));
             }
         }
-        return {program.link.request_status(), results};
+        return {program.link.requestStatus(), results};
     }
 
     using Results = std::vector<std::string>;
@@ -65,10 +65,10 @@ class Commands : public ::testing::Test {
 
 TEST_F(Commands, WithoutAControlBlockInitialiseGives18AndNoCommandTouchesAFile) {
     for (const std::size_t budget : {std::size_t{0}, sizeof(dbase::DatabaseControl)}) {
-        dbase::set_memory_budget(budget); // the block, or only its index header, fails
+        dbase::setMemoryBudget(budget); // the block, or only its index header, fails
         EXPECT_EQ(run("#0xFA").first, 18) << budget;
         EXPECT_EQ(program.database.db, nullptr);
-        dbase::set_memory_budget(dbase::default_memory_budget());
+        dbase::setMemoryBudget(dbase::defaultMemoryBudget());
         EXPECT_EQ(run("close"), std::make_pair(0, Results{"1:close error"}));
         EXPECT_EQ(run("read", {"NAME"}), std::make_pair(0, Results{}));
         EXPECT_EQ(run("skip"), std::make_pair(0, Results{"1:end of file"}));

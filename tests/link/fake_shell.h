@@ -19,16 +19,16 @@
 
 namespace dbaux::testing {
 
-constexpr std::uint16_t kPsp = 0x2000;
-constexpr std::uint16_t kBlockSegment = kPsp - 0x41;
-constexpr std::uint16_t kDataSegment = kPsp + 0x10;
-constexpr std::uint16_t kShellSegment = 0x1000; // where the fake shell keeps argument values
-constexpr FarPtr kReturnEntry{0x0100, 0xF000};
-constexpr FarPtr kServiceEntry{0x0200, 0xF000};
-constexpr std::uint32_t kPid = 0x00123456;
+constexpr std::uint16_t PSP = 0x2000;
+constexpr std::uint16_t BLOCK_SEGMENT = PSP - 0x41;
+constexpr std::uint16_t DATA_SEGMENT = PSP + 0x10;
+constexpr std::uint16_t SHELL_SEGMENT = 0x1000; // where the fake shell keeps argument values
+constexpr FarPtr RETURN_ENTRY{0x0100, 0xF000};
+constexpr FarPtr SERVICE_ENTRY{0x0200, 0xF000};
+constexpr std::uint32_t PID = 0x00123456;
 
 struct Hand {
-    enum Kind { Return, Service, Terminate, End, Broken } kind;
+    enum Kind { RETURN, SERVICE, TERMINATE, END, BROKEN } kind;
     FarPtr entry;
     Registers registers;
     int status = 0;
@@ -46,68 +46,69 @@ class FakePort final : public HostPort {
     std::vector<Hand> hands;
 
     ResumeContext callReturnEntry(FarPtr entry, const Registers& r) override {
-        hands.push_back({Hand::Return, entry, r});
+        hands.push_back({Hand::RETURN, entry, r});
         if (onReturn) {
             onReturn();
         }
         return resumeWith ? resumeWith() : ResumeContext{};
     }
     void callServiceEntry(FarPtr entry, const Registers& r) override {
-        hands.push_back({Hand::Service, entry, r});
+        hands.push_back({Hand::SERVICE, entry, r});
         if (onService) {
             onService(r);
         }
     }
-    void raiseTerminate(const Registers& r) override { hands.push_back({Hand::Terminate, {}, r}); }
+    void raiseTerminate(const Registers& r) override { hands.push_back({Hand::TERMINATE, {}, r}); }
     void endProgram(int status, std::uint16_t ds) override {
-        hands.push_back({Hand::End, {}, Registers{.ds = ds}, status});
+        hands.push_back({Hand::END, {}, Registers{.ds = ds}, status});
     }
-    void linkBroken(std::string_view) override { hands.push_back({Hand::Broken, {}, {}}); }
-    std::uint32_t processId() const override { return kPid; }
+    void linkBroken(std::string_view) override { hands.push_back({Hand::BROKEN, {}, {}}); }
+    std::uint32_t processId() const override { return PID; }
 };
 
 // An area laid out as a shell lays it out, with a located link on it.
 class FakeShell {
   public:
-    FakeShell() : bytes(kAreaSize), area(bytes), link(area, port) {
-        le::put16(block(), block::kReturnEntry + 0, kReturnEntry.offset);
-        le::put16(block(), block::kReturnEntry + 2, kReturnEntry.segment);
-        le::put16(block(), block::kServiceEntry + 0, kServiceEntry.offset);
-        le::put16(block(), block::kServiceEntry + 2, kServiceEntry.segment);
-        le::put16(std::span(bytes).subspan(kPsp * 16u, 256), data::kPspMemoryTop, kPsp + 0x1000);
-        located = link.locate_host_block(kPsp);
+    FakeShell() : bytes(AREA_SIZE), area(bytes), link(area, port) {
+        le::put16(block(), block_layout::RETURN_ENTRY.offset + 0, RETURN_ENTRY.offset);
+        le::put16(block(), block_layout::RETURN_ENTRY.offset + 2, RETURN_ENTRY.segment);
+        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 0, SERVICE_ENTRY.offset);
+        le::put16(block(), block_layout::SERVICE_ENTRY.offset + 2, SERVICE_ENTRY.segment);
+        le::put16(std::span(bytes).subspan(PSP * 16u, 256), psp_layout::MEMORY_TOP, PSP + 0x1000);
+        located = link.locate_host_block(PSP);
         port.resumeWith = [this] { return resumeFromBlock(); };
     }
 
-    std::span<std::uint8_t> block() { return std::span(bytes).subspan(kBlockSegment * 16u, 691); }
+    std::span<std::uint8_t> block() { return std::span(bytes).subspan(BLOCK_SEGMENT * 16u, 691); }
     std::span<std::uint8_t> data() {
-        return std::span(bytes).subspan(kDataSegment * 16u, data::kSize);
+        return std::span(bytes).subspan(DATA_SEGMENT * 16u, data_segment_layout::SIZE);
     }
 
     // Puts value bytes in the shell's memory and argument n's slot at them.
     FarPtr putArg(int n, std::uint8_t type, std::span<const std::uint8_t> value) {
-        const FarPtr p{m_next, kShellSegment};
+        const FarPtr p{next_, SHELL_SEGMENT};
         std::memcpy(bytes.data() + linearAddress(p), value.data(), value.size());
-        m_next = static_cast<std::uint16_t>(m_next + value.size() + 1);
+        next_ = static_cast<std::uint16_t>(next_ + value.size() + 1);
         setSlot(n, p, type);
         return p;
     }
-    FarPtr putString(int n, std::string_view text, std::uint8_t type = block::kTypeString) {
+    FarPtr putString(int n, std::string_view text, std::uint8_t type = block::TYPE_STRING) {
         std::vector<std::uint8_t> v(text.begin(), text.end());
         v.push_back(0);
         return putArg(n, type, v);
     }
     void setSlot(int n, FarPtr p, std::uint8_t type) {
-        const std::size_t s = block::slotOffset(static_cast<std::size_t>(n));
+        const std::size_t s = block::slotField(static_cast<std::size_t>(n)).offset;
         le::put16(block(), s, p.offset);
         le::put16(block(), s + 2, p.segment);
         le::put8(block(), s + 4, type);
     }
     std::uint8_t slotType(int n) {
-        return block()[block::slotOffset(static_cast<std::size_t>(n)) + block::kSlotType];
+        return block()[block::slotField(static_cast<std::size_t>(n)).offset +
+                       slot_layout::TYPE.offset];
     }
     FarPtr slotPointer(int n) {
-        const std::size_t s = block::slotOffset(static_cast<std::size_t>(n));
+        const std::size_t s = block::slotField(static_cast<std::size_t>(n)).offset;
         return FarPtr{le::get16(block(), s), le::get16(block(), s + 2)};
     }
     // The NUL-terminated text a result slot points at.
@@ -117,15 +118,15 @@ class FakeShell {
     }
 
     void setName(std::string_view name) {
-        std::memset(block().data() + block::kRequest, 0, block::kRequestSize);
-        std::memcpy(block().data() + block::kRequest, name.data(),
-                    std::min(name.size(), block::kRequestSize));
+        std::memset(block().data() + block_layout::REQUEST.offset, 0, block_layout::REQUEST.size);
+        std::memcpy(block().data() + block_layout::REQUEST.offset, name.data(),
+                    std::min(name.size(), block_layout::REQUEST.size));
     }
     void setCode(std::uint8_t code) {
-        std::memset(block().data() + block::kRequest, 0, block::kRequestSize);
-        block()[block::kRequest + 1] = code;
+        std::memset(block().data() + block_layout::REQUEST.offset, 0, block_layout::REQUEST.size);
+        block()[block_layout::REQUEST.offset + 1] = code;
     }
-    void setCount(std::uint8_t n) { block()[block::kCount] = n; }
+    void setCount(std::uint8_t n) { block()[block_layout::COUNT.offset] = n; }
 
     ResumeContext resumeFromBlock() {
         const auto b = block();
@@ -140,7 +141,7 @@ class FakeShell {
     int located = 0;
 
   private:
-    std::uint16_t m_next = 0;
+    std::uint16_t next_ = 0;
 };
 
 } // namespace dbaux::testing

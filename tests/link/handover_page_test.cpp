@@ -13,16 +13,16 @@ namespace {
 
 TEST(HandoverPage, ARecordIsItsKindAZeroAndSevenLittleEndianWords) {
     page::Record m;
-    m.kind = page::kServiceCall;
+    m.kind = page::SERVICE_CALL;
     m.words = {0x0200, 0xF000, 0x2010, 0, 0x1FBF, 0x0010, 0x0001};
     const page::RecordBytes bytes = page::encode(m);
     EXPECT_EQ(bytes, (page::RecordBytes{0x02, 0, 0x00, 0x02, 0x00, 0xF0, 0x10, 0x20, 0, 0, 0xBF,
                                         0x1F, 0x10, 0x00, 0x01, 0x00}));
-    std::vector<std::uint8_t> bytesOfPage(page::kSize, 0xEE);
-    page::putRecord(bytesOfPage, page::kDbauxRecord, m);
-    EXPECT_EQ(bytesOfPage[page::kDbauxRecord - 1], 0xEE);
-    EXPECT_EQ(bytesOfPage[page::kDbauxRecord + page::kRecordSize], 0xEE);
-    const page::Record back = page::getRecord(bytesOfPage, page::kDbauxRecord);
+    std::vector<std::uint8_t> bytesOfPage(page_layout::SIZE, 0xEE);
+    page::putRecord(bytesOfPage, page_layout::DBAUX_RECORD, m);
+    EXPECT_EQ(bytesOfPage[page_layout::DBAUX_RECORD.offset - 1], 0xEE);
+    EXPECT_EQ(bytesOfPage[page_layout::DBAUX_RECORD.end()], 0xEE);
+    const page::Record back = page::getRecord(bytesOfPage, page_layout::DBAUX_RECORD);
     EXPECT_EQ(back.kind, m.kind);
     EXPECT_EQ(back.words, m.words);
 }
@@ -40,18 +40,18 @@ TEST(LinkEnvironment, ParsesItsKeysAndRefusesAnythingElse) {
 }
 
 TEST(LinkEnvironment, MapsOnlyAnObjectOfExactly1MiBAndOnePage) {
-    constexpr off_t kRight = 0x100000 + 4096;
-    for (const off_t size : {kRight, off_t{0x100000}, kRight - 1, kRight + 4096}) {
+    constexpr off_t RIGHT_SIZE = 0x100000 + 4096;
+    for (const off_t size : {RIGHT_SIZE, off_t{0x100000}, RIGHT_SIZE - 1, RIGHT_SIZE + 4096}) {
         const int fd = ::memfd_create("area", MFD_CLOEXEC);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::ftruncate(fd, size), 0);
         const auto shared = mapSharedArea(fd);
-        EXPECT_EQ(shared.has_value(), size == kRight) << size;
+        EXPECT_EQ(shared.has_value(), size == RIGHT_SIZE) << size;
         if (shared) {
-            EXPECT_EQ(shared->area.size(), kAreaSize);
-            EXPECT_EQ(shared->page.size(), page::kSize);
-            EXPECT_EQ(shared->page.data(), shared->area.data() + kAreaSize);
-            ::munmap(shared->area.data(), kRight);
+            EXPECT_EQ(shared->area.size(), AREA_SIZE);
+            EXPECT_EQ(shared->page.size(), page_layout::SIZE);
+            EXPECT_EQ(shared->page.data(), shared->area.data() + AREA_SIZE);
+            ::munmap(shared->area.data(), RIGHT_SIZE);
         }
         ::close(fd);
     }

@@ -14,8 +14,8 @@ using testing::Hand;
 TEST(HostLink, LocatesTheBlockBelowThePrefixAndTheDataAboveIt) {
     FakeShell shell;
     EXPECT_EQ(shell.located, 1);
-    EXPECT_EQ(shell.link.block_segment(), 0x2000 - 0x41);
-    EXPECT_EQ(shell.link.data_segment(), 0x2010);
+    EXPECT_EQ(shell.link.blockSegment(), 0x2000 - 0x41);
+    EXPECT_EQ(shell.link.dataSegment(), 0x2010);
 }
 
 TEST(HostLink, RefusesAPrefixWhoseBlockOrDataWouldLeaveTheAreaOrItsMemory) {
@@ -25,15 +25,15 @@ TEST(HostLink, RefusesAPrefixWhoseBlockOrDataWouldLeaveTheAreaOrItsMemory) {
         int located;
     };
     const Case cases[] = {
-        {0x0040, 0x2000, 0},                         // the block would lie below segment 0
-        {0x0041, 0x1000, 1},                         // the block at segment 0 is fine
-        {0xFF00, 0xFFFF, 0},                         // the data segment leaves the area
-        {0x2000, 0x2010 + data::kParagraphs - 1, 0}, // the prefix gives too little memory
-        {0x2000, 0x2010 + data::kParagraphs, 1},
+        {0x0040, 0x2000, 0},                        // the block would lie below segment 0
+        {0x0041, 0x1000, 1},                        // the block at segment 0 is fine
+        {0xFF00, 0xFFFF, 0},                        // the data segment leaves the area
+        {0x2000, 0x2010 + data::PARAGRAPHS - 1, 0}, // the prefix gives too little memory
+        {0x2000, 0x2010 + data::PARAGRAPHS, 1},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> bytes(kAreaSize);
-        if (c.psp * 16u + 256 <= kAreaSize) {
+        std::vector<std::uint8_t> bytes(AREA_SIZE);
+        if (c.psp * 16u + 256 <= AREA_SIZE) {
             le::put16(std::span(bytes).subspan(c.psp * 16u, 4), 2, c.memoryTop);
         }
         testing::FakePort port;
@@ -44,19 +44,19 @@ TEST(HostLink, RefusesAPrefixWhoseBlockOrDataWouldLeaveTheAreaOrItsMemory) {
 
 TEST(HostLink, BeginRequestMarksEverySlotAndClearsTheCounts) {
     FakeShell shell;
-    shell.setSlot(1, {0, 0}, block::kTypeString);
+    shell.setSlot(1, {0, 0}, block::TYPE_STRING);
     shell.setSlot(127, {0, 0}, 0x83); // a shell may leave the mark set
     shell.setCount(0);
     shell.link.set_status(9);
-    shell.link.store_result(5, block::kTypeString, data::kTextOk);
+    shell.link.store_result(5, block::TYPE_STRING, data::offsetOf(data_segment_layout::TEXT_OK));
     EXPECT_EQ(shell.link.begin_request(), 0);
     for (int n = 1; n <= 127; ++n) {
-        EXPECT_EQ(shell.slotType(n) & block::kMark, block::kMark) << n;
+        EXPECT_EQ(shell.slotType(n) & block::MARK, block::MARK) << n;
     }
     EXPECT_EQ(shell.slotType(1), 0x84);
     EXPECT_EQ(shell.slotType(127), 0x83);
-    EXPECT_EQ(shell.link.request_status(), 0);
-    EXPECT_EQ(shell.link.result_count(), 0);
+    EXPECT_EQ(shell.link.requestStatus(), 0);
+    EXPECT_EQ(shell.link.resultCount(), 0);
 
     shell.setCount(255);
     EXPECT_EQ(shell.link.begin_request(), 255);
@@ -100,9 +100,9 @@ TEST(HostLink, FetchArgChecksNumberAndTypeBeforeCopying) {
 
 TEST(HostLink, FetchArgCopiesTheValueOfEachType) {
     FakeShell shell;
-    shell.putArg(1, block::kTypeInt16, std::array<std::uint8_t, 2>{0x34, 0x12});
-    shell.putArg(2, block::kTypeLong, std::array<std::uint8_t, 4>{1, 2, 3, 4});
-    shell.putArg(3, block::kTypeReal, std::array<std::uint8_t, 4>{0, 0, 0x80, 0x3F});
+    shell.putArg(1, block::TYPE_INT16, std::array<std::uint8_t, 2>{0x34, 0x12});
+    shell.putArg(2, block::TYPE_LONG, std::array<std::uint8_t, 4>{1, 2, 3, 4});
+    shell.putArg(3, block::TYPE_REAL, std::array<std::uint8_t, 4>{0, 0, 0x80, 0x3F});
     shell.putString(4, "STOCK");
     shell.setCount(4);
     shell.link.begin_request();
@@ -174,15 +174,15 @@ TEST(HostLink, RefusesArgumentPointersThatLeaveTheAreaWithoutReadingThem) {
 TEST(HostLink, StoreResultWritesTheSlotAndCountsEveryStore) {
     FakeShell shell;
     shell.link.begin_request();
-    EXPECT_EQ(shell.link.store_result(128, 4, data::kTextOk), 4);
-    EXPECT_EQ(shell.link.store_result(0, 4, data::kTextOk), 4);
-    EXPECT_EQ(shell.link.result_count(), 0);
+    EXPECT_EQ(shell.link.store_result(128, 4, data::offsetOf(data_segment_layout::TEXT_OK)), 4);
+    EXPECT_EQ(shell.link.store_result(0, 4, data::offsetOf(data_segment_layout::TEXT_OK)), 4);
+    EXPECT_EQ(shell.link.resultCount(), 0);
     EXPECT_EQ(shell.link.store_result(127, 0x83, 0x1234), 0);
     const auto b = shell.block();
     EXPECT_EQ((std::vector<std::uint8_t>(b.begin() + 686, b.begin() + 691)),
               (std::vector<std::uint8_t>{0x34, 0x12, 0x10, 0x20, 0x03}));
     EXPECT_EQ(shell.link.store_result(127, 4, 0x20), 0);
-    EXPECT_EQ(shell.link.result_count(), 2) << "storing twice counts twice";
+    EXPECT_EQ(shell.link.resultCount(), 2) << "storing twice counts twice";
 }
 
 TEST(HostLink, YieldWritesStatusAndCountAndCallsTheReturnEntry) {
@@ -190,18 +190,18 @@ TEST(HostLink, YieldWritesStatusAndCountAndCallsTheReturnEntry) {
     shell.link.save_resume_point();
     shell.setCount(3);
     shell.link.begin_request();
-    shell.link.store_result(1, 4, data::kTextOk);
+    shell.link.store_result(1, 4, data::offsetOf(data_segment_layout::TEXT_OK));
     shell.link.set_status(3);
-    shell.block()[block::kStatus] = 0x55; // a service result is overwritten
-    EXPECT_EQ(shell.link.yield_to_shell(), YieldOutcome::Resumed);
-    EXPECT_EQ(shell.block()[block::kStatus], 3);
-    EXPECT_EQ(shell.block()[block::kCount], 1);
+    shell.block()[block_layout::STATUS.offset] = 0x55; // a service result is overwritten
+    EXPECT_EQ(shell.link.yield_to_shell(), YieldOutcome::RESUMED);
+    EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 3);
+    EXPECT_EQ(shell.block()[block_layout::COUNT.offset], 1);
     ASSERT_EQ(shell.port.hands.size(), 1u);
     const Hand& h = shell.port.hands[0];
-    EXPECT_EQ(h.kind, Hand::Return);
-    EXPECT_EQ(h.entry, testing::kReturnEntry);
+    EXPECT_EQ(h.kind, Hand::RETURN);
+    EXPECT_EQ(h.entry, testing::RETURN_ENTRY);
     EXPECT_EQ(h.registers,
-              (Registers{.bx = 0, .ds = testing::kDataSegment, .es = testing::kBlockSegment}));
+              (Registers{.bx = 0, .ds = testing::DATA_SEGMENT, .es = testing::BLOCK_SEGMENT}));
 }
 
 TEST(HostLink, AfterARequestThatStoredNothingEverySlotIsMarkedAndCountIsZero) {
@@ -210,9 +210,9 @@ TEST(HostLink, AfterARequestThatStoredNothingEverySlotIsMarkedAndCountIsZero) {
     shell.setCount(2);
     shell.link.begin_request();
     shell.link.yield_to_shell();
-    EXPECT_EQ(shell.block()[block::kCount], 0);
+    EXPECT_EQ(shell.block()[block_layout::COUNT.offset], 0);
     for (int n = 1; n <= 127; ++n) {
-        EXPECT_NE(shell.slotType(n) & block::kMark, 0) << n;
+        EXPECT_NE(shell.slotType(n) & block::MARK, 0) << n;
     }
 }
 
@@ -226,22 +226,22 @@ TEST(HostLink, AbortsOnlyWhenTheOptionBitAndTheRequestAreBothSet) {
                          Case{0x01, 1, true}, Case{0xFF, 0x80, true}}) {
         FakeShell shell;
         shell.link.save_resume_point();
-        shell.block()[block::kOptions] = c.options;
-        shell.block()[block::kAbortRequest] = c.abortRequest;
+        shell.block()[block_layout::OPTIONS.offset] = c.options;
+        shell.block()[block_layout::ABORT_REQUEST.offset] = c.abortRequest;
         shell.link.begin_request();
-        shell.link.store_result(1, 4, data::kTextOk);
+        shell.link.store_result(1, 4, data::offsetOf(data_segment_layout::TEXT_OK));
         const YieldOutcome outcome = shell.link.yield_to_shell();
         ASSERT_EQ(shell.port.hands.size(), 1u);
         if (c.aborts) {
-            EXPECT_EQ(outcome, YieldOutcome::Aborted);
-            EXPECT_EQ(shell.block()[block::kStatus], 17);
-            EXPECT_EQ(shell.port.hands[0].kind, Hand::Terminate);
-            EXPECT_EQ(shell.port.hands[0].registers.es, testing::kBlockSegment);
-            EXPECT_EQ(shell.port.hands[0].registers.ax, testing::kBlockSegment);
+            EXPECT_EQ(outcome, YieldOutcome::ABORTED);
+            EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 17);
+            EXPECT_EQ(shell.port.hands[0].kind, Hand::TERMINATE);
+            EXPECT_EQ(shell.port.hands[0].registers.es, testing::BLOCK_SEGMENT);
+            EXPECT_EQ(shell.port.hands[0].registers.ax, testing::BLOCK_SEGMENT);
         } else {
-            EXPECT_EQ(outcome, YieldOutcome::Resumed);
-            EXPECT_EQ(shell.block()[block::kStatus], 0);
-            EXPECT_EQ(shell.port.hands[0].kind, Hand::Return);
+            EXPECT_EQ(outcome, YieldOutcome::RESUMED);
+            EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 0);
+            EXPECT_EQ(shell.port.hands[0].kind, Hand::RETURN);
         }
     }
 }
@@ -253,9 +253,9 @@ TEST(HostLink, ResumeFieldsNameTheProcessTheSegmentsAndTheResumePoint) {
     EXPECT_EQ(le::get16(b, 24), 0x0012); // SS: high word of the process id
     EXPECT_EQ(le::get16(b, 26), 0x3456); // SP: low word
     EXPECT_EQ(le::get16(b, 28), 0);
-    EXPECT_EQ(le::get16(b, 30), testing::kDataSegment);
-    EXPECT_EQ(le::get16(b, 32), testing::kBlockSegment);
-    EXPECT_EQ(le::get16(b, 34), testing::kPsp);
+    EXPECT_EQ(le::get16(b, 30), testing::DATA_SEGMENT);
+    EXPECT_EQ(le::get16(b, 32), testing::BLOCK_SEGMENT);
+    EXPECT_EQ(le::get16(b, 34), testing::PSP);
     EXPECT_EQ(le::get16(b, 36), 0x0100);
 }
 
@@ -268,9 +268,9 @@ TEST(HostLink, AResumeElsewhereThanTheResumePointBreaksTheLink) {
         return c;
     };
     shell.link.begin_request();
-    EXPECT_EQ(shell.link.yield_to_shell(), YieldOutcome::LinkBroken);
+    EXPECT_EQ(shell.link.yield_to_shell(), YieldOutcome::LINK_BROKEN);
     ASSERT_EQ(shell.port.hands.size(), 2u);
-    EXPECT_EQ(shell.port.hands[1].kind, Hand::Broken);
+    EXPECT_EQ(shell.port.hands[1].kind, Hand::BROKEN);
 }
 
 TEST(HostLink, ServicesPassTheirParameterBlockAndReturnTheShellsStatus) {
@@ -279,7 +279,7 @@ TEST(HostLink, ServicesPassTheirParameterBlockAndReturnTheShellsStatus) {
     shell.port.onService = [&](const Registers& r) {
         const auto b = shell.block();
         // The registers repeat what the block says.
-        EXPECT_EQ(r.ds, testing::kBlockSegment);
+        EXPECT_EQ(r.ds, testing::BLOCK_SEGMENT);
         EXPECT_EQ(r.bx, 0);
         EXPECT_EQ(r.es, le::get16(b, 10));
         EXPECT_EQ(r.di, le::get16(b, 8));
@@ -288,17 +288,18 @@ TEST(HostLink, ServicesPassTheirParameterBlockAndReturnTheShellsStatus) {
         params.push_back({b[21], r.di, le::get16(shell.bytes, at), le::get16(shell.bytes, at + 2),
                           le::get16(shell.bytes, at + 4)});
         le::put16(std::span(shell.bytes).subspan(at, 2), 0, 0xAB42); // service 5's answer
-        b[block::kStatus] = static_cast<std::uint8_t>(0xF0 + b[21]);
+        b[block_layout::STATUS.offset] = static_cast<std::uint8_t>(0xF0 + b[21]);
     };
-    shell.link.put_data_text(data::kReportText, "hello", 16);
-    EXPECT_EQ(shell.link.show_text(data::kReportText), 0xF1);
+    shell.link.putDataText(data_segment_layout::REPORT_TEXT, "hello");
+    EXPECT_EQ(shell.link.show_text(data::offsetOf(data_segment_layout::REPORT_TEXT)), 0xF1);
     EXPECT_EQ(shell.link.service_two_words(7, 0xBEEF), 0xF2);
     EXPECT_EQ(shell.link.service_no_args(), 0xF3);
     EXPECT_EQ(shell.link.service_byte_word(0xC8, 0x1111), 0xF4);
     EXPECT_EQ(shell.link.service_get_byte(), 0x42);
     ASSERT_EQ(params.size(), 5u);
     EXPECT_EQ(params[0],
-              (std::vector<std::uint16_t>{1, 0x10, data::kReportText, testing::kDataSegment, 6}));
+              (std::vector<std::uint16_t>{1, 0x10, data::offsetOf(data_segment_layout::REPORT_TEXT),
+                                          testing::DATA_SEGMENT, 6}));
     EXPECT_EQ((std::vector<std::uint16_t>(params[1].begin(), params[1].begin() + 4)),
               (std::vector<std::uint16_t>{2, 0x10, 7, 0xBEEF}));
     EXPECT_EQ(params[2][1], 0) << "service 3 names offset 0";
@@ -308,17 +309,17 @@ TEST(HostLink, ServicesPassTheirParameterBlockAndReturnTheShellsStatus) {
 }
 
 TEST(SharedArea, FarCopyMovesOverlappingBytesSafelyAndRefusesRangesOutside) {
-    std::vector<std::uint8_t> bytes(kAreaSize);
+    std::vector<std::uint8_t> bytes(AREA_SIZE);
     SharedArea area(bytes);
     for (int i = 0; i < 8; ++i) {
         bytes[0x100 + i] = static_cast<std::uint8_t>(i + 1);
     }
     // 0010:0002 is 0x102, 0000:0100 is 0x100: an overlapping move upwards.
-    EXPECT_EQ(area.farCopy({0x0002, 0x0010}, {0x0100, 0x0000}, 6), 1);
+    EXPECT_TRUE(area.farCopy({0x0002, 0x0010}, {0x0100, 0x0000}, 6));
     EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin() + 0x100, bytes.begin() + 0x108)),
               (std::vector<std::uint8_t>{1, 2, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(area.farCopy({0xFFF0, 0xFFFF}, {0, 0}, 1), 0);
-    EXPECT_EQ(area.farCopy({0, 0}, {0x000F, 0xFFFF}, 2), 0);
+    EXPECT_FALSE(area.farCopy({0xFFF0, 0xFFFF}, {0, 0}, 1));
+    EXPECT_FALSE(area.farCopy({0, 0}, {0x000F, 0xFFFF}, 2));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(NonfatalReport, FillsTheFormatWithTheCodesTextOrSaysUnspecified) {
         {255, unspecified},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(nonfatal_report_text(c.code), c.text) << int(c.code);
+        EXPECT_EQ(nonfatalReportText(c.code), c.text) << int(c.code);
     }
 }
 
@@ -51,12 +51,12 @@ TEST(FatalReport, ShowsThePrefixedTextThenEndsWith0x7FFFAndNoHandBack) {
         const std::size_t length = le::get16(shell.bytes, at + 4);
         shown.assign(reinterpret_cast<const char*>(shell.bytes.data() + text), length - 1);
     };
-    fatal_report(shell.link, "get_node: couldn't find node: 300, p->m_error=27 ");
+    fatalReport(shell.link, "get_node: couldn't find node: 300, p->m_error=27 ");
     EXPECT_EQ(shown, "\nC to dBASE fatal interface error: get_node: couldn't find node: 300, "
                      "p->m_error=27 ");
     ASSERT_EQ(shell.port.hands.size(), 2u);
-    EXPECT_EQ(shell.port.hands[0].kind, Hand::Service);
-    EXPECT_EQ(shell.port.hands[1].kind, Hand::End);
+    EXPECT_EQ(shell.port.hands[0].kind, Hand::SERVICE);
+    EXPECT_EQ(shell.port.hands[1].kind, Hand::END);
     EXPECT_EQ(shell.port.hands[1].status & 0xFF, 255);
 }
 

@@ -21,12 +21,12 @@ RequestBytes request(std::string_view name) {
 // tell which one ran.
 template <int N>
 void stub(Program& p) {
-    p.link.store_result(1, block::kTypeInt16, static_cast<std::uint16_t>(N));
+    p.link.store_result(1, block::TYPE_INT16, static_cast<std::uint16_t>(N));
 }
 void initialiseStub(Program& p) {
     p.commands.register_command("open", 0, stub<0>);
     p.commands.register_command("close", 1, stub<1>);
-    p.link.store_result(1, block::kTypeInt16, 0xFA);
+    p.link.store_result(1, block::TYPE_INT16, 0xFA);
 }
 int endCalls = 0;
 void endStub(Program&) {
@@ -45,9 +45,9 @@ TEST(CommandTable, RegisterDropsBlanksCutsTo16AndRefusesBadSlots) {
     EXPECT_EQ(std::string(t.entry(7).name.data(), 16), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(t.register_command("x", 64, stub<1>), 1);
     EXPECT_EQ(t.register_command("x", -1, stub<1>), 1);
-    for (std::size_t s = 0; s < kCommandSlots; ++s) {
+    for (std::size_t s = 0; s < COMMAND_SLOTS; ++s) {
         if (s != 3 && s != 7) {
-            EXPECT_EQ(t.entry(s).name_len, kFreeEntry) << s;
+            EXPECT_EQ(t.entry(s).name_len, FREE_ENTRY) << s;
             EXPECT_EQ(t.entry(s).handler, nullptr) << s;
         }
     }
@@ -78,7 +78,7 @@ TEST(CommandTable, NamesMatchExactlyUnlessTheyFillAll16Bytes) {
         {"read", 2}, // two entries of one name: the lower slot wins
     };
     for (const Case& c : cases) {
-        const CommandEntry* e = t.find_by_name(request(c.name));
+        const CommandEntry* e = t.findByName(request(c.name));
         if (c.slot < 0) {
             EXPECT_EQ(e, nullptr) << c.name;
         } else {
@@ -87,9 +87,9 @@ TEST(CommandTable, NamesMatchExactlyUnlessTheyFillAll16Bytes) {
         }
     }
     // An empty name is reached only by its slot.
-    EXPECT_EQ(t.find_by_slot(9)->slot, 9);
-    EXPECT_EQ(t.find_by_slot(8), nullptr);
-    EXPECT_EQ(t.find_by_slot(64), nullptr);
+    EXPECT_EQ(t.findBySlot(9)->slot, 9);
+    EXPECT_EQ(t.findBySlot(8), nullptr);
+    EXPECT_EQ(t.findBySlot(64), nullptr);
 }
 
 TEST(CommandTable, AShorterNameOverAnOldOneCountsOnlyItsOwnBytes) {
@@ -97,11 +97,11 @@ TEST(CommandTable, AShorterNameOverAnOldOneCountsOnlyItsOwnBytes) {
     t.clear();
     t.register_command("findwine", 4, stub<4>);
     t.register_command("f", 4, stub<4>);
-    EXPECT_NE(t.find_by_name(request("f")), nullptr);
-    EXPECT_EQ(t.find_by_name(request("findwine")), nullptr);
+    EXPECT_NE(t.findByName(request("f")), nullptr);
+    EXPECT_EQ(t.findByName(request("findwine")), nullptr);
     t.register_command("", 4, stub<4>); // the old bytes stay, but nothing matches by name
-    EXPECT_EQ(t.find_by_name(request("f")), nullptr);
-    EXPECT_EQ(t.find_by_name(request("findwine")), nullptr);
+    EXPECT_EQ(t.findByName(request("f")), nullptr);
+    EXPECT_EQ(t.findByName(request("findwine")), nullptr);
 }
 
 class RequestLoop : public ::testing::Test {
@@ -111,14 +111,14 @@ class RequestLoop : public ::testing::Test {
     // Serves the request in the block; returns the status and the number of
     // the stub that ran (the offset it stored in slot 1), or -1 for none.
     std::pair<int, int> serve() {
-        outcome = serve_request(program);
-        const int ran = program.link.result_count() == 0 ? -1 : shell.slotPointer(1).offset;
-        return {program.link.request_status(), ran};
+        outcome = serveRequest(program);
+        const int ran = program.link.resultCount() == 0 ? -1 : shell.slotPointer(1).offset;
+        return {program.link.requestStatus(), ran};
     }
 
     FakeShell shell;
     Program program{shell.link, initialiseStub, endStub};
-    RequestOutcome outcome = RequestOutcome::HandBack;
+    RequestOutcome outcome = RequestOutcome::HAND_BACK;
 };
 
 TEST_F(RequestLoop, BeforeInitialiseNoNameAndNoSlotRuns) {
@@ -149,18 +149,18 @@ TEST_F(RequestLoop, DispatchesByNameAndByCode) {
             shell.setCode(c.code);
         }
         EXPECT_EQ(serve(), c.result) << (c.name ? c.name : "code") << " " << int(c.code);
-        EXPECT_EQ(outcome, RequestOutcome::HandBack);
+        EXPECT_EQ(outcome, RequestOutcome::HAND_BACK);
     }
 }
 
 TEST_F(RequestLoop, EndRunsItsHandlerWritesTheStatusAndEndsTheProgram) {
     endCalls = 0;
-    shell.block()[block::kStatus] = 0x77;
+    shell.block()[block_layout::STATUS.offset] = 0x77;
     shell.setCode(0xFB);
     serve();
-    EXPECT_EQ(outcome, RequestOutcome::EndProgram);
+    EXPECT_EQ(outcome, RequestOutcome::END_PROGRAM);
     EXPECT_EQ(endCalls, 1);
-    EXPECT_EQ(shell.block()[block::kStatus], 0);
+    EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 0);
 }
 
 TEST_F(RequestLoop, RunServesTheFirstRequestThenEachResumeUntilTheEnd) {
@@ -169,7 +169,8 @@ TEST_F(RequestLoop, RunServesTheFirstRequestThenEachResumeUntilTheEnd) {
     int next = 0;
     shell.setCode(0xFA); // the first request is in place at start
     shell.port.onReturn = [&] {
-        handedBack.emplace_back(shell.block()[block::kStatus], shell.block()[block::kCount]);
+        handedBack.emplace_back(shell.block()[block_layout::STATUS.offset],
+                                shell.block()[block_layout::COUNT.offset]);
         switch (next++) {
         case 0:
             shell.setName("close");
@@ -181,22 +182,22 @@ TEST_F(RequestLoop, RunServesTheFirstRequestThenEachResumeUntilTheEnd) {
             shell.setCode(0xFB);
         }
     };
-    EXPECT_EQ(run_request_loop(program), 0);
+    EXPECT_EQ(runRequestLoop(program), 0);
     EXPECT_EQ(handedBack, (std::vector<std::pair<int, int>>{{0, 1}, {0, 1}, {2, 0}}));
     ASSERT_FALSE(shell.port.hands.empty());
-    EXPECT_EQ(shell.port.hands.back().kind, Hand::End);
+    EXPECT_EQ(shell.port.hands.back().kind, Hand::END);
     EXPECT_EQ(shell.port.hands.back().status, 0);
     EXPECT_EQ(endCalls, 1);
 }
 
 TEST_F(RequestLoop, AnAbortEndsTheLoopWithoutAHandBack) {
     shell.setCode(0xFA);
-    shell.block()[block::kOptions] = 1;
-    shell.block()[block::kAbortRequest] = 1;
-    EXPECT_EQ(run_request_loop(program), 17);
+    shell.block()[block_layout::OPTIONS.offset] = 1;
+    shell.block()[block_layout::ABORT_REQUEST.offset] = 1;
+    EXPECT_EQ(runRequestLoop(program), 17);
     ASSERT_EQ(shell.port.hands.size(), 1u);
-    EXPECT_EQ(shell.port.hands[0].kind, Hand::Terminate);
-    EXPECT_EQ(shell.block()[block::kStatus], 17);
+    EXPECT_EQ(shell.port.hands[0].kind, Hand::TERMINATE);
+    EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 17);
 }
 
 } // namespace

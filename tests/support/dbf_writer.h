@@ -27,7 +27,7 @@
 
 namespace testsupport {
 
-constexpr std::size_t kDbfHeaderSize = 521;
+constexpr std::size_t DBF_HEADER_SIZE = 521;
 
 // One field descriptor.
 struct DbfField {
@@ -35,7 +35,7 @@ struct DbfField {
     char type = 'C';         // written as given; 'C', 'N' and 'L' are the real ones
     std::uint8_t width = 10; // width in the record ('L' fields take one byte whatever it says)
     std::uint8_t decimals = 0;
-    std::uint8_t name_end = 0; // the 11th name byte; anything but 0 ends the field list
+    std::uint8_t nameEnd = 0; // the 11th name byte; anything but 0 ends the field list
 };
 
 // A whole data file.
@@ -48,24 +48,24 @@ struct DbfSpec {
     std::vector<std::vector<std::string>> records;
     std::vector<bool> deleted; // record i is marked '*' when deleted[i] is true
     std::uint8_t version = 2;
-    std::optional<std::uint16_t> record_count;  // header count; default records.size()
-    std::optional<std::uint16_t> record_length; // default 1 + the fields' widths
+    std::optional<std::uint16_t> recordCount;  // header count; default records.size()
+    std::optional<std::uint16_t> recordLength; // default 1 + the fields' widths
     std::array<std::uint8_t, 3> date{0, 0, 0};
     std::string trailer = "\x1A"; // bytes after the last record
 };
 
 // The record length the header gets by default: 1 + each field's width
 // (a logical field counts 1).
-std::uint16_t dbf_record_length(const DbfSpec& plan);
+std::uint16_t dbfRecordLength(const DbfSpec& plan);
 
 // The bytes of one record (the deletion mark included), values as in DbfSpec.
-std::vector<std::uint8_t> dbf_record(const DbfSpec& plan, const std::vector<std::string>& values,
-                                     bool deleted = false);
+std::vector<std::uint8_t> dbfRecord(const DbfSpec& plan, const std::vector<std::string>& values,
+                                    bool deleted = false);
 
 // The whole file.
-std::vector<std::uint8_t> dbf_image(const DbfSpec& plan);
+std::vector<std::uint8_t> dbfImage(const DbfSpec& plan);
 
 // The byte offset of record n (1-based) in an image of plan.
-std::size_t dbf_record_offset(const DbfSpec& plan, std::size_t n);
+std::size_t dbfRecordOffset(const DbfSpec& plan, std::size_t n);
 
 } // namespace testsupport

@@ -12,8 +12,8 @@ namespace testsupport {
 
 namespace {
 
-constexpr std::size_t kHeaderFieldsEnd = 10; // the expression starts here
-constexpr std::size_t kExpressionArea = 100;
+constexpr std::size_t HEADER_FIELDS_END = 10; // the expression starts here
+constexpr std::size_t EXPRESSION_AREA = 100;
 
 // A small deterministic generator for stale bytes and shuffles.
 class Stale {
@@ -31,8 +31,8 @@ class Stale {
     std::uint32_t state_;
 };
 
-void fill_rest(std::vector<std::uint8_t>& block, std::size_t from, std::size_t to,
-               std::uint32_t seed, Stale& stale) {
+void fillRest(std::vector<std::uint8_t>& block, std::size_t from, std::size_t to,
+              std::uint32_t seed, Stale& stale) {
     for (std::size_t i = from; i < to && i < block.size(); ++i) {
         block[i] = seed ? stale.byte() : 0;
     }
@@ -57,12 +57,12 @@ struct BuildNode {
 
 } // namespace
 
-std::uint8_t ndx_keys_that_fit(std::uint8_t key_size) {
+std::uint8_t ndxKeysThatFit(std::uint8_t keySize) {
     return static_cast<std::uint8_t>(
-        std::min<std::size_t>(255, (kNdxBlockSize - 3) / (key_size + 2u)));
+        std::min<std::size_t>(255, (NDX_BLOCK_SIZE - 3) / (keySize + 2u)));
 }
 
-std::vector<std::uint8_t> ndx_numeric_key(double value, std::size_t size) {
+std::vector<std::uint8_t> ndxNumericKey(double value, std::size_t size) {
     std::vector<std::uint8_t> key(std::max<std::size_t>(size, 6), 0);
     if (value != 0.0) {
         char text[64];
@@ -79,60 +79,59 @@ std::vector<std::uint8_t> ndx_numeric_key(double value, std::size_t size) {
     return key;
 }
 
-std::vector<std::uint8_t> ndx_key_bytes(const NdxEntry& entry, std::uint8_t key_size,
-                                        bool numeric) {
-    const std::size_t size = key_size >= 2 ? key_size - 2u : 0;
+std::vector<std::uint8_t> ndxKeyBytes(const NdxEntry& entry, std::uint8_t keySize, bool numeric) {
+    const std::size_t size = keySize >= 2 ? keySize - 2u : 0;
     if (!entry.raw.empty()) {
         return sized(std::vector<std::uint8_t>(entry.raw.begin(), entry.raw.end()), size);
     }
     if (numeric) {
-        return ndx_numeric_key(entry.value, size);
+        return ndxNumericKey(entry.value, size);
     }
     std::vector<std::uint8_t> key(entry.key.begin(), entry.key.end());
     key.resize(size, ' ');
     return key;
 }
 
-void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeric,
-              NdxEqualKeys equal) {
+void ndxSort(std::vector<NdxEntry>& entries, std::uint8_t keySize, bool numeric,
+             NdxEqualKeys equal) {
     std::stable_sort(entries.begin(), entries.end(), [&](const NdxEntry& a, const NdxEntry& b) {
         if (numeric && a.raw.empty() && b.raw.empty()) {
             if (a.value != b.value) {
                 return a.value < b.value;
             }
         } else {
-            const auto ka = ndx_key_bytes(a, key_size, numeric);
-            const auto kb = ndx_key_bytes(b, key_size, numeric);
+            const auto ka = ndxKeyBytes(a, keySize, numeric);
+            const auto kb = ndxKeyBytes(b, keySize, numeric);
             if (ka != kb) {
                 return ka < kb; // vectors of uint8_t compare as unsigned bytes
             }
         }
-        return equal == NdxEqualKeys::ByRecordNumber && a.recno < b.recno;
+        return equal == NdxEqualKeys::BY_RECORD_NUMBER && a.recno < b.recno;
     });
 }
 
-std::vector<std::uint8_t> ndx_assemble(const NdxHeader& header, const std::vector<NdxNode>& nodes,
-                                       std::uint32_t seed) {
+std::vector<std::uint8_t> ndxAssemble(const NdxHeader& header, const std::vector<NdxNode>& nodes,
+                                      std::uint32_t seed) {
     Stale stale(seed);
-    const std::size_t key_bytes = header.key_size >= 2 ? header.key_size - 2u : 0;
-    std::vector<std::uint8_t> file((nodes.size() + 1) * kNdxBlockSize, 0);
+    const std::size_t keyBytes = header.keySize >= 2 ? header.keySize - 2u : 0;
+    std::vector<std::uint8_t> file((nodes.size() + 1) * NDX_BLOCK_SIZE, 0);
 
-    std::vector<std::uint8_t> block(kNdxBlockSize, 0);
+    std::vector<std::uint8_t> block(NDX_BLOCK_SIZE, 0);
     le::put16(block, 0, header.word0);
     le::put16(block, 2, header.root);
     le::put16(block, 4,
-              header.next_free ? header.next_free : static_cast<std::uint16_t>(nodes.size() + 1));
-    le::put8(block, 6, header.key_size);
+              header.nextFree ? header.nextFree : static_cast<std::uint16_t>(nodes.size() + 1));
+    le::put8(block, 6, header.keySize);
     le::put8(block, 7, header.byte7);
-    le::put8(block, 8, header.keys_per_node);
-    le::put8(block, 9, header.key_type);
-    const std::size_t expr = std::min(header.expression.size(), kExpressionArea);
-    std::copy_n(header.expression.begin(), expr, block.begin() + kHeaderFieldsEnd);
-    std::size_t used = kHeaderFieldsEnd + expr;
-    if (used < kHeaderFieldsEnd + kExpressionArea) {
+    le::put8(block, 8, header.keysPerNode);
+    le::put8(block, 9, header.keyType);
+    const std::size_t expr = std::min(header.expression.size(), EXPRESSION_AREA);
+    std::copy_n(header.expression.begin(), expr, block.begin() + HEADER_FIELDS_END);
+    std::size_t used = HEADER_FIELDS_END + expr;
+    if (used < HEADER_FIELDS_END + EXPRESSION_AREA) {
         block[used++] = 0;
     }
-    fill_rest(block, used, kNdxBlockSize, seed, stale);
+    fillRest(block, used, NDX_BLOCK_SIZE, seed, stale);
     std::copy(block.begin(), block.end(), file.begin());
 
     for (std::size_t n = 0; n < nodes.size(); ++n) {
@@ -143,38 +142,37 @@ std::vector<std::uint8_t> ndx_assemble(const NdxHeader& header, const std::vecto
             std::vector<std::uint8_t> bytes(4, 0);
             le::put16(bytes, 0, entry.child);
             le::put16(bytes, 2, entry.recno);
-            const std::vector<std::uint8_t> key = sized(entry.key, key_bytes);
+            const std::vector<std::uint8_t> key = sized(entry.key, keyBytes);
             bytes.insert(bytes.end(), key.begin(), key.end());
             image.insert(image.end(), bytes.begin(), bytes.end());
         }
         // A node without entries always has its trailing word, 0 unless given.
-        const bool has_trailing = node.trailing || node.entries.empty();
-        if (has_trailing) {
+        const bool hasTrailing = node.trailing || node.entries.empty();
+        if (hasTrailing) {
             const std::uint16_t trailing = node.trailing.value_or(0);
             image.push_back(static_cast<std::uint8_t>(trailing & 0xFF));
             image.push_back(static_cast<std::uint8_t>(trailing >> 8));
         }
-        image.resize(std::max(image.size(), kNdxBlockSize));
-        fill_rest(image, 1 + node.entries.size() * (key_bytes + 4) + (has_trailing ? 2 : 0),
-                  kNdxBlockSize, seed, stale);
-        std::copy_n(image.begin(), kNdxBlockSize, file.begin() + (n + 1) * kNdxBlockSize);
+        image.resize(std::max(image.size(), NDX_BLOCK_SIZE));
+        fillRest(image, 1 + node.entries.size() * (keyBytes + 4) + (hasTrailing ? 2 : 0),
+                 NDX_BLOCK_SIZE, seed, stale);
+        std::copy_n(image.begin(), NDX_BLOCK_SIZE, file.begin() + (n + 1) * NDX_BLOCK_SIZE);
     }
     return file;
 }
 
-NdxImage ndx_build(const NdxSpec& plan, const std::vector<NdxEntry>& entries) {
-    const std::uint8_t k =
-        plan.keys_per_node ? plan.keys_per_node : ndx_keys_that_fit(plan.key_size);
-    const std::size_t leaf_fill = std::max<std::size_t>(1, plan.leaf_fill ? plan.leaf_fill : k);
-    const std::size_t inner_fill = std::max<std::size_t>(1, plan.inner_fill ? plan.inner_fill : k);
+NdxImage ndxBuild(const NdxSpec& plan, const std::vector<NdxEntry>& entries) {
+    const std::uint8_t k = plan.keysPerNode ? plan.keysPerNode : ndxKeysThatFit(plan.keySize);
+    const std::size_t leafFill = std::max<std::size_t>(1, plan.leafFill ? plan.leafFill : k);
+    const std::size_t innerFill = std::max<std::size_t>(1, plan.innerFill ? plan.innerFill : k);
 
     std::vector<BuildNode> nodes;
     std::vector<std::vector<int>> levels(1);
-    for (std::size_t at = 0; at < entries.size() || nodes.empty(); at += leaf_fill) {
+    for (std::size_t at = 0; at < entries.size() || nodes.empty(); at += leafFill) {
         BuildNode leaf;
-        for (std::size_t i = at; i < std::min(entries.size(), at + leaf_fill); ++i) {
+        for (std::size_t i = at; i < std::min(entries.size(), at + leafFill); ++i) {
             leaf.entries.push_back(
-                {-1, entries[i].recno, ndx_key_bytes(entries[i], plan.key_size, plan.numeric)});
+                {-1, entries[i].recno, ndxKeyBytes(entries[i], plan.keySize, plan.numeric)});
         }
         if (!leaf.entries.empty()) {
             leaf.last = leaf.entries.back();
@@ -189,10 +187,10 @@ NdxImage ndx_build(const NdxSpec& plan, const std::vector<NdxEntry>& entries) {
     while (levels.back().size() > 1) {
         const std::vector<int>& below = levels.back();
         std::vector<std::vector<int>> groups;
-        for (std::size_t at = 0; at < below.size(); at += inner_fill + 1) {
+        for (std::size_t at = 0; at < below.size(); at += innerFill + 1) {
             groups.emplace_back(below.begin() + static_cast<std::ptrdiff_t>(at),
                                 below.begin() + static_cast<std::ptrdiff_t>(
-                                                    std::min(below.size(), at + inner_fill + 1)));
+                                                    std::min(below.size(), at + innerFill + 1)));
         }
         // A last group of one child would make an inner node without entries.
         if (groups.size() > 1 && groups.back().size() == 1) {
@@ -224,41 +222,41 @@ NdxImage ndx_build(const NdxSpec& plan, const std::vector<NdxEntry>& entries) {
     // Block numbers: build index order is bottom-up already.
     std::vector<std::size_t> order(nodes.size());
     std::iota(order.begin(), order.end(), 0);
-    if (plan.placement == NdxPlacement::RootFirst) {
+    if (plan.placement == NdxPlacement::ROOT_FIRST) {
         std::reverse(order.begin(), order.end());
-    } else if (plan.placement == NdxPlacement::Shuffled) {
+    } else if (plan.placement == NdxPlacement::SHUFFLED) {
         Stale shuffle(plan.seed * 2654435761u + 7);
         for (std::size_t i = order.size(); i > 1; --i) {
             std::swap(order[i - 1], order[shuffle.next() % i]);
         }
     }
-    std::vector<std::uint16_t> block_of(nodes.size());
+    std::vector<std::uint16_t> blockOf(nodes.size());
     for (std::size_t position = 0; position < order.size(); ++position) {
-        block_of[order[position]] = static_cast<std::uint16_t>(position + 1);
+        blockOf[order[position]] = static_cast<std::uint16_t>(position + 1);
     }
 
     std::vector<NdxNode> stored(nodes.size());
     for (std::size_t b = 0; b < nodes.size(); ++b) {
         const BuildNode& node = nodes[b];
-        NdxNode& out = stored[block_of[b] - 1u];
+        NdxNode& out = stored[blockOf[b] - 1u];
         for (const BuildNode::Entry& entry : node.entries) {
             const std::uint16_t child =
-                entry.child < 0 ? 0 : block_of[static_cast<std::size_t>(entry.child)];
+                entry.child < 0 ? 0 : blockOf[static_cast<std::size_t>(entry.child)];
             out.entries.push_back({child, entry.recno, entry.key});
         }
         if (node.trailing >= 0) {
-            out.trailing = block_of[static_cast<std::size_t>(node.trailing)];
+            out.trailing = blockOf[static_cast<std::size_t>(node.trailing)];
         }
     }
 
     NdxImage image;
-    image.root = block_of[static_cast<std::size_t>(levels.back().front())];
+    image.root = blockOf[static_cast<std::size_t>(levels.back().front())];
     image.depth = static_cast<int>(levels.size());
-    image.keys_per_node = k;
+    image.keysPerNode = k;
     for (const std::vector<int>& level : levels) {
         std::vector<std::uint16_t> numbers;
         for (int id : level) {
-            numbers.push_back(block_of[static_cast<std::size_t>(id)]);
+            numbers.push_back(blockOf[static_cast<std::size_t>(id)]);
         }
         image.levels.push_back(numbers);
     }
@@ -266,16 +264,15 @@ NdxImage ndx_build(const NdxSpec& plan, const std::vector<NdxEntry>& entries) {
     NdxHeader header;
     header.word0 = plan.word0;
     header.root = image.root;
-    header.key_size = plan.key_size;
+    header.keySize = plan.keySize;
     header.byte7 = plan.byte7;
-    header.keys_per_node = k;
-    header.key_type =
-        plan.numeric
-            ? (plan.numeric_type_byte ? plan.numeric_type_byte
-                                      : static_cast<std::uint8_t>(std::max(1, plan.key_size - 2)))
-            : 0;
+    header.keysPerNode = k;
+    header.keyType = plan.numeric ? (plan.numericTypeByte
+                                         ? plan.numericTypeByte
+                                         : static_cast<std::uint8_t>(std::max(1, plan.keySize - 2)))
+                                  : 0;
     header.expression = plan.expression;
-    image.bytes = ndx_assemble(header, stored, plan.seed);
+    image.bytes = ndxAssemble(header, stored, plan.seed);
     return image;
 }
 

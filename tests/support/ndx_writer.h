@@ -14,8 +14,8 @@
 // A leaf's entries have child 0 and it has no trailing child.
 //
 // Two ways to make one:
-// - ndx_build: the B-tree dBASE II makes from entries in index order (see
-//   ndx_sort for the order of equal keys: ascending record numbers after a
+// - ndxBuild: the B-tree dBASE II makes from entries in index order (see
+//   ndxSort for the order of equal keys: ascending record numbers after a
 //   bulk build, the order they came in after updates record by record).
 //   Leaves carry no trailing child, inner nodes always do, and each inner
 //   entry repeats the last entry (key and record number) of its child's
@@ -23,7 +23,7 @@
 //   can be chosen; nodes need not be full. The bytes after the used part of
 //   each node and after the expression's terminator are stale leftovers
 //   (pseudo-random), and the root may sit at any block.
-// - ndx_assemble: exactly the nodes given, for hand-made and damaged trees.
+// - ndxAssemble: exactly the nodes given, for hand-made and damaged trees.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@
 
 namespace testsupport {
 
-constexpr std::size_t kNdxBlockSize = 512;
+constexpr std::size_t NDX_BLOCK_SIZE = 512;
 
 // One entry of an index: its key and the record number it stands for.
 struct NdxEntry {
@@ -47,11 +47,11 @@ struct NdxEntry {
 struct NdxHeader {
     std::uint16_t word0 = 0;
     std::uint16_t root = 0;
-    std::uint16_t next_free = 0;
-    std::uint8_t key_size = 12; // L
+    std::uint16_t nextFree = 0;
+    std::uint8_t keySize = 12; // L
     std::uint8_t byte7 = 0;
-    std::uint8_t keys_per_node = 0;  // K
-    std::uint8_t key_type = 0;       // 0: character; else numeric
+    std::uint8_t keysPerNode = 0;    // K
+    std::uint8_t keyType = 0;        // 0: character; else numeric
     std::string expression = "NAME"; // written as given, then a zero byte
 };
 
@@ -71,21 +71,21 @@ struct NdxNode {
 
 // Where the nodes go in the file.
 enum class NdxPlacement {
-    BottomUp,  // leaves first, left to right, then each level above; the root is the last block
-    RootFirst, // the reverse: the root is block 1
-    Shuffled,  // a pseudo-random order (from NdxSpec::seed)
+    BOTTOM_UP,  // leaves first, left to right, then each level above; the root is the last block
+    ROOT_FIRST, // the reverse: the root is block 1
+    SHUFFLED,   // a pseudo-random order (from NdxSpec::seed)
 };
 
 // How to bulk-build an index.
 struct NdxSpec {
-    std::uint8_t key_size = 12;     // L
-    std::uint8_t keys_per_node = 0; // K; 0: as many as fit, (512 - 3) / (L + 2)
+    std::uint8_t keySize = 12;    // L
+    std::uint8_t keysPerNode = 0; // K; 0: as many as fit, (512 - 3) / (L + 2)
     bool numeric = false;
-    std::uint8_t numeric_type_byte = 0; // header byte 9 of a numeric index; 0: L - 2
+    std::uint8_t numericTypeByte = 0; // header byte 9 of a numeric index; 0: L - 2
     std::string expression = "NAME";
-    std::uint8_t leaf_fill = 0;  // entries in each leaf; 0: K
-    std::uint8_t inner_fill = 0; // entries in each inner node (children - 1); 0: K
-    NdxPlacement placement = NdxPlacement::BottomUp;
+    std::uint8_t leafFill = 0;  // entries in each leaf; 0: K
+    std::uint8_t innerFill = 0; // entries in each inner node (children - 1); 0: K
+    NdxPlacement placement = NdxPlacement::BOTTOM_UP;
     std::uint32_t seed = 1; // for the stale bytes and the shuffled placement
     std::uint16_t word0 = 0;
     std::uint8_t byte7 = 0;
@@ -96,41 +96,41 @@ struct NdxImage {
     std::vector<std::uint8_t> bytes;
     std::uint16_t root = 0;
     int depth = 0;                                  // levels, 1 when the root is a leaf
-    std::uint8_t keys_per_node = 0;                 // K as written
+    std::uint8_t keysPerNode = 0;                   // K as written
     std::vector<std::vector<std::uint16_t>> levels; // node numbers of each level, leaves first
 };
 
 // K for key size L when nodes are filled to the block.
-std::uint8_t ndx_keys_that_fit(std::uint8_t key_size);
+std::uint8_t ndxKeysThatFit(std::uint8_t keySize);
 
 // The stored key bytes (L - 2 of them) of an entry.
-std::vector<std::uint8_t> ndx_key_bytes(const NdxEntry& entry, std::uint8_t key_size, bool numeric);
+std::vector<std::uint8_t> ndxKeyBytes(const NdxEntry& entry, std::uint8_t keySize, bool numeric);
 
 // The packed-decimal key of a number: byte 0 the sign (bit 7) and the decimal
 // exponent plus 64, then ten digits two to a byte, normalised so that the
 // first digit is not 0; zero is all bytes zero. `size` bytes are returned.
-std::vector<std::uint8_t> ndx_numeric_key(double value, std::size_t size);
+std::vector<std::uint8_t> ndxNumericKey(double value, std::size_t size);
 
 // How equal keys stand in an index.
 enum class NdxEqualKeys {
-    ByRecordNumber, // ascending record numbers: what a bulk build (INDEX ON, REINDEX) leaves
-    AsGiven,        // in the order they came: what an index updated record by record keeps,
-                    // each changed key placed after every entry that already had it
+    BY_RECORD_NUMBER, // ascending record numbers: what a bulk build (INDEX ON, REINDEX) leaves
+    AS_GIVEN,         // in the order they came: what an index updated record by record keeps,
+                      // each changed key placed after every entry that already had it
 };
 
 // Sorts entries into index order: by the stored key bytes as unsigned values
-// (character) or by value (numeric), equal keys as `equal` says (AsGiven
+// (character) or by value (numeric), equal keys as `equal` says (AS_GIVEN
 // keeps the order of the vector among them).
-void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeric,
-              NdxEqualKeys equal = NdxEqualKeys::ByRecordNumber);
+void ndxSort(std::vector<NdxEntry>& entries, std::uint8_t keySize, bool numeric,
+             NdxEqualKeys equal = NdxEqualKeys::BY_RECORD_NUMBER);
 
-// The bulk-built index of entries, taken in the order given (see ndx_sort).
+// The bulk-built index of entries, taken in the order given (see ndxSort).
 // With no entries the root is one empty leaf.
-NdxImage ndx_build(const NdxSpec& plan, const std::vector<NdxEntry>& entries);
+NdxImage ndxBuild(const NdxSpec& plan, const std::vector<NdxEntry>& entries);
 
 // A file of the header and the nodes given; nodes[i] is node i + 1. Unused
 // bytes are stale (pseudo-random from seed) unless seed is 0 (zeros).
-std::vector<std::uint8_t> ndx_assemble(const NdxHeader& header, const std::vector<NdxNode>& nodes,
-                                       std::uint32_t seed = 1);
+std::vector<std::uint8_t> ndxAssemble(const NdxHeader& header, const std::vector<NdxNode>& nodes,
+                                      std::uint32_t seed = 1);
 
 } // namespace testsupport

@@ -24,9 +24,9 @@ class TempDir {
 };
 
 // Writes bytes as the whole content of path. True when every byte was written.
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The whole content of path; empty when it cannot be read.
-std::vector<std::uint8_t> read_file(const std::string& path);
+std::vector<std::uint8_t> readFile(const std::string& path);
 
 } // namespace testsupport

@@ -8,7 +8,7 @@ namespace dbexport {
 
 namespace {
 
-void put_field(std::string& out, std::string_view text) {
+void putField(std::string& out, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
         out.append(text);
         return;
@@ -32,7 +32,7 @@ class CsvWriter final : public RecordWriter {
             if (i > 0) {
                 out_.push_back(',');
             }
-            put_field(out_, columns[i]);
+            putField(out_, columns[i]);
         }
         out_.append("\r\n");
     }
@@ -42,10 +42,10 @@ class CsvWriter final : public RecordWriter {
             if (i > 0) {
                 out_.push_back(',');
             }
-            if (cells[i].type == Cell::kText) {
-                put_field(out_, cells[i].text);
+            if (cells[i].type == Cell::TEXT_VALUE) {
+                putField(out_, cells[i].text);
             } else {
-                put_scalar(out_, cells[i]); // nothing for a missing value
+                putScalar(out_, cells[i]); // nothing for a missing value
             }
         }
         out_.append("\r\n");
@@ -59,7 +59,7 @@ class CsvWriter final : public RecordWriter {
 
 } // namespace
 
-std::unique_ptr<RecordWriter> make_csv_writer(std::string& out) {
+std::unique_ptr<RecordWriter> makeCsvWriter(std::string& out) {
     return std::make_unique<CsvWriter>(out);
 }
 

@@ -24,23 +24,23 @@ namespace ndx = dbase::ndx;
 // The control block's name slots hold at most 99 characters, fewer than a
 // path may have: they hold these labels, and the opener below finds the
 // path for each.
-constexpr char kDataLabel[] = "data file";
-constexpr char kIndexLabel[] = "index file";
-std::string g_data_path;
-std::string g_index_path;
+constexpr char DATA_LABEL[] = "data file";
+constexpr char INDEX_LABEL[] = "index file";
+std::string dataPath;
+std::string indexPath;
 
-DbFile* open_labelled(const char* label) {
-    if (std::strcmp(label, kDataLabel) == 0) {
-        return dbase::open_read_only_file(g_data_path.c_str());
+DbFile* openLabelled(const char* label) {
+    if (std::strcmp(label, DATA_LABEL) == 0) {
+        return dbase::openReadOnlyFile(dataPath.c_str());
     }
-    if (std::strcmp(label, kIndexLabel) == 0) {
-        return dbase::open_read_only_file(g_index_path.c_str());
+    if (std::strcmp(label, INDEX_LABEL) == 0) {
+        return dbase::openReadOnlyFile(indexPath.c_str());
     }
     errno = ENOENT;
     return nullptr;
 }
 
-bool ends_with_ignoring_case(const std::string& name, const char* end) {
+bool endsWithIgnoringCase(const std::string& name, const char* end) {
     const std::size_t length = std::strlen(end);
     if (name.size() < length) {
         return false;
@@ -59,71 +59,71 @@ bool ends_with_ignoring_case(const std::string& name, const char* end) {
 // The first bytes of a file, or why it cannot be opened.
 struct FirstBytes {
     std::vector<std::uint8_t> bytes;
-    int open_error = 0; // errno of a failed open, 0 when it opened
+    int openError = 0; // errno of a failed open, 0 when it opened
 };
 
-FirstBytes read_first_bytes(const std::string& path, std::size_t count) {
+FirstBytes readFirstBytes(const std::string& path, std::size_t count) {
     FirstBytes first;
-    DbFile* file = dbase::open_read_only_file(path.c_str());
+    DbFile* file = dbase::openReadOnlyFile(path.c_str());
     if (file == nullptr) {
-        first.open_error = errno != 0 ? errno : ENOENT;
+        first.openError = errno != 0 ? errno : ENOENT;
         return first;
     }
     first.bytes.resize(count);
     first.bytes.resize(file->read(first.bytes.data(), count));
-    dbase::db_file_close(file);
+    dbase::dbFileClose(file);
     return first;
 }
 
-Failure cannot_open(const std::string& name, int error) {
-    return Failure{kExitDamaged, name + ": cannot open it: " + std::strerror(error)};
+Failure cannotOpen(const std::string& name, int error) {
+    return Failure{EXIT_DAMAGED, name + ": cannot open it: " + std::strerror(error)};
 }
 
 // Why a data file's header is refused, or nullopt when it is not.
-std::optional<Failure> check_data_header(const std::string& name, const FirstBytes& first) {
+std::optional<Failure> checkDataHeader(const std::string& name, const FirstBytes& first) {
     const std::span<const std::uint8_t> header(first.bytes);
     if (header.empty()) {
-        return Failure{kExitDamaged, name + ": the file is empty, not a dBASE II data file"};
+        return Failure{EXIT_DAMAGED, name + ": the file is empty, not a dBASE II data file"};
     }
-    const unsigned version = le::get8(header, dbf::kVersionAt);
-    if (version != dbf::kVersion) {
+    const unsigned version = le::get8(header, dbf::header_layout::VERSION);
+    if (version != dbf::FILE_VERSION) {
         char detail[80];
         std::snprintf(detail, sizeof detail, " (its first byte is 0x%02X; dBASE II writes 0x02)",
                       version);
-        return Failure{kExitDamaged, name + ": not a dBASE II data file" + detail};
+        return Failure{EXIT_DAMAGED, name + ": not a dBASE II data file" + detail};
     }
-    if (header.size() < dbf::kRecLenAt + dbf::kRecLenSize) {
-        return Failure{kExitDamaged, name + ": the header is cut short: the file holds " +
+    if (header.size() < dbf::header_layout::RECORD_LENGTH.end()) {
+        return Failure{EXIT_DAMAGED, name + ": the header is cut short: the file holds " +
                                          std::to_string(header.size()) + " bytes"};
     }
     return std::nullopt;
 }
 
 // Why an index's header is refused (what the library refuses, told apart).
-Failure index_header_failure(const std::string& name, const FirstBytes& first) {
+Failure indexHeaderFailure(const std::string& name, const FirstBytes& first) {
     const std::span<const std::uint8_t> header(first.bytes);
-    if (header.size() <= ndx::kExprAt) {
-        return Failure{kExitDamaged, name + ": the index header is cut short: the file holds " +
+    if (header.size() <= ndx::header_layout::EXPRESSION.offset) {
+        return Failure{EXIT_DAMAGED, name + ": the index header is cut short: the file holds " +
                                          std::to_string(header.size()) + " bytes"};
     }
-    const unsigned key_size = le::get8(header, ndx::kKeySizeAt);
-    const unsigned keys = le::get8(header, ndx::kKeysPerNodeAt);
-    if (key_size < 2) {
-        return Failure{kExitDamaged, name + ": not a usable index: its key size is " +
-                                         std::to_string(key_size) + " (at least 2)"};
+    const unsigned keySize = le::get8(header, ndx::header_layout::KEY_SIZE);
+    const unsigned keys = le::get8(header, ndx::header_layout::KEYS_PER_NODE);
+    if (keySize < 2) {
+        return Failure{EXIT_DAMAGED, name + ": not a usable index: its key size is " +
+                                         std::to_string(keySize) + " (at least 2)"};
     }
-    if (!ndx::node_fits_block(key_size, keys)) {
-        return Failure{kExitDamaged, name + ": not a usable index: " + std::to_string(keys) +
-                                         " keys of " + std::to_string(key_size) +
+    if (!ndx::nodeFitsBlock(keySize, keys)) {
+        return Failure{EXIT_DAMAGED, name + ": not a usable index: " + std::to_string(keys) +
+                                         " keys of " + std::to_string(keySize) +
                                          " bytes do not fit a node of 512 bytes"};
     }
-    return Failure{kExitDamaged, name + ": the index header cannot be read"};
+    return Failure{EXIT_DAMAGED, name + ": the index header cannot be read"};
 }
 
 } // namespace
 
-std::string with_extension(const std::string& name, const char* extension) {
-    return ends_with_ignoring_case(name, extension) ? name : name + extension;
+std::string withExtension(const std::string& name, const char* extension) {
+    return endsWithIgnoringCase(name, extension) ? name : name + extension;
 }
 
 Database::~Database() {
@@ -134,45 +134,45 @@ Database::~Database() {
 
 std::optional<Failure> Database::open(const std::string& data,
                                       const std::optional<std::string>& index) {
-    data_name_ = with_extension(data, ".DBF");
-    g_data_path = data_name_;
-    const FirstBytes data_first = read_first_bytes(g_data_path, dbf::kHeaderSize);
-    if (data_first.open_error != 0) {
-        return cannot_open(data_name_, data_first.open_error);
+    dataName_ = withExtension(data, ".DBF");
+    dataPath = dataName_;
+    const FirstBytes dataFirst = readFirstBytes(dataPath, dbf::header_layout::SIZE);
+    if (dataFirst.openError != 0) {
+        return cannotOpen(dataName_, dataFirst.openError);
     }
-    if (std::optional<Failure> refused = check_data_header(data_name_, data_first)) {
+    if (std::optional<Failure> refused = checkDataHeader(dataName_, dataFirst)) {
         return refused;
     }
-    FirstBytes index_first;
+    FirstBytes indexFirst;
     if (index) {
-        index_name_ = with_extension(*index, ".NDX");
-        g_index_path = index_name_;
-        index_first = read_first_bytes(g_index_path, ndx::kUnusedAt);
-        if (index_first.open_error != 0) {
-            return cannot_open(index_name_, index_first.open_error);
+        indexName_ = withExtension(*index, ".NDX");
+        indexPath = indexName_;
+        indexFirst = readFirstBytes(indexPath, ndx::header_layout::UNUSED.offset);
+        if (indexFirst.openError != 0) {
+            return cannotOpen(indexName_, indexFirst.openError);
         }
     }
 
     if (!dbase::db_create(&db_)) {
-        return Failure{kExitDamaged, "out of memory"};
+        return Failure{EXIT_DAMAGED, "out of memory"};
     }
-    std::snprintf(db_->m_data_name, sizeof db_->m_data_name, "%s", kDataLabel);
-    std::snprintf(db_->m_index_name, sizeof db_->m_index_name, "%s", kIndexLabel);
+    std::snprintf(db_->m_data_name, sizeof db_->m_data_name, "%s", DATA_LABEL);
+    std::snprintf(db_->m_index_name, sizeof db_->m_index_name, "%s", INDEX_LABEL);
     db_->m_use_index = index ? 1 : 0;
-    dbase::set_file_opener(open_labelled);
+    dbase::setFileOpener(openLabelled);
     const int opened = dbase::db_open(db_);
-    dbase::set_file_opener(nullptr);
+    dbase::setFileOpener(nullptr);
     if (opened) {
         return std::nullopt;
     }
     switch (db_->m_error) {
-    case dbase::kErrIndexFile:
-        return index_header_failure(index_name_, index_first);
-    case dbase::kErrFileNotOpened:
-        return cannot_open(data_name_, errno != 0 ? errno : ENOENT);
+    case dbase::ERR_INDEX_FILE:
+        return indexHeaderFailure(indexName_, indexFirst);
+    case dbase::ERR_FILE_NOT_OPENED:
+        return cannotOpen(dataName_, errno != 0 ? errno : ENOENT);
     default:
         // The checks above let through nothing else the open refuses.
-        return Failure{kExitDamaged, data_name_ + ": cannot be opened (code " +
+        return Failure{EXIT_DAMAGED, dataName_ + ": cannot be opened (code " +
                                          std::to_string(unsigned{db_->m_error}) + ")"};
     }
 }

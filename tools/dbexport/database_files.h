@@ -13,7 +13,7 @@ namespace dbexport {
 
 // NAME as given when it ends in the extension (in any case), else NAME with
 // the extension added: "stock" and "stock.dbf" both name a data file.
-std::string with_extension(const std::string& name, const char* extension);
+std::string withExtension(const std::string& name, const char* extension);
 
 class Database {
   public:
@@ -27,15 +27,15 @@ class Database {
     std::optional<Failure> open(const std::string& data, const std::optional<std::string>& index);
 
     dbase::DatabaseControl* control() const { return db_; }
-    bool has_index() const { return !index_name_.empty(); }
+    bool hasIndex() const { return !indexName_.empty(); }
     // The names as the messages show them: as given, with the extension.
-    const std::string& data_name() const { return data_name_; }
-    const std::string& index_name() const { return index_name_; }
+    const std::string& dataName() const { return dataName_; }
+    const std::string& indexName() const { return indexName_; }
 
   private:
     dbase::DatabaseControl* db_ = nullptr;
-    std::string data_name_;
-    std::string index_name_;
+    std::string dataName_;
+    std::string indexName_;
 };
 
 } // namespace dbexport

@@ -23,14 +23,14 @@ std::string upper(std::string text) {
 }
 
 Failure usage(std::string message) {
-    return Failure{kExitUsage, std::move(message)};
+    return Failure{EXIT_USAGE, std::move(message)};
 }
 
 Failure damaged(const Database& database, const std::string& what) {
-    return Failure{kExitDamaged, database.data_name() + ": " + what};
+    return Failure{EXIT_DAMAGED, database.dataName() + ": " + what};
 }
 
-std::string field_list(const dbase::DatabaseControl* db) {
+std::string fieldList(const dbase::DatabaseControl* db) {
     std::string list;
     for (std::size_t i = 0; i < db->m_field_count; ++i) {
         list += (i > 0 ? ", " : "") + cp437::toUtf8(std::string_view(db->m_fields[i].m_name));
@@ -39,8 +39,8 @@ std::string field_list(const dbase::DatabaseControl* db) {
 }
 
 // The fields --fields names, in its order; every field without it.
-std::variant<std::vector<std::size_t>, Failure> choose_fields(const Options& options,
-                                                              const Database& database) {
+std::variant<std::vector<std::size_t>, Failure> chooseFields(const Options& options,
+                                                             const Database& database) {
     const dbase::DatabaseControl* db = database.control();
     std::vector<std::size_t> chosen;
     if (options.fields.empty()) {
@@ -56,8 +56,8 @@ std::variant<std::vector<std::size_t>, Failure> choose_fields(const Options& opt
             ++i;
         }
         if (i == db->m_field_count) {
-            return usage("--fields: " + database.data_name() + " has no field '" + name +
-                         "' (its fields: " + field_list(db) + ")");
+            return usage("--fields: " + database.dataName() + " has no field '" + name +
+                         "' (its fields: " + fieldList(db) + ")");
         }
         for (const std::size_t earlier : chosen) {
             if (earlier == i) {
@@ -70,7 +70,7 @@ std::variant<std::vector<std::size_t>, Failure> choose_fields(const Options& opt
 }
 
 // Whether every record can be taken apart into its fields.
-std::optional<Failure> check_records(const Database& database) {
+std::optional<Failure> checkRecords(const Database& database) {
     dbase::DatabaseControl* db = database.control();
     if (db->m_field_count == 0) {
         return damaged(database, "the header declares no fields");
@@ -84,22 +84,23 @@ std::optional<Failure> check_records(const Database& database) {
                                          "', which dBASE II does not have (C, N or L)");
         }
     }
-    dbase::FieldSpan spans[dbase::kMaxFields];
-    const std::size_t needed = dbase::field_spans(db, spans);
+    dbase::FieldSpan spans[dbase::MAX_FIELDS];
+    const std::size_t needed = dbase::fieldSpans(db, spans);
     if (needed > db->m_rec_len) {
         return damaged(database, "the fields take " + std::to_string(needed) +
                                      " bytes a record, but the header gives records of " +
                                      std::to_string(db->m_rec_len));
     }
     const std::int64_t end =
-        static_cast<std::int64_t>(dbase::dbf::kHeaderSize) +
+        static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE) +
         static_cast<std::int64_t>(db->m_rec_count) * static_cast<std::int64_t>(db->m_rec_len);
-    const std::int64_t size = dbase::db_data_size(db);
+    const std::int64_t size = dbase::dbDataSize(db);
     if (size < end) {
         const std::int64_t whole =
-            size < static_cast<std::int64_t>(dbase::dbf::kHeaderSize)
+            size < static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE)
                 ? 0
-                : (size - static_cast<std::int64_t>(dbase::dbf::kHeaderSize)) / db->m_rec_len;
+                : (size - static_cast<std::int64_t>(dbase::dbf::header_layout::SIZE)) /
+                      db->m_rec_len;
         return damaged(database, "the header counts " + std::to_string(db->m_rec_count) +
                                      " records of " + std::to_string(db->m_rec_len) +
                                      " bytes, but the file ends after " + std::to_string(whole) +
@@ -111,17 +112,17 @@ std::optional<Failure> check_records(const Database& database) {
 
 } // namespace
 
-std::variant<ExportPlan, Failure> plan_export(const Options& options, const Database& database) {
+std::variant<ExportPlan, Failure> planExport(const Options& options, const Database& database) {
     ExportPlan plan;
     plan.deleted = options.deleted;
-    plan.keep_blanks = options.keep_blanks;
-    plan.key_order = database.has_index();
+    plan.keepBlanks = options.keepBlanks;
+    plan.keyOrder = database.hasIndex();
     if (options.find) {
-        if (!database.has_index()) {
+        if (!database.hasIndex()) {
             return usage("--find needs an INDEX: the keys it looks at are the index's");
         }
         if (database.control()->m_index_hdr->m_key_numeric != 0) {
-            return usage("--find needs an index of character keys; " + database.index_name() +
+            return usage("--find needs an index of character keys; " + database.indexName() +
                          " holds numbers");
         }
         std::vector<std::uint8_t> bytes;
@@ -131,12 +132,12 @@ std::variant<ExportPlan, Failure> plan_export(const Options& options, const Data
         }
         plan.find.emplace(bytes.begin(), bytes.end());
     }
-    auto fields = choose_fields(options, database);
+    auto fields = chooseFields(options, database);
     if (Failure* failure = std::get_if<Failure>(&fields)) {
         return *failure;
     }
     plan.fields = std::get<std::vector<std::size_t>>(std::move(fields));
-    if (std::optional<Failure> refused = check_records(database)) {
+    if (std::optional<Failure> refused = checkRecords(database)) {
         return *refused;
     }
     return plan;

@@ -18,13 +18,13 @@ namespace dbexport {
 struct ExportPlan {
     std::vector<std::size_t> fields; // indexes into the field table, in column order
     bool deleted = false;            // deleted records too, with a _deleted column
-    bool keep_blanks = false;
-    bool key_order = false;          // through the index
-    std::optional<std::string> find; // the text in code page 437, with key_order
+    bool keepBlanks = false;
+    bool keyOrder = false;           // through the index
+    std::optional<std::string> find; // the text in code page 437, with keyOrder
 };
 
 // The plan, or why the command line asks for what cannot be done (exit 2)
 // or the data file cannot be exported (exit 1).
-std::variant<ExportPlan, Failure> plan_export(const Options& options, const Database& database);
+std::variant<ExportPlan, Failure> planExport(const Options& options, const Database& database);
 
 } // namespace dbexport

@@ -22,17 +22,17 @@ class Walk {
           cells_(database, plan, warnings), reader_(database.control()) {}
 
     std::optional<Failure> run() {
-        writer_.begin(cells_.column_names());
+        writer_.begin(cells_.columnNames());
         if (!out_.commit()) {
-            return write_failure();
+            return writeFailure();
         }
-        std::optional<Failure> stopped = plan_.key_order ? in_key_order() : in_file_order();
+        std::optional<Failure> stopped = plan_.keyOrder ? inKeyOrder() : inFileOrder();
         if (stopped) {
             return stopped;
         }
         writer_.end();
         if (!out_.commit() || !out_.flush()) {
-            return write_failure();
+            return writeFailure();
         }
         return std::nullopt;
     }
@@ -40,13 +40,13 @@ class Walk {
   private:
     dbase::DatabaseControl* db() const { return database_.control(); }
 
-    std::optional<Failure> in_file_order() {
+    std::optional<Failure> inFileOrder() {
         const std::uint32_t count = db()->m_rec_count;
-        for (std::uint32_t first = 1; first <= count; first += reader_.run_records()) {
+        for (std::uint32_t first = 1; first <= count; first += reader_.runRecords()) {
             const std::span<const std::uint8_t> run =
-                reader_.run_from(static_cast<std::uint16_t>(first));
+                reader_.runFrom(static_cast<std::uint16_t>(first));
             if (run.empty()) {
-                return cut_short(reader_.short_record());
+                return cutShort(reader_.shortRecord());
             }
             const std::size_t length = db()->m_rec_len;
             for (std::size_t i = 0; i * length < run.size(); ++i) {
@@ -61,48 +61,48 @@ class Walk {
     }
 
     // The records gathered so far, in the order gathered.
-    std::optional<Failure> write_batch() {
+    std::optional<Failure> writeBatch() {
         if (reader_.empty()) {
             return std::nullopt;
         }
-        if (!reader_.read_batch()) {
-            return cut_short(reader_.short_record());
+        if (!reader_.readBatch()) {
+            return cutShort(reader_.shortRecord());
         }
-        for (std::size_t i = 0; i < reader_.batch_size(); ++i) {
+        for (std::size_t i = 0; i < reader_.batchSize(); ++i) {
             if (std::optional<Failure> stopped =
-                    record(reader_.batch_recno(i), reader_.batch_record(i))) {
+                    record(reader_.batchRecno(i), reader_.batchRecord(i))) {
                 return stopped;
             }
         }
-        reader_.clear_batch();
+        reader_.clearBatch();
         return std::nullopt;
     }
 
-    std::optional<Failure> in_key_order() {
+    std::optional<Failure> inKeyOrder() {
         std::vector<bool> listed(std::size_t{db()->m_rec_count} + 1);
-        std::uint32_t listed_count = 0;
+        std::uint32_t listedCount = 0;
         const auto take = [&](std::uint16_t recno) -> std::optional<Failure> {
             if (recno > db()->m_rec_count) {
-                return index_damage("an entry stands for record " + std::to_string(recno) +
-                                    ", but " + database_.data_name() + " holds " +
-                                    std::to_string(db()->m_rec_count) + " records");
+                return indexDamage("an entry stands for record " + std::to_string(recno) +
+                                   ", but " + database_.dataName() + " holds " +
+                                   std::to_string(db()->m_rec_count) + " records");
             }
             if (listed[recno]) {
-                return index_damage("record " + std::to_string(recno) + " is listed twice");
+                return indexDamage("record " + std::to_string(recno) + " is listed twice");
             }
             listed[recno] = true;
-            ++listed_count;
+            ++listedCount;
             reader_.add(recno);
-            return reader_.full() ? write_batch() : std::nullopt;
+            return reader_.full() ? writeBatch() : std::nullopt;
         };
 
-        if (dbase::ndx_root(db()) == 0) {
+        if (dbase::ndxRoot(db()) == 0) {
             // An index without a root lists nothing.
         } else if (plan_.find) {
             const char* text = plan_.find->c_str();
-            for (std::uint16_t recno = dbase::ndx_seek_prefix(db(), text); recno != 0;
+            for (std::uint16_t recno = dbase::ndxSeekPrefix(db(), text); recno != 0;
                  recno = dbase::ndx_skip(db())) {
-                const int order = dbase::ndx_current_prefix_order(db(), text);
+                const int order = dbase::ndxCurrentPrefixOrder(db(), text);
                 if (order > 0) {
                     break;
                 }
@@ -120,45 +120,45 @@ class Walk {
                 }
             }
         }
-        if (std::optional<Failure> stopped = write_batch()) {
+        if (std::optional<Failure> stopped = writeBatch()) {
             return stopped;
         }
-        if (!plan_.find && listed_count < db()->m_rec_count) {
+        if (!plan_.find && listedCount < db()->m_rec_count) {
             std::uint32_t missing = 1;
             while (listed[missing]) {
                 ++missing;
             }
-            return index_damage("it lists " + std::to_string(listed_count) + " of the " +
-                                std::to_string(db()->m_rec_count) + " records of " +
-                                database_.data_name() + " (record " + std::to_string(missing) +
-                                " is not in it); without the index every record is exported, "
-                                "in file order");
+            return indexDamage("it lists " + std::to_string(listedCount) + " of the " +
+                               std::to_string(db()->m_rec_count) + " records of " +
+                               database_.dataName() + " (record " + std::to_string(missing) +
+                               " is not in it); without the index every record is exported, "
+                               "in file order");
         }
         return std::nullopt;
     }
 
     std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
-        if (is_deleted(stored) && !plan_.deleted) {
+        if (isDeleted(stored) && !plan_.deleted) {
             return std::nullopt;
         }
         writer_.record(cells_.make(recno, stored));
         if (!out_.commit()) {
-            return write_failure();
+            return writeFailure();
         }
         return std::nullopt;
     }
 
-    Failure cut_short(std::uint16_t recno) const {
-        return Failure{kExitDamaged, database_.data_name() + ": record " + std::to_string(recno) +
+    Failure cutShort(std::uint16_t recno) const {
+        return Failure{EXIT_DAMAGED, database_.dataName() + ": record " + std::to_string(recno) +
                                          " cannot be read whole: the file ends inside it"};
     }
 
-    Failure index_damage(const std::string& what) const {
-        return Failure{kExitDamaged, database_.index_name() + ": " + what};
+    Failure indexDamage(const std::string& what) const {
+        return Failure{EXIT_DAMAGED, database_.indexName() + ": " + what};
     }
 
-    Failure write_failure() const {
-        return Failure{kExitDamaged, "cannot write the output: " + out_.error()};
+    Failure writeFailure() const {
+        return Failure{EXIT_DAMAGED, "cannot write the output: " + out_.error()};
     }
 
     const Database& database_;
@@ -171,8 +171,8 @@ class Walk {
 
 } // namespace
 
-std::optional<Failure> export_records(const Database& database, const ExportPlan& plan,
-                                      RecordWriter& writer, Output& out, std::FILE* warnings) {
+std::optional<Failure> exportRecords(const Database& database, const ExportPlan& plan,
+                                     RecordWriter& writer, Output& out, std::FILE* warnings) {
     return Walk(database, plan, writer, out, warnings).run();
 }
 

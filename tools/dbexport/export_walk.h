@@ -23,8 +23,8 @@ namespace dbexport {
 // damage, for an export that claims every record must not miss one.
 // Warnings about single fields (a number field that holds no number) go to
 // `warnings`, one a line.
-std::optional<Failure> export_records(const Database& database, const ExportPlan& plan,
-                                      RecordWriter& writer, Output& out,
-                                      std::FILE* warnings = stderr);
+std::optional<Failure> exportRecords(const Database& database, const ExportPlan& plan,
+                                     RecordWriter& writer, Output& out,
+                                     std::FILE* warnings = stderr);
 
 } // namespace dbexport

@@ -7,12 +7,12 @@
 
 namespace dbexport {
 
-constexpr int kExitDone = 0;
-constexpr int kExitDamaged = 1; // a file cannot be read or is damaged; the output cannot be written
-constexpr int kExitUsage = 2;   // a wrong command line
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_DAMAGED = 1; // a file cannot be read or is damaged; the output cannot be written
+constexpr int EXIT_USAGE = 2;   // a wrong command line
 
 struct Failure {
-    int status = kExitDamaged;
+    int status = EXIT_DAMAGED;
     std::string message;
 };
 

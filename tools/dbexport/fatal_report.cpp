@@ -11,24 +11,25 @@ namespace dbexport {
 
 namespace {
 
-std::string g_index_name;
-Output* g_output = nullptr;
+std::string reportedIndexName;
+Output* reportOutput = nullptr;
 
-[[noreturn]] void end_on_report(const char* report) {
-    if (g_output != nullptr) {
-        g_output->abandon();
+[[noreturn]] void endOnReport(const char* report) {
+    if (reportOutput != nullptr) {
+        reportOutput->abandon();
     }
-    std::fprintf(stderr, "dbexport: %s: %s\n", g_index_name.c_str(), fatal_message(report).c_str());
-    std::exit(kExitDamaged);
+    std::fprintf(stderr, "dbexport: %s: %s\n", reportedIndexName.c_str(),
+                 fatalMessage(report).c_str());
+    std::exit(EXIT_DAMAGED);
 }
 
 void hook(const char* report) {
-    end_on_report(report);
+    endOnReport(report);
 }
 
 } // namespace
 
-std::string fatal_message(const char* report) {
+std::string fatalMessage(const char* report) {
     unsigned node = 0;
     unsigned code = 0;
     if (std::sscanf(report, "get_node: couldn't find node: %u, p->m_error=%u", &node, &code) != 2) {
@@ -37,7 +38,7 @@ std::string fatal_message(const char* report) {
     if (node == 0) {
         return "the index is damaged: an inner node has a child link of 0";
     }
-    if (code == dbase::kErrNodePosition) {
+    if (code == dbase::ERR_NODE_POSITION) {
         return "the index is damaged: node " + std::to_string(node) +
                " cannot be reached in the file";
     }
@@ -46,10 +47,10 @@ std::string fatal_message(const char* report) {
            "may, or leads back to a node above it)";
 }
 
-void route_fatal_reports(const std::string& index_name, Output* out) {
-    g_index_name = index_name;
-    g_output = out;
-    dbase::set_fatal_hook(hook);
+void routeFatalReports(const std::string& indexName, Output* out) {
+    reportedIndexName = indexName;
+    reportOutput = out;
+    dbase::setFatalHook(hook);
 }
 
 } // namespace dbexport

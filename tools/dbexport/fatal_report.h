@@ -11,10 +11,10 @@
 namespace dbexport {
 
 // From now on a fatal report of the library ends dbexport so, naming
-// index_name; the whole records in out (when given) are written first.
-void route_fatal_reports(const std::string& index_name, Output* out);
+// indexName; the whole records in out (when given) are written first.
+void routeFatalReports(const std::string& indexName, Output* out);
 
 // The message of a fatal report as dbexport shows it.
-std::string fatal_message(const char* report);
+std::string fatalMessage(const char* report);
 
 } // namespace dbexport

@@ -7,11 +7,11 @@ namespace dbexport {
 
 namespace {
 
-bool is_blank(std::uint8_t byte) {
+bool isBlank(std::uint8_t byte) {
     return byte == ' ' || byte == 0;
 }
 
-bool is_digit(std::uint8_t byte) {
+bool isDigit(std::uint8_t byte) {
     return byte >= '0' && byte <= '9';
 }
 
@@ -19,62 +19,62 @@ bool is_digit(std::uint8_t byte) {
 StoredBytes trimmed(StoredBytes bytes) {
     std::size_t first = 0;
     std::size_t last = bytes.size();
-    while (first < last && is_blank(bytes[first])) {
+    while (first < last && isBlank(bytes[first])) {
         ++first;
     }
-    while (last > first && is_blank(bytes[last - 1])) {
+    while (last > first && isBlank(bytes[last - 1])) {
         --last;
     }
     return bytes.subspan(first, last - first);
 }
 
-void append_cp437(StoredBytes bytes, std::string& out) {
+void appendCp437(StoredBytes bytes, std::string& out) {
     for (const std::uint8_t byte : bytes) {
         if (byte >= 0x20 && byte < 0x7F) {
             out.push_back(static_cast<char>(byte));
         } else {
-            cp437::appendUtf8(out, cp437::toUnicode(byte, cp437::Controls::AsGlyphs));
+            cp437::appendUtf8(out, cp437::toUnicode(byte, cp437::Controls::AS_GLYPHS));
         }
     }
 }
 
 } // namespace
 
-void character_text(StoredBytes bytes, bool keep_blanks, std::string& out) {
+void characterText(StoredBytes bytes, bool keepBlanks, std::string& out) {
     std::size_t length = bytes.size();
-    if (!keep_blanks) {
-        while (length > 0 && is_blank(bytes[length - 1])) {
+    if (!keepBlanks) {
+        while (length > 0 && isBlank(bytes[length - 1])) {
             --length;
         }
     }
-    append_cp437(bytes.first(length), out);
+    appendCp437(bytes.first(length), out);
 }
 
-NumberRead number_text(StoredBytes bytes, unsigned decimals, std::string& out) {
+NumberRead numberText(StoredBytes bytes, unsigned decimals, std::string& out) {
     const StoredBytes text = trimmed(bytes);
     if (text.empty() || (text.size() == 1 && text[0] == '.')) {
-        return NumberRead::kBlank;
+        return NumberRead::BLANK;
     }
     std::size_t at = 0;
     const bool negative = text[0] == '-';
     if (text[0] == '-' || text[0] == '+') {
         ++at;
     }
-    const std::size_t whole_from = at;
-    while (at < text.size() && is_digit(text[at])) {
+    const std::size_t wholeFrom = at;
+    while (at < text.size() && isDigit(text[at])) {
         ++at;
     }
-    StoredBytes whole = text.subspan(whole_from, at - whole_from);
+    StoredBytes whole = text.subspan(wholeFrom, at - wholeFrom);
     StoredBytes fraction;
     if (at < text.size() && text[at] == '.') {
-        const std::size_t fraction_from = ++at;
-        while (at < text.size() && is_digit(text[at])) {
+        const std::size_t fractionFrom = ++at;
+        while (at < text.size() && isDigit(text[at])) {
             ++at;
         }
-        fraction = text.subspan(fraction_from, at - fraction_from);
+        fraction = text.subspan(fractionFrom, at - fractionFrom);
     }
     if (at != text.size() || (whole.empty() && fraction.empty())) {
-        return NumberRead::kNotANumber;
+        return NumberRead::NOT_A_NUMBER;
     }
     while (whole.size() > 1 && whole[0] == '0') {
         whole = whole.subspan(1); // JSON has no leading zeros
@@ -94,33 +94,33 @@ NumberRead number_text(StoredBytes bytes, unsigned decimals, std::string& out) {
             out.append(decimals - fraction.size(), '0');
         }
     }
-    return NumberRead::kNumber;
+    return NumberRead::NUMBER;
 }
 
-LogicalRead logical_value(std::uint8_t byte) {
+LogicalRead logicalValue(std::uint8_t byte) {
     switch (byte) {
     case 'T':
     case 't':
     case 'Y':
     case 'y':
-        return LogicalRead::kTrue;
+        return LogicalRead::IS_TRUE;
     case 'F':
     case 'f':
     case 'N':
     case 'n':
-        return LogicalRead::kFalse;
+        return LogicalRead::IS_FALSE;
     case '?':
     case ' ':
     case 0:
-        return LogicalRead::kUnknown;
+        return LogicalRead::UNKNOWN;
     default:
-        return LogicalRead::kNotLogical;
+        return LogicalRead::NOT_LOGICAL;
     }
 }
 
-std::string shown_text(StoredBytes bytes) {
+std::string shownText(StoredBytes bytes) {
     std::string out;
-    append_cp437(trimmed(bytes), out);
+    appendCp437(trimmed(bytes), out);
     return out;
 }
 

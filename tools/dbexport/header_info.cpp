@@ -13,7 +13,7 @@ namespace dbexport {
 namespace {
 
 // dBASE II keeps the date as month, day and year less 1900.
-constexpr std::size_t kMonth = 0, kDay = 1, kYear = 2;
+constexpr std::size_t MONTH = 0, DAY = 1, YEAR = 2;
 
 void line(std::string& out, const char* label, const std::string& value) {
     char head[32];
@@ -25,13 +25,13 @@ std::string utf8(const char* text) {
     return cp437::toUtf8(std::string_view(text));
 }
 
-void describe_data(const Database& database, std::string& out) {
+void describeData(const Database& database, std::string& out) {
     dbase::DatabaseControl* db = database.control();
     std::uint8_t date[3] = {};
-    line(out, "data file:", database.data_name());
+    line(out, "data file:", database.dataName());
     line(out, "version:", "2 (dBASE II)");
     line(out, "records:", std::to_string(db->m_rec_count));
-    line(out, "last update:", dbase::db_read_date(db, date) ? date_text(date) : "unreadable");
+    line(out, "last update:", dbase::dbReadDate(db, date) ? dateText(date) : "unreadable");
     line(out, "record length:", std::to_string(db->m_rec_len) + " bytes");
     line(out, "fields:", std::to_string(db->m_field_count));
     for (std::size_t i = 0; i < db->m_field_count; ++i) {
@@ -54,16 +54,16 @@ void describe_data(const Database& database, std::string& out) {
     }
 }
 
-std::string shape_problem(const dbase::IndexShape& shape) {
-    const std::string node = std::to_string(shape.m_node);
-    switch (shape.m_problem) {
-    case dbase::IndexShape::kNodeTwice:
+std::string shapeProblem(const dbase::IndexShape& shape) {
+    const std::string node = std::to_string(shape.node);
+    switch (shape.problem) {
+    case dbase::IndexShape::NODE_TWICE:
         return "the index is damaged: node " + node + " is reached twice";
-    case dbase::IndexShape::kMissingChild:
+    case dbase::IndexShape::MISSING_CHILD:
         return "the index is damaged: inner node " + node + " has a child link of 0";
-    case dbase::IndexShape::kTooDeep:
+    case dbase::IndexShape::TOO_DEEP:
         return "the index is damaged: node " + node + " lies deeper than any index goes";
-    case dbase::IndexShape::kSound:
+    case dbase::IndexShape::SOUND:
         break;
     }
     return "the index is damaged";
@@ -71,48 +71,48 @@ std::string shape_problem(const dbase::IndexShape& shape) {
 
 } // namespace
 
-std::string date_text(const std::uint8_t (&date)[3]) {
+std::string dateText(const std::uint8_t (&date)[3]) {
     char text[40];
-    if (date[kMonth] == 0 && date[kDay] == 0 && date[kYear] == 0) {
+    if (date[MONTH] == 0 && date[DAY] == 0 && date[YEAR] == 0) {
         return "none";
     }
-    if (date[kMonth] >= 1 && date[kMonth] <= 12 && date[kDay] >= 1 && date[kDay] <= 31) {
-        std::snprintf(text, sizeof text, "%04u-%02u-%02u", 1900u + date[kYear],
-                      unsigned{date[kMonth]}, unsigned{date[kDay]});
+    if (date[MONTH] >= 1 && date[MONTH] <= 12 && date[DAY] >= 1 && date[DAY] <= 31) {
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u", 1900u + date[YEAR],
+                      unsigned{date[MONTH]}, unsigned{date[DAY]});
     } else {
-        std::snprintf(text, sizeof text, "not a date (bytes %u %u %u)", unsigned{date[kMonth]},
-                      unsigned{date[kDay]}, unsigned{date[kYear]});
+        std::snprintf(text, sizeof text, "not a date (bytes %u %u %u)", unsigned{date[MONTH]},
+                      unsigned{date[DAY]}, unsigned{date[YEAR]});
     }
     return text;
 }
 
-std::optional<Failure> write_info(const Database& database, Output& out) {
+std::optional<Failure> writeInfo(const Database& database, Output& out) {
     std::string& text = out.text();
-    describe_data(database, text);
-    const auto write_failure = [&out] {
-        return Failure{kExitDamaged, "cannot write the output: " + out.error()};
+    describeData(database, text);
+    const auto writeFailure = [&out] {
+        return Failure{EXIT_DAMAGED, "cannot write the output: " + out.error()};
     };
-    if (!database.has_index()) {
-        return out.commit() && out.flush() ? std::nullopt : std::optional(write_failure());
+    if (!database.hasIndex()) {
+        return out.commit() && out.flush() ? std::nullopt : std::optional(writeFailure());
     }
     const dbase::IndexHeader* header = database.control()->m_index_hdr;
-    line(text, "index file:", database.index_name());
+    line(text, "index file:", database.indexName());
     line(text, "key:", utf8(header->m_key_expr));
     line(text, "key type:", header->m_key_numeric ? "numeric" : "character");
     line(text, "key width:", std::to_string(header->m_key_size - 2u) + " bytes");
     line(text, "keys per node:", std::to_string(header->m_keys_per_node));
     if (!out.commit()) {
-        return write_failure();
+        return writeFailure();
     }
     dbase::IndexShape shape{};
-    if (!dbase::ndx_shape(database.control(), shape)) {
+    if (!dbase::ndxShape(database.control(), shape)) {
         out.flush();
-        return Failure{kExitDamaged, database.index_name() + ": " + shape_problem(shape)};
+        return Failure{EXIT_DAMAGED, database.indexName() + ": " + shapeProblem(shape)};
     }
-    line(text, "depth:", std::to_string(shape.m_depth));
-    line(text, "nodes:", std::to_string(shape.m_nodes));
-    line(text, "entries:", std::to_string(shape.m_entries));
-    return out.commit() && out.flush() ? std::nullopt : std::optional(write_failure());
+    line(text, "depth:", std::to_string(shape.depth));
+    line(text, "nodes:", std::to_string(shape.nodes));
+    line(text, "entries:", std::to_string(shape.entries));
+    return out.commit() && out.flush() ? std::nullopt : std::optional(writeFailure());
 }
 
 } // namespace dbexport

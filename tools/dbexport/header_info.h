@@ -14,10 +14,10 @@ namespace dbexport {
 
 // Writes the description to out. nullopt when done; otherwise why it
 // stopped (a damaged index), the lines before it written.
-std::optional<Failure> write_info(const Database& database, Output& out);
+std::optional<Failure> writeInfo(const Database& database, Output& out);
 
 // The three date bytes as a date: "1987-06-15", "none" when all are zero,
 // else the bytes themselves.
-std::string date_text(const std::uint8_t (&date)[3]);
+std::string dateText(const std::uint8_t (&date)[3]);
 
 } // namespace dbexport

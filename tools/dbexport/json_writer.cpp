@@ -11,8 +11,8 @@ namespace dbexport {
 
 namespace {
 
-void put_string(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
+void putString(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
     out.push_back('"');
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -21,8 +21,8 @@ void put_string(std::string& out, std::string_view text) {
             out.push_back(c);
         } else if (byte < 0x20) {
             out.append("\\u00");
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0xF]);
+            out.push_back(HEX[byte >> 4]);
+            out.push_back(HEX[byte & 0xF]);
         } else {
             out.push_back(c);
         }
@@ -32,20 +32,20 @@ void put_string(std::string& out, std::string_view text) {
 
 class JsonWriter final : public RecordWriter {
   public:
-    JsonWriter(std::string& out, bool one_a_line) : out_(out), one_a_line_(one_a_line) {}
+    JsonWriter(std::string& out, bool onePerLine) : out_(out), onePerLine_(onePerLine) {}
 
     void begin(std::span<const std::string> columns) override {
         // Each member's name, quoted, with its colon, made once.
         for (const std::string& column : columns) {
             std::string name;
-            put_string(name, column);
+            putString(name, column);
             name.append(": ");
             names_.push_back(std::move(name));
         }
     }
 
     void record(std::span<const Cell> cells) override {
-        if (!one_a_line_) {
+        if (!onePerLine_) {
             out_.append(records_ == 0 ? "[\n" : ",\n");
         }
         ++records_;
@@ -56,37 +56,37 @@ class JsonWriter final : public RecordWriter {
             }
             out_.append(names_[i]);
             const Cell& cell = cells[i];
-            if (cell.type == Cell::kText) {
-                put_string(out_, cell.text);
-            } else if (cell.type == Cell::kNull) {
+            if (cell.type == Cell::TEXT_VALUE) {
+                putString(out_, cell.text);
+            } else if (cell.type == Cell::NULL_VALUE) {
                 out_.append("null");
             } else {
-                put_scalar(out_, cell);
+                putScalar(out_, cell);
             }
         }
         out_.push_back('}');
-        if (one_a_line_) {
+        if (onePerLine_) {
             out_.push_back('\n');
         }
     }
 
     void end() override {
-        if (!one_a_line_) {
+        if (!onePerLine_) {
             out_.append(records_ == 0 ? "[]\n" : "\n]\n");
         }
     }
 
   private:
     std::string& out_;
-    bool one_a_line_;
+    bool onePerLine_;
     std::vector<std::string> names_;
     std::size_t records_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<RecordWriter> make_json_writer(std::string& out, bool one_a_line) {
-    return std::make_unique<JsonWriter>(out, one_a_line);
+std::unique_ptr<RecordWriter> makeJsonWriter(std::string& out, bool onePerLine) {
+    return std::make_unique<JsonWriter>(out, onePerLine);
 }
 
 } // namespace dbexport

@@ -18,7 +18,7 @@ using namespace dbexport;
 
 int fail(const Failure& failure) {
     std::fprintf(stderr, "dbexport: %s\n", failure.message.c_str());
-    if (failure.status == kExitUsage) {
+    if (failure.status == EXIT_USAGE) {
         std::fputs("Try 'dbexport --help' for more information.\n", stderr);
     }
     return failure.status;
@@ -28,41 +28,41 @@ int run(const Options& options) {
     Database database;
     Output out(STDOUT_FILENO);
     // Set before the open: a reverse index is refused there by a fatal report.
-    route_fatal_reports(options.index ? with_extension(*options.index, ".NDX") : "", &out);
+    routeFatalReports(options.index ? withExtension(*options.index, ".NDX") : "", &out);
     if (std::optional<Failure> refused = database.open(options.database, options.index)) {
         return fail(*refused);
     }
     if (options.info) {
-        const std::optional<Failure> stopped = write_info(database, out);
-        return stopped ? fail(*stopped) : kExitDone;
+        const std::optional<Failure> stopped = writeInfo(database, out);
+        return stopped ? fail(*stopped) : EXIT_DONE;
     }
-    std::variant<ExportPlan, Failure> plan = plan_export(options, database);
+    std::variant<ExportPlan, Failure> plan = planExport(options, database);
     if (const Failure* failure = std::get_if<Failure>(&plan)) {
         return fail(*failure);
     }
-    const std::unique_ptr<RecordWriter> writer = make_writer(options.format, out);
+    const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
     if (std::optional<Failure> stopped =
-            export_records(database, std::get<ExportPlan>(plan), *writer, out)) {
+            exportRecords(database, std::get<ExportPlan>(plan), *writer, out)) {
         out.abandon();
         return fail(*stopped);
     }
-    return kExitDone;
+    return EXIT_DONE;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const ParsedCommandLine parsed = parse_command_line(argc, argv);
+    const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     switch (parsed.action) {
-    case ParsedCommandLine::kHelp:
-        std::fputs(help_text(), stdout);
-        return std::fflush(stdout) == 0 ? kExitDone : kExitDamaged;
-    case ParsedCommandLine::kVersion:
-        std::fputs(version_text().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? kExitDone : kExitDamaged;
-    case ParsedCommandLine::kWrong:
-        return fail(Failure{kExitUsage, parsed.wrong});
-    case ParsedCommandLine::kRun:
+    case ParsedCommandLine::HELP:
+        std::fputs(helpText(), stdout);
+        return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_DAMAGED;
+    case ParsedCommandLine::VERSION:
+        std::fputs(versionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_DAMAGED;
+    case ParsedCommandLine::WRONG:
+        return fail(Failure{EXIT_USAGE, parsed.wrong});
+    case ParsedCommandLine::RUN:
         break;
     }
     return run(parsed.options);

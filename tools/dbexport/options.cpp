@@ -10,44 +10,44 @@ namespace dbexport {
 namespace {
 
 enum LongOnly : int {
-    kFormat = 256,
-    kFields,
-    kFind,
-    kDeleted,
-    kKeepBlanks,
-    kInfo,
-    kHelp,
-    kVersion,
+    OPT_FORMAT = 256,
+    OPT_FIELDS,
+    OPT_FIND,
+    OPT_DELETED,
+    OPT_KEEP_BLANKS,
+    OPT_INFO,
+    OPT_HELP,
+    OPT_VERSION,
 };
 
-const option kOptions[] = {
-    {"format", required_argument, nullptr, kFormat},
-    {"fields", required_argument, nullptr, kFields},
-    {"find", required_argument, nullptr, kFind},
-    {"deleted", no_argument, nullptr, kDeleted},
-    {"keep-blanks", no_argument, nullptr, kKeepBlanks},
-    {"info", no_argument, nullptr, kInfo},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
+const option LONG_OPTIONS[] = {
+    {"format", required_argument, nullptr, OPT_FORMAT},
+    {"fields", required_argument, nullptr, OPT_FIELDS},
+    {"find", required_argument, nullptr, OPT_FIND},
+    {"deleted", no_argument, nullptr, OPT_DELETED},
+    {"keep-blanks", no_argument, nullptr, OPT_KEEP_BLANKS},
+    {"info", no_argument, nullptr, OPT_INFO},
+    {"help", no_argument, nullptr, OPT_HELP},
+    {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
 };
 
-std::optional<Format> format_named(const std::string& name) {
+std::optional<Format> formatNamed(const std::string& name) {
     if (name == "csv") {
-        return Format::kCsv;
+        return Format::CSV;
     }
     if (name == "json") {
-        return Format::kJson;
+        return Format::JSON;
     }
     if (name == "jsonl") {
-        return Format::kJsonLines;
+        return Format::JSON_LINES;
     }
     return std::nullopt;
 }
 
 // The names of a comma-separated list; an empty name is kept, for the
 // caller to refuse by name.
-std::vector<std::string> split_names(const std::string& list) {
+std::vector<std::string> splitNames(const std::string& list) {
     std::vector<std::string> names;
     std::string::size_type from = 0;
     for (;;) {
@@ -62,52 +62,52 @@ std::vector<std::string> split_names(const std::string& list) {
 
 ParsedCommandLine wrong(std::string what) {
     ParsedCommandLine parsed;
-    parsed.action = ParsedCommandLine::kWrong;
+    parsed.action = ParsedCommandLine::WRONG;
     parsed.wrong = std::move(what);
     return parsed;
 }
 
 } // namespace
 
-ParsedCommandLine parse_command_line(int argc, char** argv) {
+ParsedCommandLine parseCommandLine(int argc, char** argv) {
     ParsedCommandLine parsed;
     Options& options = parsed.options;
     opterr = 0; // the messages are ours
     optind = 1;
     for (;;) {
         // A leading ':' makes a missing value ':' and anything unknown '?'.
-        const int code = getopt_long(argc, argv, ":", kOptions, nullptr);
+        const int code = getopt_long(argc, argv, ":", LONG_OPTIONS, nullptr);
         if (code == -1) {
             break;
         }
         switch (code) {
-        case kFormat:
-            if (const std::optional<Format> format = format_named(optarg)) {
+        case OPT_FORMAT:
+            if (const std::optional<Format> format = formatNamed(optarg)) {
                 options.format = *format;
             } else {
                 return wrong("unknown format '" + std::string(optarg) + "' (csv, json or jsonl)");
             }
             break;
-        case kFields:
-            options.fields = split_names(optarg);
+        case OPT_FIELDS:
+            options.fields = splitNames(optarg);
             break;
-        case kFind:
+        case OPT_FIND:
             options.find = optarg;
             break;
-        case kDeleted:
+        case OPT_DELETED:
             options.deleted = true;
             break;
-        case kKeepBlanks:
-            options.keep_blanks = true;
+        case OPT_KEEP_BLANKS:
+            options.keepBlanks = true;
             break;
-        case kInfo:
+        case OPT_INFO:
             options.info = true;
             break;
-        case kHelp:
-            parsed.action = ParsedCommandLine::kHelp;
+        case OPT_HELP:
+            parsed.action = ParsedCommandLine::HELP;
             return parsed;
-        case kVersion:
-            parsed.action = ParsedCommandLine::kVersion;
+        case OPT_VERSION:
+            parsed.action = ParsedCommandLine::VERSION;
             return parsed;
         case ':':
             return wrong("option '" + std::string(argv[optind - 1]) + "' needs a value");
@@ -134,7 +134,7 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
     return parsed;
 }
 
-const char* help_text() {
+const char* helpText() {
     return "Usage: dbexport [OPTION]... DATABASE [INDEX]\n"
            "Write every record of a dBASE II database to standard output as CSV or JSON:\n"
            "in key order through the index INDEX when it is given, in file order otherwise.\n"
@@ -158,7 +158,7 @@ const char* help_text() {
            "or is damaged, or the output cannot be written; 2 for a wrong command line.\n";
 }
 
-std::string version_text() {
+std::string versionText() {
     return std::string("dbexport (J.6 tools) ") + j6::VERSION + "\n";
 }
 

@@ -7,30 +7,30 @@
 
 namespace dbexport {
 
-enum class Format { kCsv, kJson, kJsonLines };
+enum class Format { CSV, JSON, JSON_LINES };
 
 struct Options {
-    Format format = Format::kCsv;
+    Format format = Format::CSV;
     std::vector<std::string> fields; // --fields, as given; empty: every field in file order
     std::optional<std::string> find; // --find, as given (UTF-8)
     bool deleted = false;            // --deleted
-    bool keep_blanks = false;        // --keep-blanks
+    bool keepBlanks = false;         // --keep-blanks
     bool info = false;               // --info
     std::string database;
     std::optional<std::string> index;
 };
 
 struct ParsedCommandLine {
-    enum Action { kRun, kHelp, kVersion, kWrong };
-    Action action = kRun;
+    enum Action { RUN, HELP, VERSION, WRONG };
+    Action action = RUN;
     Options options;
-    std::string wrong; // for kWrong: what is wrong with it
+    std::string wrong; // for WRONG: what is wrong with it
 };
 
-ParsedCommandLine parse_command_line(int argc, char** argv);
+ParsedCommandLine parseCommandLine(int argc, char** argv);
 
 // The text of --help and of --version.
-const char* help_text();
-std::string version_text();
+const char* helpText();
+std::string versionText();
 
 } // namespace dbexport

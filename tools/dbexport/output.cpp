@@ -9,11 +9,11 @@ namespace dbexport {
 
 bool Output::commit() {
     committed_ = text_.size();
-    return committed_ < kChunk || flush();
+    return committed_ < CHUNK_BYTES || flush();
 }
 
 bool Output::flush() {
-    return write_out(committed_);
+    return writeOut(committed_);
 }
 
 bool Output::abandon() {
@@ -21,7 +21,7 @@ bool Output::abandon() {
     return flush();
 }
 
-bool Output::write_out(std::size_t count) {
+bool Output::writeOut(std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t wrote = ::write(fd_, text_.data() + done, count - done);

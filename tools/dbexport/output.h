@@ -9,7 +9,7 @@ namespace dbexport {
 
 class Output {
   public:
-    explicit Output(int fd) : fd_(fd) { text_.reserve(kChunk + kChunk / 4); }
+    explicit Output(int fd) : fd_(fd) { text_.reserve(CHUNK_BYTES + CHUNK_BYTES / 4); }
 
     // Where a writer appends the text of the record under way.
     std::string& text() { return text_; }
@@ -29,9 +29,9 @@ class Output {
     const std::string& error() const { return error_; }
 
   private:
-    static constexpr std::size_t kChunk = 64 * 1024;
+    static constexpr std::size_t CHUNK_BYTES = 64 * 1024;
 
-    bool write_out(std::size_t count);
+    bool writeOut(std::size_t count);
 
     int fd_;
     std::string text_;

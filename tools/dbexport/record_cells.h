@@ -17,7 +17,7 @@
 namespace dbexport {
 
 // Whether a record's deletion mark says it is deleted.
-bool is_deleted(StoredBytes stored);
+bool isDeleted(StoredBytes stored);
 
 // Makes the cells of one record at a time; the texts live in buffers of
 // its own, reused from record to record.
@@ -26,21 +26,21 @@ class RecordCells {
     RecordCells(const Database& database, const ExportPlan& plan, std::FILE* warnings);
 
     // The names of the columns: the chosen fields, then _deleted when asked.
-    std::vector<std::string> column_names() const;
+    std::vector<std::string> columnNames() const;
 
     // The cells of record recno, whose stored bytes are `stored`; valid
     // until the next call.
     std::span<const Cell> make(std::uint16_t recno, StoredBytes stored);
 
   private:
-    std::string field_name(std::size_t field) const;
+    std::string fieldName(std::size_t field) const;
     Cell cell(std::uint16_t recno, std::size_t field, StoredBytes bytes, std::string& text);
     void warn(std::uint16_t recno, std::size_t field, StoredBytes bytes, const char* what) const;
 
     const Database& database_;
     const ExportPlan& plan_;
     std::FILE* warnings_;
-    dbase::FieldSpan spans_[dbase::kMaxFields]{};
+    dbase::FieldSpan spans_[dbase::MAX_FIELDS]{};
     std::vector<std::string> texts_;
     std::vector<Cell> cells_;
 };

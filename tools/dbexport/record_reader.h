@@ -22,35 +22,35 @@ class RecordReader {
 
     // Records of file order: from record first on, as many as one run holds
     // (at least one). Empty when the file ends inside the run; then
-    // short_record() tells the first record not read whole.
-    std::span<const std::uint8_t> run_from(std::uint16_t first);
+    // shortRecord() tells the first record not read whole.
+    std::span<const std::uint8_t> runFrom(std::uint16_t first);
     // How many records a run holds.
-    std::size_t run_records() const { return run_records_; }
+    std::size_t runRecords() const { return runRecords_; }
 
     // Records in the order asked: add record numbers until full(), then
-    // read_batch(), then batch_record(i) for the i-th added.
-    bool full() const { return wanted_.size() == batch_records_; }
+    // readBatch(), then batchRecord(i) for the i-th added.
+    bool full() const { return wanted_.size() == batchRecords_; }
     bool empty() const { return wanted_.empty(); }
     void add(std::uint16_t recno) { wanted_.push_back(recno); }
-    std::size_t batch_size() const { return wanted_.size(); }
-    // False when a record cannot be read whole (short_record() tells which).
-    bool read_batch();
-    std::span<const std::uint8_t> batch_record(std::size_t i) const;
-    std::uint16_t batch_recno(std::size_t i) const { return wanted_[i]; }
-    void clear_batch() { wanted_.clear(); }
+    std::size_t batchSize() const { return wanted_.size(); }
+    // False when a record cannot be read whole (shortRecord() tells which).
+    bool readBatch();
+    std::span<const std::uint8_t> batchRecord(std::size_t i) const;
+    std::uint16_t batchRecno(std::size_t i) const { return wanted_[i]; }
+    void clearBatch() { wanted_.clear(); }
 
-    std::uint16_t short_record() const { return short_record_; }
+    std::uint16_t shortRecord() const { return shortRecord_; }
 
   private:
     dbase::DatabaseControl* db_;
-    std::size_t record_length_;
-    std::size_t run_records_;   // records in one read of the run buffer
-    std::size_t batch_records_; // record numbers gathered before a batch is read
+    std::size_t recordLength_;
+    std::size_t runRecords_;   // records in one read of the run buffer
+    std::size_t batchRecords_; // record numbers gathered before a batch is read
     std::vector<std::uint8_t> run_;
-    std::vector<std::uint8_t> batch_;       // batch_records_ records, in the order added
-    std::vector<std::uint16_t> wanted_;     // the record numbers added
-    std::vector<std::uint32_t> file_order_; // indexes into wanted_, by record number
-    std::uint16_t short_record_ = 0;
+    std::vector<std::uint8_t> batch_;      // batchRecords_ records, in the order added
+    std::vector<std::uint16_t> wanted_;    // the record numbers added
+    std::vector<std::uint32_t> fileOrder_; // indexes into wanted_, by record number
+    std::uint16_t shortRecord_ = 0;
 };
 
 } // namespace dbexport

@@ -3,33 +3,33 @@
 
 namespace dbexport {
 
-void put_scalar(std::string& out, const Cell& cell) {
+void putScalar(std::string& out, const Cell& cell) {
     switch (cell.type) {
-    case Cell::kNumber:
+    case Cell::NUMBER_VALUE:
         out.append(cell.text);
         break;
-    case Cell::kTrue:
+    case Cell::TRUE_VALUE:
         out.append("true");
         break;
-    case Cell::kFalse:
+    case Cell::FALSE_VALUE:
         out.append("false");
         break;
-    case Cell::kNull:
-    case Cell::kText:
+    case Cell::NULL_VALUE:
+    case Cell::TEXT_VALUE:
         break;
     }
 }
 
-std::unique_ptr<RecordWriter> make_writer(Format format, Output& out) {
+std::unique_ptr<RecordWriter> makeWriter(Format format, Output& out) {
     switch (format) {
-    case Format::kJson:
-        return make_json_writer(out.text(), false);
-    case Format::kJsonLines:
-        return make_json_writer(out.text(), true);
-    case Format::kCsv:
+    case Format::JSON:
+        return makeJsonWriter(out.text(), false);
+    case Format::JSON_LINES:
+        return makeJsonWriter(out.text(), true);
+    case Format::CSV:
         break;
     }
-    return make_csv_writer(out.text());
+    return makeCsvWriter(out.text());
 }
 
 } // namespace dbexport

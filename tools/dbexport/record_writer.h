@@ -14,9 +14,9 @@ namespace dbexport {
 
 // One value of a record.
 struct Cell {
-    enum Type { kNull, kText, kNumber, kTrue, kFalse };
-    Type type = kNull;
-    std::string_view text; // kText: UTF-8; kNumber: the number as JSON writes it
+    enum Type { NULL_VALUE, TEXT_VALUE, NUMBER_VALUE, TRUE_VALUE, FALSE_VALUE };
+    Type type = NULL_VALUE;
+    std::string_view text; // TEXT_VALUE: UTF-8; NUMBER_VALUE: the number as JSON writes it
 };
 
 class RecordWriter {
@@ -32,13 +32,13 @@ class RecordWriter {
 
 // Appends a number or a truth value as both formats write it (true,
 // false); a text or a missing value appends nothing.
-void put_scalar(std::string& out, const Cell& cell);
+void putScalar(std::string& out, const Cell& cell);
 
 // A writer of format into out.
-std::unique_ptr<RecordWriter> make_writer(Format format, Output& out);
+std::unique_ptr<RecordWriter> makeWriter(Format format, Output& out);
 
 // The CSV writer (csv_writer.cpp) and the JSON writers (json_writer.cpp).
-std::unique_ptr<RecordWriter> make_csv_writer(std::string& out);
-std::unique_ptr<RecordWriter> make_json_writer(std::string& out, bool one_a_line);
+std::unique_ptr<RecordWriter> makeCsvWriter(std::string& out);
+std::unique_ptr<RecordWriter> makeJsonWriter(std::string& out, bool onePerLine);
 
 } // namespace dbexport

@@ -36,7 +36,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             break;
         }
         if (arg == "--help" || arg == "-h" || arg == "--version") {
-            command.kind = arg == "--version" ? Command::Kind::Version : Command::Kind::Help;
+            command.kind = arg == "--version" ? Command::Kind::VERSION : Command::Kind::HELP;
             return command;
         }
     }
@@ -63,9 +63,9 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     const bool hasOutput = !command.output.empty();
 
     if (name == "help") {
-        command.kind = Command::Kind::Help;
+        command.kind = Command::Kind::HELP;
     } else if (name == "--defaults" || name == "dump" || name == "check") {
-        command.kind = name == "check" ? Command::Kind::Check : Command::Kind::Dump;
+        command.kind = name == "check" ? Command::Kind::CHECK : Command::Kind::DUMP;
         if (name == "--defaults") {
             operands.insert(operands.begin(), std::nullopt);
         }
@@ -75,11 +75,11 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         if (operands.size() != 1) {
             return refused(name + " takes one file");
         }
-        if (command.kind == Command::Kind::Check && !operands[0]) {
+        if (command.kind == Command::Kind::CHECK && !operands[0]) {
             return refused("check takes a file, not --defaults");
         }
     } else if (name == "load") {
-        command.kind = Command::Kind::Load;
+        command.kind = Command::Kind::LOAD;
         if (operands.size() != 1 || !operands[0]) {
             return refused("load takes one text file");
         }
@@ -89,14 +89,14 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         command.text = *operands[0];
         operands.clear();
     } else if (name == "diff") {
-        command.kind = Command::Kind::Diff;
+        command.kind = Command::Kind::DIFF;
         if (operands.size() != 2) {
             return refused("diff takes two files");
         }
     } else {
         return refused("unknown command " + name);
     }
-    if (hasOutput && command.kind != Command::Kind::Load) {
+    if (hasOutput && command.kind != Command::Kind::LOAD) {
         return refused("-o goes with load only");
     }
     command.configs = std::move(operands);

@@ -12,8 +12,8 @@ namespace j6cfg {
 using ConfigSource = std::optional<std::string>;
 
 struct Command {
-    enum class Kind { Dump, Load, Diff, Check, Help, Version };
-    Kind kind = Kind::Help;
+    enum class Kind { DUMP, LOAD, DIFF, CHECK, HELP, VERSION };
+    Kind kind = Kind::HELP;
     std::vector<ConfigSource> configs; // dump, check: one; diff: two
     std::string text;                  // load: the text file, "-" for standard input
     std::string output;                // load: the file to write, "-" for standard output

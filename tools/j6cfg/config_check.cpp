@@ -164,7 +164,7 @@ CheckReport checkConfigFile(const std::string& path) {
     CheckReport report;
     confman::ConfigImage image;
     const FileRead read = readConfigFile(path, image);
-    if (read.outcome == FileOutcome::CannotOpen) {
+    if (read.outcome == FileOutcome::CANNOT_OPEN) {
         report.verdict = "confman cannot open it (" + read.reason +
                          ") and would start from its built-in defaults";
         return report;
@@ -176,7 +176,7 @@ CheckReport checkConfigFile(const std::string& path) {
         return report;
     }
     const Bytes file(bytes.begin(), bytes.end());
-    if (read.outcome == FileOutcome::Refused) {
+    if (read.outcome == FileOutcome::REFUSED) {
         report.verdict = "confman refuses it: " + read.reason;
         const std::string detail = refusalDetail(file, read.reason);
         if (detail != read.reason) {

@@ -47,18 +47,18 @@ FileRead readConfigFile(const std::string& path, confman::ConfigImage& image) {
     const confman::LoadResult result = confman::loadConfiguration(image, path);
     switch (result.status) {
     case confman::LoadStatus::Loaded:
-        return {FileOutcome::Loaded, {}};
+        return {FileOutcome::LOADED, {}};
     case confman::LoadStatus::CannotOpen:
-        return {FileOutcome::CannotOpen, cannotOpenReason(path)};
+        return {FileOutcome::CANNOT_OPEN, cannotOpenReason(path)};
     case confman::LoadStatus::WrongVersion:
-        return {FileOutcome::Refused, "Incorrect version of the J6 configuration file: its "
+        return {FileOutcome::REFUSED, "Incorrect version of the J6 configuration file: its "
                                       "version word is " +
                                           std::to_string(versionWord(path)) + ", not " +
                                           std::to_string(confman::CONFIG_FORMAT_VERSION)};
     case confman::LoadStatus::Damaged:
         break;
     }
-    return {FileOutcome::Refused, result.message};
+    return {FileOutcome::REFUSED, result.message};
 }
 
 bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,

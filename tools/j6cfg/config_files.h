@@ -13,9 +13,9 @@ class ConfigImage;
 namespace j6cfg {
 
 enum class FileOutcome {
-    Loaded,     // the image holds the file
-    CannotOpen, // no such file, no access, a directory: confman would take the defaults
-    Refused,    // confman would not start on it: wrong version or damaged
+    LOADED,      // the image holds the file
+    CANNOT_OPEN, // no such file, no access, a directory: confman would take the defaults
+    REFUSED,     // confman would not start on it: wrong version or damaged
 };
 
 struct FileRead {

@@ -40,29 +40,29 @@ Json ioFlagsToJson(std::uint16_t flags) {
 Json fieldsToJson(Bytes bytes, Schema schema);
 
 Json fieldToJson(Bytes bytes, const FieldSpec& spec) {
-    const confman::RecordField& at = spec.place;
+    const layout::RecordField& at = spec.place;
     switch (spec.kind) {
-    case FieldKind::Word:
+    case FieldKind::WORD:
         return field::getWord(bytes, at);
-    case FieldKind::ForeColor:
+    case FieldKind::FORE_COLOR:
         return named(foreColorNames, field::getByte(bytes, at));
-    case FieldKind::BackColor:
+    case FieldKind::BACK_COLOR:
         return named(backColorNames, field::getByte(bytes, at));
-    case FieldKind::BorderType:
+    case FieldKind::BORDER_TYPE:
         return named(borderTypeNames, field::getWord(bytes, at));
-    case FieldKind::InterfaceMode:
+    case FieldKind::INTERFACE_MODE:
         return named(interfaceModeNames, field::getWord(bytes, at));
-    case FieldKind::IoFlags:
+    case FieldKind::IO_FLAGS:
         return ioFlagsToJson(field::getBits(bytes, at));
-    case FieldKind::RecordText:
+    case FieldKind::RECORD_TEXT:
         return slotToJson(field::slot(bytes, at), at.size - 1);
-    case FieldKind::MenuText:
+    case FieldKind::MENU_TEXT:
         return slotToJson(field::slot(bytes, at), at.size);
-    case FieldKind::PromptType:
+    case FieldKind::PROMPT_TYPE:
         return named(confman::promptTypeList, field::getWord(bytes, at));
-    case FieldKind::AccelKey:
+    case FieldKind::ACCEL_KEY:
         return named(confman::accelKeyList, field::getWord(bytes, at));
-    case FieldKind::Group:
+    case FieldKind::GROUP:
         return fieldsToJson(field::slot(bytes, at), spec.members);
     }
     return nullptr;

@@ -20,11 +20,11 @@ bool configOf(const ConfigSource& source, Json& out) {
     } else {
         const std::string path = confman::resolveConfigPath(*source);
         const FileRead read = readConfigFile(path, image);
-        if (read.outcome == FileOutcome::CannotOpen) {
+        if (read.outcome == FileOutcome::CANNOT_OPEN) {
             complain("cannot open " + path + ": " + read.reason);
             return false;
         }
-        if (read.outcome == FileOutcome::Refused) {
+        if (read.outcome == FileOutcome::REFUSED) {
             complain(path + ": " + read.reason);
             return false;
         }

@@ -29,7 +29,7 @@ int runDump(const ConfigSource& config) {
             complain(path + " does not exist: these are the built-in defaults");
             confman::setDefaultConfiguration(image);
         } else if (const FileRead read = readConfigFile(path, image);
-                   read.outcome != FileOutcome::Loaded) {
+                   read.outcome != FileOutcome::LOADED) {
             complain(path + ": " + read.reason);
             return EXIT_TROUBLE;
         }

@@ -17,19 +17,19 @@ int main(int argc, char** argv) {
     }
     try {
         switch (command.kind) {
-        case Command::Kind::Help:
+        case Command::Kind::HELP:
             std::cout << USAGE;
             return EXIT_DONE;
-        case Command::Kind::Version:
+        case Command::Kind::VERSION:
             std::cout << "j6cfg (J.6 tools) " << j6::VERSION << "\n";
             return EXIT_DONE;
-        case Command::Kind::Dump:
+        case Command::Kind::DUMP:
             return runDump(command.configs[0]);
-        case Command::Kind::Load:
+        case Command::Kind::LOAD:
             return runLoad(command.text, command.output);
-        case Command::Kind::Diff:
+        case Command::Kind::DIFF:
             return runDiff(command.configs[0], command.configs[1]);
-        case Command::Kind::Check:
+        case Command::Kind::CHECK:
             return runCheck(*command.configs[0]);
         }
     } catch (const std::bad_alloc&) {

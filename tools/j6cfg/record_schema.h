@@ -4,7 +4,7 @@
 // these tables, so a field is described once for both directions.
 #pragma once
 
-#include "confman/config/record_field.h"
+#include "common/record_layout.h"
 
 #include <span>
 #include <string_view>
@@ -12,22 +12,22 @@
 namespace j6cfg {
 
 enum class FieldKind {
-    Word,          // a signed word, as a number
-    ForeColor,     // a colour byte, by foreground colour name
-    BackColor,     // a colour byte, by background colour name
-    BorderType,    // a word, by border type name
-    InterfaceMode, // a word, by interface mode name
-    IoFlags,       // the bit word of switches
-    RecordText,    // a record text slot: at most size - 1 characters
-    MenuText,      // a menu text slot: up to size characters
-    PromptType,    // a word, by prompt type name
-    AccelKey,      // a word, by accelerator key name
-    Group,         // a sub-record: an object of its own fields
+    WORD,           // a signed word, as a number
+    FORE_COLOR,     // a colour byte, by foreground colour name
+    BACK_COLOR,     // a colour byte, by background colour name
+    BORDER_TYPE,    // a word, by border type name
+    INTERFACE_MODE, // a word, by interface mode name
+    IO_FLAGS,       // the bit word of switches
+    RECORD_TEXT,    // a record text slot: at most size - 1 characters
+    MENU_TEXT,      // a menu text slot: up to size characters
+    PROMPT_TYPE,    // a word, by prompt type name
+    ACCEL_KEY,      // a word, by accelerator key name
+    GROUP,          // a sub-record: an object of its own fields
 };
 
 struct FieldSpec {
-    std::string_view name;      // as in docs/config-file.md
-    confman::RecordField place; // within the enclosing record
+    std::string_view name;     // as in docs/config-file.md
+    layout::RecordField place; // within the enclosing record
     FieldKind kind;
     std::span<const FieldSpec> members{}; // for a Group: its fields, placed within it
 };

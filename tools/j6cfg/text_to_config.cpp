@@ -48,16 +48,16 @@ struct CodeRule {
 
 CodeRule codeRule(FieldKind kind) {
     switch (kind) {
-    case FieldKind::ForeColor:
+    case FieldKind::FORE_COLOR:
         return {foreColorNames, "a foreground colour", listedNames(foreColorNames), 0, BYTE_MAX};
-    case FieldKind::BackColor:
+    case FieldKind::BACK_COLOR:
         return {backColorNames, "a background colour", listedNames(backColorNames), 0, BYTE_MAX};
-    case FieldKind::BorderType:
+    case FieldKind::BORDER_TYPE:
         return {borderTypeNames, "a border type", listedNames(borderTypeNames), WORD_MIN, WORD_MAX};
-    case FieldKind::InterfaceMode:
+    case FieldKind::INTERFACE_MODE:
         return {interfaceModeNames, "an interface mode", listedNames(interfaceModeNames), WORD_MIN,
                 WORD_MAX};
-    case FieldKind::PromptType:
+    case FieldKind::PROMPT_TYPE:
         return {confman::promptTypeList, "a prompt type", listedNames(confman::promptTypeList),
                 WORD_MIN, WORD_MAX};
     default:
@@ -156,7 +156,7 @@ class TextReader {
     }
 
     void ioFlags(const Json& value, const FieldPath& path, Bytes bytes,
-                 const confman::RecordField& at) {
+                 const layout::RecordField& at) {
         if (!value.is_object()) {
             fault(path, "must be an object of switches");
             return;
@@ -220,37 +220,37 @@ class TextReader {
     }
 
     void one(const Json& value, const FieldPath& path, const FieldSpec& spec, Bytes bytes) {
-        const confman::RecordField& at = spec.place;
+        const layout::RecordField& at = spec.place;
         switch (spec.kind) {
-        case FieldKind::Word:
+        case FieldKind::WORD:
             if (const auto v = word(value, path)) {
                 field::putWord(bytes, at, static_cast<std::int16_t>(*v));
             }
             return;
-        case FieldKind::ForeColor:
-        case FieldKind::BackColor:
+        case FieldKind::FORE_COLOR:
+        case FieldKind::BACK_COLOR:
             if (const auto v = code(value, path, spec.kind)) {
                 field::putByte(bytes, at, static_cast<std::uint8_t>(*v));
             }
             return;
-        case FieldKind::BorderType:
-        case FieldKind::InterfaceMode:
-        case FieldKind::PromptType:
-        case FieldKind::AccelKey:
+        case FieldKind::BORDER_TYPE:
+        case FieldKind::INTERFACE_MODE:
+        case FieldKind::PROMPT_TYPE:
+        case FieldKind::ACCEL_KEY:
             if (const auto v = code(value, path, spec.kind)) {
                 field::putWord(bytes, at, static_cast<std::int16_t>(*v));
             }
             return;
-        case FieldKind::IoFlags:
+        case FieldKind::IO_FLAGS:
             ioFlags(value, path, bytes, at);
             return;
-        case FieldKind::RecordText:
+        case FieldKind::RECORD_TEXT:
             text(value, path, field::slot(bytes, at), at.size - 1);
             return;
-        case FieldKind::MenuText:
+        case FieldKind::MENU_TEXT:
             text(value, path, field::slot(bytes, at), at.size);
             return;
-        case FieldKind::Group:
+        case FieldKind::GROUP:
             fields(value, path, spec.members, field::slot(bytes, at));
             return;
         }

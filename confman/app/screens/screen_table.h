@@ -6,7 +6,7 @@
 // c of a table is screen row r + 1, column c + 1.
 #pragma once
 
-#include "confman/config/record_field.h"
+#include "common/record_layout.h"
 #include "confman/kit/attributes.h"
 
 #include <cstdint>
@@ -14,6 +14,8 @@
 #include <span>
 
 namespace confman {
+
+using layout::RecordField;
 
 // What the user sees in a field and how it edits.
 enum class FieldKind {
