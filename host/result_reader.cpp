@@ -2,6 +2,8 @@
 
 #include "common/le_bytes.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -46,24 +48,62 @@ std::optional<Value> valueAt(std::span<const std::uint8_t> area, std::uint8_t ty
     return std::nullopt;
 }
 
+// The mark bit at every slot's type byte, 0 elsewhere.
+constexpr std::array<std::uint8_t, block_layout::SLOTS.size> SLOT_MARKS = [] {
+    std::array<std::uint8_t, block_layout::SLOTS.size> marks{};
+    for (std::size_t n = 1; n <= block::SLOT_COUNT; ++n) {
+        marks[block::slotField(n).offset - block_layout::SLOTS.offset + slot_layout::TYPE.offset] =
+            block::MARK;
+    }
+    return marks;
+}();
+
+// The slots are looked at sixteen at a time.
+constexpr std::size_t STRETCH = 16 * slot_layout::SIZE;
+
+// The numbers of the slots whose mark is clear, in order, into `into`;
+// returns how many. A stretch of slots is looked at as a whole first: most
+// slots are marked.
+std::size_t unmarkedSlots(std::span<const std::uint8_t> slots,
+                          std::array<std::uint8_t, block::SLOT_COUNT>& into) {
+    std::size_t found = 0;
+    for (std::size_t from = 0; from < slots.size(); from += STRETCH) {
+        const auto stretch = slots.subspan(from, std::min(STRETCH, slots.size() - from));
+        const auto marks = std::span(SLOT_MARKS).subspan(from, stretch.size());
+        std::uint8_t unmarked = 0;
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            unmarked |= static_cast<std::uint8_t>(~stretch[i] & marks[i]);
+        }
+        if (unmarked == 0) {
+            continue;
+        }
+        for (std::size_t at = 0; at < stretch.size(); at += slot_layout::SIZE) {
+            if ((stretch[at + slot_layout::TYPE.offset] & block::MARK) == 0) {
+                into[found++] = static_cast<std::uint8_t>((from + at) / slot_layout::SIZE + 1);
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 void collectResults(std::span<const std::uint8_t> area, Reply& reply) {
     const auto b = area.subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);
     reply.status = le::get8(b, block_layout::STATUS);
     reply.count = le::get8(b, block_layout::COUNT);
-    for (std::size_t n = 1; n <= block::SLOT_COUNT; ++n) {
-        const auto slot = b.subspan(block::slotField(n).offset, slot_layout::SIZE);
-        const std::uint8_t type = le::get8(slot, slot_layout::TYPE);
-        if ((type & block::MARK) != 0) {
-            continue;
-        }
+    std::array<std::uint8_t, block::SLOT_COUNT> stored;
+    const std::size_t found =
+        unmarkedSlots(b.subspan(block_layout::SLOTS.offset, block_layout::SLOTS.size), stored);
+    reply.results.reserve(found);
+    for (std::size_t k = 0; k < found; ++k) {
+        const auto slot = b.subspan(block::slotField(stored[k]).offset, slot_layout::SIZE);
         Result r;
-        r.slot = static_cast<int>(n);
-        r.type = type;
+        r.slot = stored[k];
+        r.type = le::get8(slot, slot_layout::TYPE);
         r.at = Far{le::get16(slot, slot_layout::VALUE_OFFSET),
                    le::get16(slot, slot_layout::VALUE_SEGMENT)};
-        r.value = valueAt(area, type, r.at);
+        r.value = valueAt(area, r.type, r.at);
         reply.results.push_back(std::move(r));
     }
 }

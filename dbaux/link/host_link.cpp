@@ -4,6 +4,7 @@
 #include "dbaux/link/data_segment.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,20 @@ FarPtr farPointerAt(std::span<const std::uint8_t> block, layout::RecordField fie
     return FarPtr{le::get16(block, layout::within(field, far_pointer_layout::OFFSET)),
                   le::get16(block, layout::within(field, far_pointer_layout::SEGMENT))};
 }
+
+// The mark bit at every slot's type byte, 0 elsewhere: the mask of the
+// slots' bytes that are marked when every slot is.
+constexpr std::array<std::uint8_t, block_layout::SLOTS.size> SLOT_MARKS = [] {
+    std::array<std::uint8_t, block_layout::SLOTS.size> marks{};
+    for (std::size_t n = 1; n <= block::SLOT_COUNT; ++n) {
+        marks[block::slotField(n).offset - block_layout::SLOTS.offset + slot_layout::TYPE.offset] =
+            block::MARK;
+    }
+    return marks;
+}();
+
+// begin_request looks at the slots sixteen at a time.
+constexpr std::size_t MARK_STRETCH = 16 * slot_layout::SIZE;
 
 } // namespace
 
@@ -65,18 +80,29 @@ void HostLink::save_resume_point() {
 }
 
 std::uint16_t HostLink::begin_request() {
-    const auto b = block();
-    for (std::size_t n = 1; n <= block::SLOT_COUNT; ++n) {
-        const layout::RecordField typeByte = layout::within(block::slotField(n), slot_layout::TYPE);
-        const std::uint8_t type = le::get8(b, typeByte);
-        // A slot already marked is left unwritten, so that its cache line is
-        // not taken from the shell: the hand-over then moves only the lines
-        // this request's arguments and results use.
-        if ((type & block::MARK) == 0) {
-            le::put8(b, typeByte, type | block::MARK);
+    const auto slots = block().subspan(block_layout::SLOTS.offset, block_layout::SLOTS.size);
+    // A stretch of slots is looked at as a whole first: in most requests all
+    // but the first few slots are marked already. A slot already marked is
+    // left unwritten, so that its cache line is not taken from the shell:
+    // the hand-over then moves only the lines this request's arguments and
+    // results use.
+    for (std::size_t from = 0; from < slots.size(); from += MARK_STRETCH) {
+        const auto stretch = slots.subspan(from, std::min(MARK_STRETCH, slots.size() - from));
+        const auto marks = std::span(SLOT_MARKS).subspan(from, stretch.size());
+        std::uint8_t unmarked = 0;
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            unmarked |= static_cast<std::uint8_t>(~stretch[i] & marks[i]);
+        }
+        if (unmarked == 0) {
+            continue;
+        }
+        for (std::size_t i = slot_layout::TYPE.offset; i < stretch.size(); i += slot_layout::SIZE) {
+            if ((stretch[i] & block::MARK) == 0) {
+                stretch[i] |= block::MARK;
+            }
         }
     }
-    argCount_ = le::get8(b, block_layout::COUNT);
+    argCount_ = le::get8(block(), block_layout::COUNT);
     resultCount_ = 0;
     status_ = block::STATUS_OK;
     return argCount_;
