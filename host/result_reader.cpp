@@ -60,6 +60,17 @@ constexpr std::array<std::uint8_t, block_layout::SLOTS.size> SLOT_MARKS = [] {
 
 // The slots are looked at sixteen at a time.
 constexpr std::size_t STRETCH = 16 * slot_layout::SIZE;
+static_assert(STRETCH <= block_layout::SLOTS.size);
+
+// Whether a slot whose type byte lies in the stretch of slots that begins
+// `from` bytes into them is unmarked.
+bool anyUnmarked(std::span<const std::uint8_t> slots, std::size_t from) {
+    std::uint8_t unmarked = 0;
+    for (std::size_t i = 0; i < STRETCH; ++i) {
+        unmarked |= static_cast<std::uint8_t>(~slots[from + i] & SLOT_MARKS[from + i]);
+    }
+    return unmarked != 0;
+}
 
 // The numbers of the slots whose mark is clear, in order, into `into`;
 // returns how many. A stretch of slots is looked at as a whole first: most
@@ -68,18 +79,14 @@ std::size_t unmarkedSlots(std::span<const std::uint8_t> slots,
                           std::array<std::uint8_t, block::SLOT_COUNT>& into) {
     std::size_t found = 0;
     for (std::size_t from = 0; from < slots.size(); from += STRETCH) {
-        const auto stretch = slots.subspan(from, std::min(STRETCH, slots.size() - from));
-        const auto marks = std::span(SLOT_MARKS).subspan(from, stretch.size());
-        std::uint8_t unmarked = 0;
-        for (std::size_t i = 0; i < stretch.size(); ++i) {
-            unmarked |= static_cast<std::uint8_t>(~stretch[i] & marks[i]);
-        }
-        if (unmarked == 0) {
+        // The last stretch is looked at as the one that ends with the slots.
+        if (!anyUnmarked(slots, std::min(from, slots.size() - STRETCH))) {
             continue;
         }
-        for (std::size_t at = 0; at < stretch.size(); at += slot_layout::SIZE) {
-            if ((stretch[at + slot_layout::TYPE.offset] & block::MARK) == 0) {
-                into[found++] = static_cast<std::uint8_t>((from + at) / slot_layout::SIZE + 1);
+        const std::size_t end = std::min(from + STRETCH, slots.size());
+        for (std::size_t at = from; at < end; at += slot_layout::SIZE) {
+            if ((slots[at + slot_layout::TYPE.offset] & block::MARK) == 0) {
+                into[found++] = static_cast<std::uint8_t>(at / slot_layout::SIZE + 1);
             }
         }
     }

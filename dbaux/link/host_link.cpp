@@ -34,6 +34,17 @@ constexpr std::array<std::uint8_t, block_layout::SLOTS.size> SLOT_MARKS = [] {
 
 // begin_request looks at the slots sixteen at a time.
 constexpr std::size_t MARK_STRETCH = 16 * slot_layout::SIZE;
+static_assert(MARK_STRETCH <= block_layout::SLOTS.size);
+
+// Whether a slot whose type byte lies in the stretch of slots that begins
+// `from` bytes into them is unmarked.
+bool anyUnmarked(std::span<const std::uint8_t> slots, std::size_t from) {
+    std::uint8_t unmarked = 0;
+    for (std::size_t i = 0; i < MARK_STRETCH; ++i) {
+        unmarked |= static_cast<std::uint8_t>(~slots[from + i] & SLOT_MARKS[from + i]);
+    }
+    return unmarked != 0;
+}
 
 } // namespace
 
@@ -87,18 +98,14 @@ std::uint16_t HostLink::begin_request() {
     // the hand-over then moves only the lines this request's arguments and
     // results use.
     for (std::size_t from = 0; from < slots.size(); from += MARK_STRETCH) {
-        const auto stretch = slots.subspan(from, std::min(MARK_STRETCH, slots.size() - from));
-        const auto marks = std::span(SLOT_MARKS).subspan(from, stretch.size());
-        std::uint8_t unmarked = 0;
-        for (std::size_t i = 0; i < stretch.size(); ++i) {
-            unmarked |= static_cast<std::uint8_t>(~stretch[i] & marks[i]);
-        }
-        if (unmarked == 0) {
+        // The last stretch is looked at as the one that ends with the slots.
+        if (!anyUnmarked(slots, std::min(from, slots.size() - MARK_STRETCH))) {
             continue;
         }
-        for (std::size_t i = slot_layout::TYPE.offset; i < stretch.size(); i += slot_layout::SIZE) {
-            if ((stretch[i] & block::MARK) == 0) {
-                stretch[i] |= block::MARK;
+        const std::size_t end = std::min(from + MARK_STRETCH, slots.size());
+        for (std::size_t at = from + slot_layout::TYPE.offset; at < end; at += slot_layout::SIZE) {
+            if ((slots[at] & block::MARK) == 0) {
+                slots[at] |= block::MARK;
             }
         }
     }
