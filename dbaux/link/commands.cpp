@@ -106,6 +106,19 @@ class ReadResults {
     std::size_t count_ = 0;
 };
 
+// Whether a field's name, up to its NUL, is `name`.
+bool sameName(const decltype(dbase::FieldEntry::m_name)& fieldName, std::string_view name) {
+    if (name.size() > sizeof fieldName) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (fieldName[i] != name[i]) {
+            return false;
+        }
+    }
+    return name.size() == sizeof fieldName || fieldName[name.size()] == 0;
+}
+
 HostLink* fatalLink = nullptr;
 
 void fatalHook(const char* message) {
@@ -278,7 +291,7 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
     const std::string_view wanted(name);
     for (int i = 0; i < db->m_field_count && i < dbase::MAX_FIELDS; ++i) {
         dbase::FieldEntry& f = db->m_fields[i];
-        if (std::string_view(f.m_name, ::strnlen(f.m_name, sizeof f.m_name)) != wanted) {
+        if (!sameName(f.m_name, wanted)) {
             continue;
         }
         switch (f.m_type) {
