@@ -58,36 +58,34 @@ constexpr std::array<std::uint8_t, block_layout::SLOTS.size> SLOT_MARKS = [] {
     return marks;
 }();
 
-// The slots are looked at sixteen at a time.
-constexpr std::size_t STRETCH = 16 * slot_layout::SIZE;
-static_assert(STRETCH <= block_layout::SLOTS.size);
+// Bytes [from, from + size) of the slots, whole slots.
+struct SlotPart {
+    std::size_t from;
+    std::size_t size;
+};
 
-// Whether a slot whose type byte lies in the stretch of slots that begins
-// `from` bytes into them is unmarked.
-bool anyUnmarked(std::span<const std::uint8_t> slots, std::size_t from) {
+// The results of most requests lie in the first sixteen slots: those are
+// looked at apart from the other 111.
+constexpr SlotPart FIRST_SLOTS{0, 16 * slot_layout::SIZE};
+constexpr SlotPart OTHER_SLOTS{FIRST_SLOTS.size, block_layout::SLOTS.size - FIRST_SLOTS.size};
+
+// Adds the numbers of the part's slots whose mark is clear, in order, to
+// `into` at `found`; returns the new count. The part is looked at as a
+// whole first: most slots are marked. (The part is a template argument so
+// that the whole look is a few vector operations.)
+template <SlotPart PART>
+std::size_t addUnmarked(std::span<const std::uint8_t> slots,
+                        std::array<std::uint8_t, block::SLOT_COUNT>& into, std::size_t found) {
     std::uint8_t unmarked = 0;
-    for (std::size_t i = 0; i < STRETCH; ++i) {
-        unmarked |= static_cast<std::uint8_t>(~slots[from + i] & SLOT_MARKS[from + i]);
+    for (std::size_t i = PART.from; i < PART.from + PART.size; ++i) {
+        unmarked |= static_cast<std::uint8_t>(~slots[i] & SLOT_MARKS[i]);
     }
-    return unmarked != 0;
-}
-
-// The numbers of the slots whose mark is clear, in order, into `into`;
-// returns how many. A stretch of slots is looked at as a whole first: most
-// slots are marked.
-std::size_t unmarkedSlots(std::span<const std::uint8_t> slots,
-                          std::array<std::uint8_t, block::SLOT_COUNT>& into) {
-    std::size_t found = 0;
-    for (std::size_t from = 0; from < slots.size(); from += STRETCH) {
-        // The last stretch is looked at as the one that ends with the slots.
-        if (!anyUnmarked(slots, std::min(from, slots.size() - STRETCH))) {
-            continue;
-        }
-        const std::size_t end = std::min(from + STRETCH, slots.size());
-        for (std::size_t at = from; at < end; at += slot_layout::SIZE) {
-            if ((slots[at + slot_layout::TYPE.offset] & block::MARK) == 0) {
-                into[found++] = static_cast<std::uint8_t>(at / slot_layout::SIZE + 1);
-            }
+    if (unmarked == 0) {
+        return found;
+    }
+    for (std::size_t at = PART.from; at < PART.from + PART.size; at += slot_layout::SIZE) {
+        if ((slots[at + slot_layout::TYPE.offset] & block::MARK) == 0) {
+            into[found++] = static_cast<std::uint8_t>(at / slot_layout::SIZE + 1);
         }
     }
     return found;
@@ -100,8 +98,9 @@ void collectResults(std::span<const std::uint8_t> area, Reply& reply) {
     reply.status = le::get8(b, block_layout::STATUS);
     reply.count = le::get8(b, block_layout::COUNT);
     std::array<std::uint8_t, block::SLOT_COUNT> stored;
+    const auto slots = b.subspan(block_layout::SLOTS.offset, block_layout::SLOTS.size);
     const std::size_t found =
-        unmarkedSlots(b.subspan(block_layout::SLOTS.offset, block_layout::SLOTS.size), stored);
+        addUnmarked<OTHER_SLOTS>(slots, stored, addUnmarked<FIRST_SLOTS>(slots, stored, 0));
     reply.results.reserve(found);
     for (std::size_t k = 0; k < found; ++k) {
         const auto slot = b.subspan(block::slotField(stored[k]).offset, slot_layout::SIZE);

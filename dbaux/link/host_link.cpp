@@ -32,18 +32,35 @@ constexpr std::array<std::uint8_t, block_layout::SLOTS.size> SLOT_MARKS = [] {
     return marks;
 }();
 
-// begin_request looks at the slots sixteen at a time.
-constexpr std::size_t MARK_STRETCH = 16 * slot_layout::SIZE;
-static_assert(MARK_STRETCH <= block_layout::SLOTS.size);
+// Bytes [from, from + size) of the slots, whole slots.
+struct SlotPart {
+    std::size_t from;
+    std::size_t size;
+};
 
-// Whether a slot whose type byte lies in the stretch of slots that begins
-// `from` bytes into them is unmarked.
-bool anyUnmarked(std::span<const std::uint8_t> slots, std::size_t from) {
+// Most requests' arguments and results lie in the first sixteen slots:
+// begin_request looks at those apart from the other 111.
+constexpr SlotPart FIRST_SLOTS{0, 16 * slot_layout::SIZE};
+constexpr SlotPart OTHER_SLOTS{FIRST_SLOTS.size, block_layout::SLOTS.size - FIRST_SLOTS.size};
+
+// Sets the mark of every slot of the part, looking at the part as a whole
+// first; a slot already marked is left unwritten. (The part is a template
+// argument so that the whole look is a few vector operations.)
+template <SlotPart PART>
+void markSlots(std::span<std::uint8_t> slots) {
     std::uint8_t unmarked = 0;
-    for (std::size_t i = 0; i < MARK_STRETCH; ++i) {
-        unmarked |= static_cast<std::uint8_t>(~slots[from + i] & SLOT_MARKS[from + i]);
+    for (std::size_t i = PART.from; i < PART.from + PART.size; ++i) {
+        unmarked |= static_cast<std::uint8_t>(~slots[i] & SLOT_MARKS[i]);
     }
-    return unmarked != 0;
+    if (unmarked == 0) {
+        return;
+    }
+    for (std::size_t at = PART.from + slot_layout::TYPE.offset; at < PART.from + PART.size;
+         at += slot_layout::SIZE) {
+        if ((slots[at] & block::MARK) == 0) {
+            slots[at] |= block::MARK;
+        }
+    }
 }
 
 } // namespace
@@ -92,23 +109,13 @@ void HostLink::save_resume_point() {
 
 std::uint16_t HostLink::begin_request() {
     const auto slots = block().subspan(block_layout::SLOTS.offset, block_layout::SLOTS.size);
-    // A stretch of slots is looked at as a whole first: in most requests all
-    // but the first few slots are marked already. A slot already marked is
+    // A part of the slots is looked at as a whole first: in most requests
+    // all but the first few slots are marked already. A slot already marked is
     // left unwritten, so that its cache line is not taken from the shell:
     // the hand-over then moves only the lines this request's arguments and
     // results use.
-    for (std::size_t from = 0; from < slots.size(); from += MARK_STRETCH) {
-        // The last stretch is looked at as the one that ends with the slots.
-        if (!anyUnmarked(slots, std::min(from, slots.size() - MARK_STRETCH))) {
-            continue;
-        }
-        const std::size_t end = std::min(from + MARK_STRETCH, slots.size());
-        for (std::size_t at = from + slot_layout::TYPE.offset; at < end; at += slot_layout::SIZE) {
-            if ((slots[at] & block::MARK) == 0) {
-                slots[at] |= block::MARK;
-            }
-        }
-    }
+    markSlots<FIRST_SLOTS>(slots);
+    markSlots<OTHER_SLOTS>(slots);
     argCount_ = le::get8(block(), block_layout::COUNT);
     resultCount_ = 0;
     status_ = block::STATUS_OK;

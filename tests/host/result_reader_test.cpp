@@ -15,10 +15,11 @@ namespace {
 using namespace j6host;
 
 TEST(ResultReader, TheResultsAreTheUnmarkedSlotsInSlotOrder) {
-    // Alone, at the ends of the stretches the reader looks at together, or
-    // none at all; the marked slots hold anything with bit 7 set.
-    const std::vector<std::vector<int>> unmarkedSets = {
-        {}, {1}, {16}, {17}, {112}, {113}, {127}, {2, 40, 41, 99, 126, 127}};
+    // Alone, at the ends of the parts of the slots the reader looks at
+    // together (1 to 16, 17 to 127), a few anywhere, or none at all; the
+    // marked slots hold anything with bit 7 set.
+    const std::vector<std::vector<int>> unmarkedSets = {{},   {1},   {16},
+                                                        {17}, {127}, {2, 40, 41, 99, 126, 127}};
     for (const std::vector<int>& unmarked : unmarkedSets) {
         std::vector<std::uint8_t> area(AREA_SIZE);
         const auto b = std::span(area).subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);

@@ -206,11 +206,12 @@ TEST(HostLink, YieldWritesStatusAndCountAndCallsTheReturnEntry) {
 }
 
 TEST(HostLink, BeginRequestChangesOnlyTheMarkBitOfTheSlotsTypeBytes) {
-    // Slots left unmarked alone, at the ends of the stretches the marking
-    // looks at together, or nowhere: whatever the slots held, the request's
-    // start sets bit 7 of each type byte and leaves every other byte.
-    const std::vector<std::vector<int>> unmarkedSets = {
-        {}, {1}, {16}, {17}, {112}, {113}, {127}, {2, 40, 41, 99, 126, 127}};
+    // Slots left unmarked alone, at the ends of the parts of the slots the
+    // marking looks at together (1 to 16, 17 to 127), a few anywhere, or
+    // none: whatever the slots held, the request's start sets bit 7 of each
+    // type byte and leaves every other byte.
+    const std::vector<std::vector<int>> unmarkedSets = {{},   {1},   {16},
+                                                        {17}, {127}, {2, 40, 41, 99, 126, 127}};
     for (const std::vector<int>& unmarked : unmarkedSets) {
         FakeShell shell;
         std::uint32_t noise = 0x2545F491;
