@@ -104,13 +104,12 @@ void collectResults(std::span<const std::uint8_t> area, Reply& reply) {
     reply.results.reserve(found);
     for (std::size_t k = 0; k < found; ++k) {
         const auto slot = b.subspan(block::slotField(stored[k]).offset, slot_layout::SIZE);
-        Result r;
+        Result& r = reply.results.emplace_back();
         r.slot = stored[k];
         r.type = le::get8(slot, slot_layout::TYPE);
         r.at = Far{le::get16(slot, slot_layout::VALUE_OFFSET),
                    le::get16(slot, slot_layout::VALUE_SEGMENT)};
         r.value = valueAt(area, r.type, r.at);
-        reply.results.push_back(std::move(r));
     }
 }
 
