@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The long fuzz run: builds the fuzz targets and fuzzes one or every target for
+# MINUTES with several workers, going on from the corpus kept by earlier runs.
+#
+#   scripts/fuzz-long.sh TARGET|all MINUTES
+#
+# TARGET is one of the fuzz targets in tests/fuzz/ (config_load, dbase,
+# link_request, script_line). Each run
+#   - builds build-fuzz-long/ (clang, the fuzz build) and the generated seeds,
+#   - runs libFuzzer jobs (-jobs/-workers) on J6_FUZZ_WORKERS workers (default
+#     6, or fewer on a smaller machine), going on past crashes, timeouts and
+#     out-of-memory inputs and keeping every one of them as an artifact,
+#   - minimises the grown corpus (-merge=1) and keeps it for the next run,
+#   - appends a line to the run record and prints this run's executions,
+#     coverage and findings, and the executions of every recorded run.
+#
+# Everything it keeps lives outside the tree, in J6_FUZZ_HOME (default
+# ~/.cache/j6tools-fuzz):
+#   TARGET/corpus/      the minimised corpus, the starting point of the next run
+#   TARGET/artifacts/   crash-*, timeout-*, oom-*, leak-* inputs, never deleted
+#   logs/               per target and run, the libFuzzer log and the jobs' logs
+#   runs.tsv            one line per target and run (see the header line)
+# The corpus starts from the generated seeds and the committed regression
+# inputs (tests/fuzz/regressions/TARGET/); both are also added to every run.
+set -uo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+targets_all=(config_load dbase link_request script_line)
+
+usage() {
+    echo "usage: scripts/fuzz-long.sh TARGET|all MINUTES" >&2
+    echo "  TARGET: ${targets_all[*]}" >&2
+    exit 2
+}
+[ $# -eq 2 ] || usage
+[[ $2 =~ ^[0-9]+$ ]] && [ "$2" -gt 0 ] || usage
+minutes=$2
+if [ "$1" = all ]; then
+    targets=("${targets_all[@]}")
+else
+    case " ${targets_all[*]} " in *" $1 "*) targets=("$1") ;; *) usage ;; esac
+fi
+
+cores=$(nproc 2>/dev/null || echo 2)
+default_workers=$((cores < 6 ? cores : 6))
+workers=${J6_FUZZ_WORKERS:-$default_workers}
+home=${J6_FUZZ_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/j6tools-fuzz}
+build=$top/build-fuzz-long
+mkdir -p "$home/logs" || exit 1
+record=$home/runs.tsv
+[ -s "$record" ] ||
+    printf 'started\ttarget\tcommit\tminutes\tworkers\tcores\texecutions\tedges\tinstrumented\tfeatures\tcorpus_files\tcorpus_bytes\tnew_artifacts\n' >"$record"
+
+"$top/scripts/ensure-deps.sh" || exit 1
+echo "== building the fuzz targets in $(basename "$build")/ =="
+CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DJ6_FUZZ=ON -DJ6_BENCH=OFF >/dev/null || exit 1
+cmake --build "$build" -j "$workers" --target fuzz_seed_writer \
+    $(printf '%s_fuzz ' "${targets[@]}") || exit 1
+seeds=$home/seeds
+"$build/test-bin/fuzz_seed_writer" "$seeds" || exit 1
+
+commit=$(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$top" diff --quiet HEAD 2>/dev/null || commit="$commit+changes"
+
+# Options every run of a target gets; the dbase target leaves what a fatal
+# report allocated, so leaks are not looked for there (as under ctest).
+fuzz_env() {
+    case $1 in
+    dbase) echo "ASAN_OPTIONS=detect_leaks=0" ;;
+    *) echo "ASAN_OPTIONS=" ;;
+    esac
+}
+
+status=0
+for target in "${targets[@]}"; do
+    bin=$build/test-bin/${target}_fuzz
+    dir=$home/$target
+    corpus=$dir/corpus
+    artifacts=$dir/artifacts
+    scratch=$dir/scratch
+    mkdir -p "$corpus" "$artifacts" || exit 1
+    extra=("$seeds/$target")
+    [ -d "$top/tests/fuzz/regressions/$target" ] && extra+=("$top/tests/fuzz/regressions/$target")
+
+    stamp=$(date -u +%Y%m%dT%H%M%SZ)
+    log=$home/logs/$target-$stamp.log
+    artifacts_before=$(find "$artifacts" -type f | wc -l)
+    touch "$dir/run-started"
+    echo "== $target: $minutes min, $workers workers on $cores cores, commit $commit =="
+    echo "   corpus $corpus ($(find "$corpus" -type f | wc -l) files), log $log"
+
+    # The run is cut into slices of at most ten minutes, each a libFuzzer job
+    # of its own, J6_FUZZ_WORKERS at a time, all growing the one corpus. A
+    # job that finds a crash, a timeout or an out-of-memory input keeps it as
+    # an artifact and ends; the next slice takes its place, so the run goes on.
+    slices=$(((minutes + 9) / 10))
+    slice_seconds=$((minutes * 60 / slices))
+    jobs_dir=$home/logs/$target-$stamp.jobs
+    rm -rf "$scratch" && mkdir -p "$scratch" "$jobs_dir"
+    (cd "$jobs_dir" && env TMPDIR="$scratch" $(fuzz_env "$target") "$bin" \
+        -jobs=$((slices * workers)) -workers="$workers" \
+        -max_total_time="$slice_seconds" -max_len=12000 -timeout=20 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$corpus" "${extra[@]}") >"$log" 2>&1
+    fuzz_rc=$?
+
+    # Minimise: keep only the inputs that add coverage.
+    merged=$dir/corpus.merged
+    rm -rf "$merged" && mkdir -p "$merged"
+    if env TMPDIR="$scratch" $(fuzz_env "$target") "$bin" -merge=1 -max_len=12000 -timeout=20 \
+        -rss_limit_mb=2048 "$merged" "$corpus" "${extra[@]}" >>"$log" 2>&1; then
+        rm -rf "$corpus" && mv "$merged" "$corpus"
+    else
+        echo "   the merge failed (see the log); the unminimised corpus is kept"
+        rm -rf "$merged"
+        status=1
+    fi
+    rm -rf "$scratch"
+
+    # Every job's log ends with its final statistics; the merge names the
+    # edges the minimised corpus covers, out of those the target has.
+    execs=$(cat "$jobs_dir"/fuzz-*.log 2>/dev/null |
+        awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }')
+    edges=$(sed -nE 's/.* ([0-9]+) new coverage edges.*/\1/p' "$log" | tail -n 1)
+    features=$(sed -nE 's/.* ([0-9]+) new features added.*/\1/p' "$log" | tail -n 1)
+    instrumented=$(sed -nE 's/.*Loaded 1 modules +\(([0-9]+) inline 8-bit counters.*/\1/p' \
+        "$jobs_dir"/fuzz-0.log | head -n 1)
+    files=$(find "$corpus" -type f | wc -l)
+    bytes=$(du -sb "$corpus" | cut -f1)
+    found=$(($(find "$artifacts" -type f | wc -l) - artifacts_before))
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$stamp" "$target" \
+        "$commit" "$minutes" "$workers" "$cores" "$execs" "${edges:-0}" "${instrumented:-0}" \
+        "${features:-0}" "$files" "$bytes" "$found" >>"$record"
+    echo "   executions $execs, edges ${edges:-0} of ${instrumented:-0}, features ${features:-0}," \
+        "corpus $files files ($bytes bytes)"
+    if [ "$found" -gt 0 ]; then
+        echo "   $found new artifact(s) in $artifacts:"
+        find "$artifacts" -type f -newer "$dir/run-started" | sed 's/^/     /'
+        status=1
+    elif [ "$fuzz_rc" -ne 0 ]; then
+        echo "   libFuzzer ended with status $fuzz_rc (see the log)"
+        status=1
+    fi
+done
+
+echo "== executions recorded in $record =="
+awk -F'\t' 'NR > 1 { runs[$2]++; execs[$2] += $7; if ($4 > longest[$2]) longest[$2] = $4 }
+    END { for (t in runs) printf "   %-13s %3d runs  %12d executions  longest %d min\n",
+          t, runs[t], execs[t], longest[t] }' "$record" | sort
+exit $status
