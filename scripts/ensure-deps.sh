@@ -4,7 +4,7 @@
 # exact command to run and fails, so nothing half-built is left behind.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libncurses-dev libgtest-dev libbenchmark-dev tmux)
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libncurses-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux)
 
 missing=()
 for pkg in "${packages[@]}"; do
