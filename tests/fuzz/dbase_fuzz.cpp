@@ -102,8 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         dbase::db_free(db);
     } catch (const FatalReport&) {
-        // The program would end here. Close what it left open and give the
-        // budget back what it lost, so later inputs start alike.
+        // The program would end here. Release the block as the end request
+        // would (its files are closed unwritten), close what is still open
+        // and give the budget back what it lost, so later inputs start alike
+        // and a long run does not fill memory with the blocks of reports.
+        dbase::db_free(db);
         closeLeftOpen();
         dbase::set_memory_budget(budget + (freeBefore - dbase::free_memory()));
     }
