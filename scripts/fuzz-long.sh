@@ -91,17 +91,23 @@ for target in "${targets[@]}"; do
     # The run is cut into slices of at most ten minutes, each a libFuzzer job
     # of its own, J6_FUZZ_WORKERS at a time, all growing the one corpus. A
     # job that finds a crash, a timeout or an out-of-memory input keeps it as
-    # an artifact and ends; the next slice takes its place, so the run goes on.
-    slices=$(((minutes + 9) / 10))
-    slice_seconds=$((minutes * 60 / slices))
+    # an artifact and ends; the next slice takes its place, and when the
+    # slices run out early another round starts, until the time is used.
     jobs_dir=$home/logs/$target-$stamp.jobs
     rm -rf "$scratch" && mkdir -p "$scratch" "$jobs_dir"
-    (cd "$jobs_dir" && env TMPDIR="$scratch" $(fuzz_env "$target") "$bin" \
-        -jobs=$((slices * workers)) -workers="$workers" \
-        -max_total_time="$slice_seconds" -max_len=12000 -timeout=20 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/" \
-        "$corpus" "${extra[@]}") >"$log" 2>&1
-    fuzz_rc=$?
+    started=$(date +%s)
+    fuzz_rc=0
+    for ((round = 1; ; round++)); do
+        left=$((minutes * 60 - ($(date +%s) - started)))
+        [ "$left" -ge 30 ] || break
+        slices=$(((left + 599) / 600))
+        mkdir -p "$jobs_dir/round$round"
+        (cd "$jobs_dir/round$round" && env TMPDIR="$scratch" $(fuzz_env "$target") "$bin" \
+            -jobs=$((slices * workers)) -workers="$workers" \
+            -max_total_time=$((left / slices)) -max_len=12000 -timeout=20 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$artifacts/" \
+            "$corpus" "${extra[@]}") >>"$log" 2>&1 || fuzz_rc=$?
+    done
 
     # Minimise: keep only the inputs that add coverage.
     merged=$dir/corpus.merged
@@ -118,12 +124,12 @@ for target in "${targets[@]}"; do
 
     # Every job's log ends with its final statistics; the merge names the
     # edges the minimised corpus covers, out of those the target has.
-    execs=$(cat "$jobs_dir"/fuzz-*.log 2>/dev/null |
+    execs=$(cat "$jobs_dir"/round*/fuzz-*.log 2>/dev/null |
         awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }')
     edges=$(sed -nE 's/.* ([0-9]+) new coverage edges.*/\1/p' "$log" | tail -n 1)
     features=$(sed -nE 's/.* ([0-9]+) new features added.*/\1/p' "$log" | tail -n 1)
     instrumented=$(sed -nE 's/.*Loaded 1 modules +\(([0-9]+) inline 8-bit counters.*/\1/p' \
-        "$jobs_dir"/fuzz-0.log | head -n 1)
+        "$jobs_dir"/round1/fuzz-0.log | head -n 1)
     files=$(find "$corpus" -type f | wc -l)
     bytes=$(du -sb "$corpus" | cut -f1)
     found=$(($(find "$artifacts" -type f | wc -l) - artifacts_before))
