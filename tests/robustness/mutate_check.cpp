@@ -325,19 +325,25 @@ class Tally {
             columns_.push_back(column);
         }
     }
-    void print(const std::vector<std::string>& rows) const {
-        std::printf("| outcome |");
-        for (const std::string& c : columns_) {
+    // A markdown table: the rows given, the columns in the order given (by
+    // default as they first came).
+    void print(const std::vector<std::string>& rows, const char* label = "outcome",
+               std::vector<std::string> columns = {}) const {
+        if (columns.empty()) {
+            columns = columns_;
+        }
+        std::printf("| %s |", label);
+        for (const std::string& c : columns) {
             std::printf(" %s |", c.c_str());
         }
         std::printf("\n|---|");
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
             std::printf("---:|");
         }
         std::printf("\n");
         for (const std::string& row : rows) {
             std::printf("| %s |", row.c_str());
-            for (const std::string& c : columns_) {
+            for (const std::string& c : columns) {
                 const auto r = counts_.find(row);
                 const int n = r == counts_.end() || !r->second.count(c) ? 0 : r->second.at(c);
                 std::printf(" %d |", n);
@@ -366,15 +372,21 @@ const std::vector<std::string> kConfigRows = {"bar menu, left without saving",
                                               "version message (exit 0)", "ABORT:- line (exit 255)",
                                               "other outcome", "file changed"};
 
+// Tallies each run by outcome and build, and the plain runs also by mutation.
 void checkPair(const Pair& pair, const std::string& column, const std::string& j6host,
-               const std::string& dbaux, std::size_t number, Tally& tally) {
+               const std::string& dbaux, std::size_t number, Tally& tally, Tally& byKind) {
     testsupport::TempDir dir;
     testsupport::write_file(dir.file("M.DBF"), pair.dbf);
     testsupport::write_file(dir.file("MX.NDX"), pair.ndx);
-    std::string script = "open M MX\nread " + pair.fields + "\n";
-    for (int i = 0; i < 320; ++i) {
-        script += i % 40 == 39 ? "findwine " + pair.find + " \"\" \"\"\n" : "skip\n";
-        script += i % 8 == 0 ? "read " + pair.fields + "\n" : "";
+    // One pair in four is only opened and closed: a read that fails leaves
+    // an error that spares the data file its end marks.
+    std::string script = "open M MX\n";
+    if ((number / kMutations) % 4 != 0) {
+        script += "read " + pair.fields + "\n";
+        for (int i = 0; i < 320; ++i) {
+            script += i % 40 == 39 ? "findwine " + pair.find + " \"\" \"\"\n" : "skip\n";
+            script += i % 8 == 0 ? "read " + pair.fields + "\n" : "";
+        }
     }
     script += "close\nskip\nread NAME\n";
     testsupport::write_file(dir.file("m.j6"), Bytes(script.begin(), script.end()));
@@ -382,20 +394,27 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
     const Run run = runWithLimit({j6host, "--dbaux", dbaux, "m.j6"}, dir.path());
     const std::string example =
         "pair " + std::to_string(number) + " (" + kMutationNames[number % kMutations] + ")";
+    const std::string kind = kMutationNames[number % kMutations];
+    const auto count = [&](const std::string& outcome, bool allowed, const std::string& why) {
+        tally.add(column, outcome, allowed, why);
+        if (column == "plain") {
+            byKind.add(outcome, kind, true);
+        }
+    };
     if (run.status == 0) {
-        tally.add(column, "exit 0", true);
+        count("exit 0", true, {});
     } else if (run.status == 255 && run.out.find(kFatalText) != std::string::npos) {
-        tally.add(column, "fatal report (exit 255)", true);
+        count("fatal report (exit 255)", true, {});
     } else if (run.status < 0) {
-        tally.add(column, "hang (stopped)", false, example);
+        count("hang (stopped)", false, example);
     } else {
-        tally.add(column, "other exit or signal", false,
-                  example + ", status " + std::to_string(run.status) + ": " +
-                      run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0));
+        count("other exit or signal", false,
+              example + ", status " + std::to_string(run.status) + ": " +
+                  run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0));
     }
     if (!dataFileKept(pair.dbf, testsupport::read_file(dir.file("M.DBF"))) ||
         !indexFileKept(pair.ndx, testsupport::read_file(dir.file("MX.NDX")))) {
-        tally.add(column, "file changed beyond a close", false, example);
+        count("file changed beyond a close", false, example);
     }
 }
 
@@ -568,6 +587,7 @@ int main(int argc, char** argv) {
     }
 
     Tally databases;
+    Tally byKind; // the plain runs: a row for each mutation, a column for each outcome
     std::vector<std::pair<std::string, std::pair<std::string, std::string>>> builds = {
         {"plain", {paths["j6host"], paths["dbaux"]}}};
     if (paths.count("sanitized-j6host") && paths.count("sanitized-dbaux")) {
@@ -575,11 +595,14 @@ int main(int argc, char** argv) {
     }
     for (const auto& [column, programs] : builds) {
         inParallel(pairs, workers, [&, &c = column, &p = programs](std::size_t n) {
-            checkPair(mutated[n], c, p.first, p.second, n, databases);
+            checkPair(mutated[n], c, p.first, p.second, n, databases, byKind);
         });
     }
     std::printf("Mutated data and index pairs: %zu, through j6host and dbaux\n\n", pairs);
     databases.print(kDatabaseRows);
+    std::printf("\nThe plain runs by mutation (a row's file change is counted with its exit)\n\n");
+    byKind.print(std::vector<std::string>(std::begin(kMutationNames), std::end(kMutationNames)),
+                 "mutation", kDatabaseRows);
 
     int bad = databases.bad();
     if (paths.count("confman") && configs > 0) {
