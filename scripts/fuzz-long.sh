@@ -20,17 +20,35 @@
 #   TARGET/artifacts/   crash-*, timeout-*, oom-*, leak-* inputs, never deleted
 #   logs/               per target and run, the libFuzzer log and the jobs' logs
 #   runs.tsv            one line per target and run (see the header line)
-# The corpus starts from the generated seeds and the committed regression
-# inputs (tests/fuzz/regressions/TARGET/); both are also added to every run.
+# The corpus starts from the generated seeds, the committed regression inputs
+# (tests/fuzz/regressions/TARGET/) and the committed snapshot of a minimised
+# corpus (tests/fuzz/corpus/TARGET/); all three are read by every run. The
+# snapshot is refreshed by hand: scripts/fuzz-long.sh --snapshot copies the
+# kept corpora into the tree.
 set -uo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 targets_all=(config_load dbase link_request script_line)
 
 usage() {
     echo "usage: scripts/fuzz-long.sh TARGET|all MINUTES" >&2
+    echo "       scripts/fuzz-long.sh --snapshot" >&2
     echo "  TARGET: ${targets_all[*]}" >&2
     exit 2
 }
+home=${J6_FUZZ_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/j6tools-fuzz}
+
+# scripts/fuzz-long.sh --snapshot: the kept corpora into tests/fuzz/corpus/.
+if [ $# -eq 1 ] && [ "$1" = --snapshot ]; then
+    for target in "${targets_all[@]}"; do
+        [ -d "$home/$target/corpus" ] || continue
+        rm -rf "$top/tests/fuzz/corpus/$target"
+        mkdir -p "$top/tests/fuzz/corpus"
+        cp -r "$home/$target/corpus" "$top/tests/fuzz/corpus/$target" || exit 1
+        echo "$target: $(find "$top/tests/fuzz/corpus/$target" -type f | wc -l) files," \
+            "$(du -sb "$top/tests/fuzz/corpus/$target" | cut -f1) bytes"
+    done
+    exit 0
+fi
 [ $# -eq 2 ] || usage
 [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -gt 0 ] || usage
 minutes=$2
@@ -43,7 +61,6 @@ fi
 cores=$(nproc 2>/dev/null || echo 2)
 default_workers=$((cores < 6 ? cores : 6))
 workers=${J6_FUZZ_WORKERS:-$default_workers}
-home=${J6_FUZZ_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/j6tools-fuzz}
 build=$top/build-fuzz-long
 mkdir -p "$home/logs" || exit 1
 record=$home/runs.tsv
@@ -79,7 +96,9 @@ for target in "${targets[@]}"; do
     scratch=$dir/scratch
     mkdir -p "$corpus" "$artifacts" || exit 1
     extra=("$seeds/$target")
-    [ -d "$top/tests/fuzz/regressions/$target" ] && extra+=("$top/tests/fuzz/regressions/$target")
+    for kept in regressions corpus; do
+        [ -d "$top/tests/fuzz/$kept/$target" ] && extra+=("$top/tests/fuzz/$kept/$target")
+    done
 
     stamp=$(date -u +%Y%m%dT%H%M%SZ)
     log=$home/logs/$target-$stamp.log
