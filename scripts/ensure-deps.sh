@@ -4,7 +4,8 @@
 # exact command to run and fails, so nothing half-built is left behind.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libncurses-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux)
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libncurses-dev libgtest-dev
+    libbenchmark-dev nlohmann-json3-dev tmux groff-base man-db)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test in three builds:
+# Builds everything and runs every test in four builds, warnings being errors
+# in each (J6_WERROR):
 #   build/           the plain build, whose programs are the ones a user runs
+#   build-release/   the same tests built as a user builds for installing (Release),
+#                    where the optimiser finds warnings that the plain build does not
 #   build-sanitize/  the same tests under the address and undefined-behaviour sanitizers
 #   build-fuzz/      clang's coverage-guided fuzzers over every reader of outside bytes,
 #                    a fixed number of inputs each, from a fixed seed
@@ -25,9 +28,11 @@ build_and_test() {
     echo "== $name build: FAILED =="
 }
 
-build_and_test plain "$top/build" -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF
-build_and_test sanitizer "$top/build-sanitize" -DJ6_SANITIZE=ON -DJ6_BENCH=OFF
+build_and_test plain "$top/build" -DJ6_WERROR=ON -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF
+build_and_test release "$top/build-release" -DCMAKE_BUILD_TYPE=Release -DJ6_WERROR=ON \
+    -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF
+build_and_test sanitizer "$top/build-sanitize" -DJ6_WERROR=ON -DJ6_SANITIZE=ON -DJ6_BENCH=OFF
 [ ${#failed[@]} -eq 0 ] || echo "== failed so far: ${failed[*]} =="
-CXX=clang++ build_and_test fuzz "$top/build-fuzz" -DJ6_FUZZ=ON -DJ6_BENCH=OFF
+CXX=clang++ build_and_test fuzz "$top/build-fuzz" -DJ6_WERROR=ON -DJ6_FUZZ=ON -DJ6_BENCH=OFF
 
 [ ${#failed[@]} -eq 0 ]

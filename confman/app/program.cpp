@@ -1,5 +1,7 @@
 #include "confman/app/program.h"
 
+#include "confman/app/menu_editor/menu_editor.h"
+#include "confman/app/screens/screens.h"
 #include "confman/app/session.h"
 #include "confman/config/command_line.h"
 #include "confman/config/config_image.h"
@@ -75,7 +77,10 @@ int runConfman(int argc, const char* const* argv) {
     }
     std::set_new_handler(outOfMemory);
     kit::Kit kit(*console);
-    Session session{image, line.configFileName, path, line.noColor, 0, ScreenActions{}};
+    ScreenActions actions;
+    actions.pullDownMenus = [&kit, &image] { return editPullDownMenus(kit, image); };
+    actions = configurationScreens(kit, image, actions);
+    Session session{image, line.configFileName, path, line.noColor, 0, actions};
     const int status = runSession(kit, session);
     console->stop();
     return status;

@@ -1,6 +1,7 @@
 // The screens that the menu items open. Each runs its screen to the end,
-// restores the screen under it and returns kit::STAY_IN_MENU. Until a screen
-// exists, its item simply returns to the menu.
+// restores the screen under it and returns kit::STAY_IN_MENU. An item
+// without a screen simply returns to the menu; configurationScreens()
+// (screens/screens.h) binds the configuration screens.
 #pragma once
 
 #include "confman/kit/bar_menu.h"

@@ -4,33 +4,8 @@
 #include "confman/app/main_menu.h"
 #include "confman/app/title_box.h"
 #include "confman/kit/bar_menu.h"
-#include "confman/kit/border_set.h"
 
 namespace confman {
-
-// Moves the kit's standard windows to where confman's screens expect them.
-static void makeKitSettings(kit::Kit& kit) {
-    kit::Window& prompt = kit.promptLine();
-    prompt.setFrame(kit::Rect{23, 1, 1, 77});
-    prompt.setBorder(kit::BORDER_NONE);
-    prompt.setAttributes(kit::ATTR_HEADING, kit::ATTR_HEADING);
-
-    kit::Window& description = kit.descriptionLine();
-    description.setFrame(kit::Rect{24, 1, 1, 78});
-    description.setBorder(kit::BORDER_NONE);
-    description.setAttributes(kit::ATTR_BAR, kit::ATTR_BAR);
-
-    // The error line takes the row above the field prompt line.
-    kit::Window& error = kit.errorLine();
-    error.setFrame(kit::Rect{22, 1, 1, 77});
-    error.setBorder(kit::BORDER_NONE);
-    error.setAttributes(kit::ATTR_ERROR, kit::ATTR_ERROR);
-
-    kit::Window& help = kit.helpBox();
-    help.setFrame(kit::Rect{13, 1, 9, 78});
-    help.setBorder(kit::BORDER_SINGLE);
-    help.setAttributes(kit::ATTR_HINT, kit::ATTR_HINT);
-}
 
 int runSession(kit::Kit& kit, Session& session) {
     if (session.noColor && kit.videoMode() != kit::VIDEO_MODE_MONO) {
@@ -42,12 +17,13 @@ int runSession(kit::Kit& kit, Session& session) {
 
     kit.clearScreen(kit::ATTR_MENU_SCREEN);
     kit.setBackgroundAttribute(kit::ATTR_MENU_SCREEN);
-    makeKitSettings(kit);
 
     kit::BarMenu menu(kit, MAIN_BAR, mainMenuItems(session.actions, [&kit, &session] {
                           return runExitQuestion(kit, session);
                       }));
-    while (session.quitRequested == 0) {
+    // A console that has stopped (the terminal is gone) gives no more keys:
+    // end as if the user had answered N rather than wait for ever.
+    while (session.quitRequested == 0 && !kit.consoleStopped()) {
         menu.run();
     }
 

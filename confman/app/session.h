@@ -21,8 +21,8 @@ struct Session {
 };
 
 // Shows the title box for two seconds, runs the bar menu until the exit
-// question ends the program, and leaves the screen cleared. Returns the
-// exit status (0).
+// question ends the program (or the console stops, when nothing is saved),
+// and leaves the screen cleared. Returns the exit status (0).
 int runSession(kit::Kit& kit, Session& session);
 
 } // namespace confman

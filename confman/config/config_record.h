@@ -1,6 +1,9 @@
 // The configuration record as its exact 2100 bytes, with typed accessors.
 //
-// ConfigRecord owns the bytes. Its sub-records (the seven windows and boxes,
+// ConfigRecord owns the bytes. Its own fields are read and written through
+// their descriptors (record_layout in config_record_layout.h, with
+// field_access.h), as the configuration screens do; the setters here are
+// those the built-in defaults use. Its sub-records (the seven windows and boxes,
 // the menu box, the banner) are views into them: a view of a non-const
 // record reads and changes the fields in place; a view of a const record
 // only reads. Every byte that no accessor touches, including those after a
@@ -301,41 +304,6 @@ class ConfigRecord {
     std::span<const std::uint8_t, SIZE> bytes() const { return bytes_; }
     std::span<std::uint8_t, SIZE> bytes() { return bytes_; }
 
-    std::int16_t reserved1() const { return word(record_layout::RESERVED1); }
-    std::int16_t reserved2() const { return word(record_layout::RESERVED2); }
-    std::uint8_t panelsForeColor() const { return byte(record_layout::PANELS_FORE_COLOR); }
-    std::uint8_t panelsBackColor() const { return byte(record_layout::PANELS_BACK_COLOR); }
-    std::uint8_t panelsBorderForeColor() const {
-        return byte(record_layout::PANELS_BORDER_FORE_COLOR);
-    }
-    std::uint8_t panelsBorderBackColor() const {
-        return byte(record_layout::PANELS_BORDER_BACK_COLOR);
-    }
-    std::int16_t reasoningScrollSize() const { return word(record_layout::REASONING_SCROLL_SIZE); }
-    std::int16_t eventsScrollSize() const { return word(record_layout::EVENTS_SCROLL_SIZE); }
-    std::int16_t conclusionScrollSize() const {
-        return word(record_layout::CONCLUSION_SCROLL_SIZE);
-    }
-    std::int16_t optionsScrollSize() const { return word(record_layout::OPTIONS_SCROLL_SIZE); }
-    ColorPair questionTextColors() const { return colors(record_layout::QUESTION_TEXT_COLORS); }
-    ColorPair answerTextColors() const { return colors(record_layout::ANSWER_TEXT_COLORS); }
-    ColorPair errorTextColors() const { return colors(record_layout::ERROR_TEXT_COLORS); }
-    ColorPair explanationTextColors() const {
-        return colors(record_layout::EXPLANATION_TEXT_COLORS);
-    }
-    ColorPair consultationColors() const { return colors(record_layout::CONSULTATION_COLORS); }
-    std::int16_t consultationScrollSize() const {
-        return word(record_layout::CONSULTATION_SCROLL_SIZE);
-    }
-    std::string topLevelPrompt() const { return text(record_layout::TOP_LEVEL_PROMPT); }
-    std::string consultationPrompt() const { return text(record_layout::CONSULTATION_PROMPT); }
-    std::string defaultPath() const { return text(record_layout::DEFAULT_PATH); }
-    std::string initialKb() const { return text(record_layout::INITIAL_KB); }
-    std::string startupCommand() const { return text(record_layout::STARTUP_COMMAND); }
-    std::string messageLine() const { return text(record_layout::MESSAGE_LINE); }
-    std::int16_t interfaceMode() const { return word(record_layout::INTERFACE_MODE); }
-    std::uint16_t ioFlags() const { return field::getBits(bytes_, record_layout::IO_FLAGS); }
-
     void setReserved1(std::int16_t v) { setWord(record_layout::RESERVED1, v); }
     void setReserved2(std::int16_t v) { setWord(record_layout::RESERVED2, v); }
     void setPanelsForeColor(std::uint8_t v) { setByte(record_layout::PANELS_FORE_COLOR, v); }
@@ -371,11 +339,6 @@ class ConfigRecord {
     }
     bool setConsultationPrompt(std::string_view v) {
         return setText(record_layout::CONSULTATION_PROMPT, v);
-    }
-    bool setDefaultPath(std::string_view v) { return setText(record_layout::DEFAULT_PATH, v); }
-    bool setInitialKb(std::string_view v) { return setText(record_layout::INITIAL_KB, v); }
-    bool setStartupCommand(std::string_view v) {
-        return setText(record_layout::STARTUP_COMMAND, v);
     }
     bool setMessageLine(std::string_view v) { return setText(record_layout::MESSAGE_LINE, v); }
     void setInterfaceMode(std::int16_t v) { setWord(record_layout::INTERFACE_MODE, v); }
@@ -427,10 +390,6 @@ class ConfigRecord {
     std::span<const std::uint8_t, N> sub(RecordField f) const {
         return std::span<const std::uint8_t, SIZE>(bytes_).subspan(f.offset).template first<N>();
     }
-    std::uint8_t byte(RecordField f) const { return field::getByte(bytes_, f); }
-    std::int16_t word(RecordField f) const { return field::getWord(bytes_, f); }
-    ColorPair colors(RecordField f) const { return field::getColors(bytes_, f); }
-    std::string text(RecordField f) const { return field::getRecordText(bytes_, f); }
     void setByte(RecordField f, std::uint8_t v) { field::putByte(bytes_, f, v); }
     void setWord(RecordField f, std::int16_t v) { field::putWord(bytes_, f, v); }
     void setColors(RecordField f, ColorPair v) { field::putColors(bytes_, f, v); }

@@ -32,6 +32,10 @@ class Console {
     virtual void beep() = 0;
 
     virtual Clock::time_point now() = 0;
+
+    // True once the console can give no more keys (the terminal was given
+    // back): its key reads then return nothing at once.
+    virtual bool stopped() const { return false; }
 };
 
 } // namespace kit

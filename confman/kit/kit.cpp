@@ -1,15 +1,19 @@
 #include "confman/kit/kit.h"
 
 #include "confman/kit/border_set.h"
+#include "confman/kit/form_driver.h"
+#include "confman/kit/key_codes.h"
 
 namespace kit {
 
 Kit::Kit(Console& console)
     : console_(console), videoMode_(console.hasColour() ? VIDEO_MODE_COLOUR80 : VIDEO_MODE_MONO),
-      descriptionLine_(*this, Rect{24, 0, 1, 80}, BORDER_NONE, ATTR_BAR, ATTR_BAR),
-      promptLine_(*this, Rect{23, 0, 1, 80}, BORDER_NONE, ATTR_HEADING, ATTR_HEADING),
-      errorLine_(*this, Rect{22, 0, 1, 80}, BORDER_NONE, ATTR_ERROR, ATTR_ERROR),
-      helpBox_(*this, Rect{13, 1, 9, 78}, BORDER_SINGLE, ATTR_HINT, ATTR_HINT) {}
+      descriptionLine_(*this, Rect{24, 1, 1, 78}, BORDER_NONE, ATTR_BAR, ATTR_BAR),
+      promptLine_(*this, Rect{23, 1, 1, 77}, BORDER_NONE, ATTR_HEADING, ATTR_HEADING),
+      // The error line takes the row above the field prompt line.
+      errorLine_(*this, Rect{22, 1, 1, 77}, BORDER_NONE, ATTR_ERROR, ATTR_ERROR),
+      helpBox_(*this, Rect{13, 1, 9, 78}, BORDER_SINGLE, ATTR_HINT, ATTR_HINT),
+      formKeys_(standardFormKeys()) {}
 
 void Kit::clearScreen(int logical) {
     screen_.fill(Rect{0, 0, SCREEN_ROWS, SCREEN_COLUMNS}, Cell{' ', attribute(logical)});
@@ -26,11 +30,36 @@ int Kit::readKey() {
         typeAhead_.pop_front();
         return key;
     }
-    while (true) {
+    while (!console_.stopped()) {
         if (const auto key = console_.readKey(WAIT_FOREVER)) {
             return *key;
         }
     }
+    return key::ESC;
+}
+
+void Kit::showError(std::string_view message) {
+    if (!errorLine_.isOpen()) {
+        errorLine_.open();
+    }
+    errorLine_.clear();
+    errorLine_.print(0, 0, message);
+}
+
+void Kit::hideError() {
+    errorLine_.close();
+}
+
+void Kit::showPrompt(std::string_view text) {
+    if (!promptLine_.isOpen()) {
+        promptLine_.open();
+    }
+    promptLine_.clear();
+    promptLine_.print(0, 0, text);
+}
+
+void Kit::hidePrompt() {
+    promptLine_.close();
 }
 
 void Kit::beep() {
@@ -50,6 +79,8 @@ void Kit::wait(int hundredths) {
             if (typeAhead_.size() < TYPE_AHEAD_LIMIT) {
                 typeAhead_.push_back(*key);
             }
+        } else if (console_.stopped()) {
+            return; // no clock to wait on without spinning
         }
     }
 }

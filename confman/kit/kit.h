@@ -9,13 +9,17 @@
 
 #include "confman/kit/attributes.h"
 #include "confman/kit/console.h"
+#include "confman/kit/form_keys.h"
 #include "confman/kit/screen.h"
 #include "confman/kit/window.h"
 
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 namespace kit {
+
+class Field;
 
 class Kit {
   public:
@@ -48,7 +52,11 @@ class Kit {
 
     // Shows the screen, then waits for the next key (key_codes.h). Keys
     // typed while the kit waited for time come first, in the order typed.
+    // Once the console has stopped (the terminal is gone) every read gives
+    // Esc at once, so that each loop waiting for a way out finds one, and
+    // consoleStopped() is true.
     int readKey();
+    bool consoleStopped() const { return console_.stopped(); }
     void beep();
     // Shows the screen and lets hundredths of a second pass on the clock,
     // whatever keys come meanwhile (they are kept for readKey).
@@ -56,13 +64,43 @@ class Kit {
     // Makes the console show the screen model now.
     void present();
 
-    // The kit's standard windows; the program moves them to where it wants them.
-    Window& descriptionLine() {
-        return descriptionLine_;
-    }                                            // description of the highlighted menu item
-    Window& promptLine() { return promptLine_; } // prompt of the current field
-    Window& errorLine() { return errorLine_; }   // messages of a refused value
-    Window& helpBox() { return helpBox_; }       // help of the current field
+    // The kit's standard windows, where the program's screens have them:
+    // the description of the highlighted menu item (row 24, columns 1-78,
+    // attribute 2), the prompt of the current field (row 23, columns 1-77,
+    // attribute 36), the messages of a refused value (row 22, columns 1-77,
+    // attribute 6) and the help of the current field (rows 13-21, columns
+    // 1-78, single-line border, attribute 5). Each saves what lies under it.
+    Window& descriptionLine() { return descriptionLine_; }
+    Window& promptLine() { return promptLine_; }
+    Window& errorLine() { return errorLine_; }
+    Window& helpBox() { return helpBox_; }
+
+    // Opens the error line (when it is not open) and shows message on it.
+    void showError(std::string_view message);
+    // Takes the error line down, if it is up.
+    void hideError();
+    // Opens the prompt line (when it is not open) and shows text at its start.
+    void showPrompt(std::string_view text);
+    void hidePrompt();
+
+    // ---- Forms (form.h, form_driver.h)
+
+    // What every form does with each key; starts as standardFormKeys().
+    const FormKeyTable& formKeys() const { return formKeys_; }
+    void setFormKeys(FormKeyTable keys) { formKeys_ = std::move(keys); }
+    // Typing inserts (true) or overwrites (false, the start); Ins switches.
+    bool insertMode() const { return insertMode_; }
+    void setInsertMode(bool insert) { insertMode_ = insert; }
+    // The field being edited, while a form edits one; else nothing.
+    Field* currentField() const { return currentField_; }
+    void setCurrentField(Field* field) { currentField_ = field; }
+
+    // Why the last field edit ended (form_keys.h), or a field key handler's
+    // result. Whoever acts on it sets it back to 0.
+    int formStopCode = 0;
+    // The field at which runForm (re)starts the kit; runForm keeps it up to
+    // date, a field key handler may move it.
+    int currentFieldIndex = 0;
 
   private:
     static constexpr std::size_t TYPE_AHEAD_LIMIT = 64;
@@ -76,6 +114,9 @@ class Kit {
     Window promptLine_;
     Window errorLine_;
     Window helpBox_;
+    FormKeyTable formKeys_;
+    bool insertMode_ = false;
+    Field* currentField_ = nullptr;
 };
 
 } // namespace kit

@@ -199,6 +199,10 @@ void TerminalConsole::stop() {
     }
 }
 
+bool TerminalConsole::stopped() const {
+    return !state_->active;
+}
+
 bool TerminalConsole::hasColour() const {
     return state_->colour;
 }

@@ -32,6 +32,7 @@ class TerminalConsole final : public Console {
     std::optional<int> readKey(int timeoutMs) override;
     void beep() override;
     Clock::time_point now() override { return Clock::now(); }
+    bool stopped() const override;
 
   private:
     struct State;

@@ -52,150 +52,129 @@ ConfigRecord filledRecord() {
 
 struct RecordCase {
     const char* field;
+    RecordField descriptor; // what the screens read and write through
     std::size_t offset;
     Bytes bytes;
     std::function<void(ConfigRecord&)> set;
-    std::function<bool(const ConfigRecord&)> readsBack;
 };
 
+// Writes a text through a field's descriptor, where no setter is needed.
+std::function<void(ConfigRecord&)> putText(RecordField f, const char* text) {
+    return [f, text](ConfigRecord& r) { field::putRecordText(r.bytes(), f, text); };
+}
+
 TEST(ConfigRecord, EachFieldLiesAtItsOffsetInLittleEndianOrder) {
+    namespace L = record_layout;
     const std::vector<RecordCase> cases = {
         {"reserved1",
+         L::RESERVED1,
          0,
          {0x34, 0x12},
-         [](ConfigRecord& r) { r.setReserved1(0x1234); },
-         [](const ConfigRecord& r) { return r.reserved1() == 0x1234; }},
-        {"reserved2",
-         2,
-         {0xFF, 0xFF},
-         [](ConfigRecord& r) { r.setReserved2(-1); },
-         [](const ConfigRecord& r) { return r.reserved2() == -1; }},
+         [](ConfigRecord& r) { r.setReserved1(0x1234); }},
+        {"reserved2", L::RESERVED2, 2, {0xFF, 0xFF}, [](ConfigRecord& r) { r.setReserved2(-1); }},
         {"panelsForeColor",
+         L::PANELS_FORE_COLOR,
          4,
          {0x0F},
-         [](ConfigRecord& r) { r.setPanelsForeColor(15); },
-         [](const ConfigRecord& r) { return r.panelsForeColor() == 15; }},
+         [](ConfigRecord& r) { r.setPanelsForeColor(15); }},
         {"panelsBackColor",
+         L::PANELS_BACK_COLOR,
          5,
          {0x03},
-         [](ConfigRecord& r) { r.setPanelsBackColor(3); },
-         [](const ConfigRecord& r) { return r.panelsBackColor() == 3; }},
+         [](ConfigRecord& r) { r.setPanelsBackColor(3); }},
         {"panelsBorderForeColor",
+         L::PANELS_BORDER_FORE_COLOR,
          6,
          {0x01},
-         [](ConfigRecord& r) { r.setPanelsBorderForeColor(1); },
-         [](const ConfigRecord& r) { return r.panelsBorderForeColor() == 1; }},
+         [](ConfigRecord& r) { r.setPanelsBorderForeColor(1); }},
         {"panelsBorderBackColor",
+         L::PANELS_BORDER_BACK_COLOR,
          7,
          {0x02},
-         [](ConfigRecord& r) { r.setPanelsBorderBackColor(2); },
-         [](const ConfigRecord& r) { return r.panelsBorderBackColor() == 2; }},
+         [](ConfigRecord& r) { r.setPanelsBorderBackColor(2); }},
         {"reasoningScrollSize",
+         L::REASONING_SCROLL_SIZE,
          8,
          {0xE7, 0x03},
-         [](ConfigRecord& r) { r.setReasoningScrollSize(999); },
-         [](const ConfigRecord& r) { return r.reasoningScrollSize() == 999; }},
+         [](ConfigRecord& r) { r.setReasoningScrollSize(999); }},
         {"eventsScrollSize",
+         L::EVENTS_SCROLL_SIZE,
          10,
          {0x01, 0x02},
-         [](ConfigRecord& r) { r.setEventsScrollSize(0x0201); },
-         [](const ConfigRecord& r) { return r.eventsScrollSize() == 0x0201; }},
+         [](ConfigRecord& r) { r.setEventsScrollSize(0x0201); }},
         {"conclusionScrollSize",
+         L::CONCLUSION_SCROLL_SIZE,
          12,
          {0x03, 0x04},
-         [](ConfigRecord& r) { r.setConclusionScrollSize(0x0403); },
-         [](const ConfigRecord& r) { return r.conclusionScrollSize() == 0x0403; }},
+         [](ConfigRecord& r) { r.setConclusionScrollSize(0x0403); }},
         {"optionsScrollSize",
+         L::OPTIONS_SCROLL_SIZE,
          14,
          {0x05, 0x06},
-         [](ConfigRecord& r) { r.setOptionsScrollSize(0x0605); },
-         [](const ConfigRecord& r) { return r.optionsScrollSize() == 0x0605; }},
+         [](ConfigRecord& r) { r.setOptionsScrollSize(0x0605); }},
         {"questionTextColors",
+         L::QUESTION_TEXT_COLORS,
          16,
          {0x0C, 0x01},
          [](ConfigRecord& r) {
              r.setQuestionTextColors({12, 1});
-         },
-         [](const ConfigRecord& r) {
-             return r.questionTextColors() == ColorPair{12, 1};
          }},
         {"answerTextColors",
+         L::ANSWER_TEXT_COLORS,
          18,
          {0x0B, 0x02},
          [](ConfigRecord& r) {
              r.setAnswerTextColors({11, 2});
-         },
-         [](const ConfigRecord& r) {
-             return r.answerTextColors() == ColorPair{11, 2};
          }},
         {"errorTextColors",
+         L::ERROR_TEXT_COLORS,
          20,
          {0x0D, 0x03},
          [](ConfigRecord& r) {
              r.setErrorTextColors({13, 3});
-         },
-         [](const ConfigRecord& r) {
-             return r.errorTextColors() == ColorPair{13, 3};
          }},
         {"explanationTextColors",
+         L::EXPLANATION_TEXT_COLORS,
          22,
          {0x07, 0x04},
          [](ConfigRecord& r) {
              r.setExplanationTextColors({7, 4});
-         },
-         [](const ConfigRecord& r) {
-             return r.explanationTextColors() == ColorPair{7, 4};
          }},
         {"consultationColors",
+         L::CONSULTATION_COLORS,
          24,
          {0x0E, 0x05},
          [](ConfigRecord& r) {
              r.setConsultationColors({14, 5});
-         },
-         [](const ConfigRecord& r) {
-             return r.consultationColors() == ColorPair{14, 5};
          }},
         {"consultationScrollSize",
+         L::CONSULTATION_SCROLL_SIZE,
          26,
          {0x32, 0x00},
-         [](ConfigRecord& r) { r.setConsultationScrollSize(50); },
-         [](const ConfigRecord& r) { return r.consultationScrollSize() == 50; }},
-        {"topLevelPrompt", 28, textBytes("J> "),
-         [](ConfigRecord& r) { r.setTopLevelPrompt("J> "); },
-         [](const ConfigRecord& r) { return r.topLevelPrompt() == "J> "; }},
-        {"consultationPrompt", 58, textBytes(">>"),
-         [](ConfigRecord& r) { r.setConsultationPrompt(">>"); },
-         [](const ConfigRecord& r) { return r.consultationPrompt() == ">>"; }},
-        {"defaultPath", 1860, textBytes("C:\\KB"),
-         [](ConfigRecord& r) { r.setDefaultPath("C:\\KB"); },
-         [](const ConfigRecord& r) { return r.defaultPath() == "C:\\KB"; }},
-        {"initialKb", 1923, textBytes("WINE.KB"),
-         [](ConfigRecord& r) { r.setInitialKb("WINE.KB"); },
-         [](const ConfigRecord& r) { return r.initialKb() == "WINE.KB"; }},
-        {"startupCommand", 1986, textBytes("go"),
-         [](ConfigRecord& r) { r.setStartupCommand("go"); },
-         [](const ConfigRecord& r) { return r.startupCommand() == "go"; }},
-        {"messageLine", 2016, textBytes("F1 Help"),
-         [](ConfigRecord& r) { r.setMessageLine("F1 Help"); },
-         [](const ConfigRecord& r) { return r.messageLine() == "F1 Help"; }},
+         [](ConfigRecord& r) { r.setConsultationScrollSize(50); }},
+        {"topLevelPrompt", L::TOP_LEVEL_PROMPT, 28, textBytes("J> "),
+         [](ConfigRecord& r) { r.setTopLevelPrompt("J> "); }},
+        {"consultationPrompt", L::CONSULTATION_PROMPT, 58, textBytes(">>"),
+         [](ConfigRecord& r) { r.setConsultationPrompt(">>"); }},
+        {"defaultPath", L::DEFAULT_PATH, 1860, textBytes("C:\\KB"),
+         putText(L::DEFAULT_PATH, "C:\\KB")},
+        {"initialKb", L::INITIAL_KB, 1923, textBytes("WINE.KB"), putText(L::INITIAL_KB, "WINE.KB")},
+        {"startupCommand", L::STARTUP_COMMAND, 1986, textBytes("go"),
+         putText(L::STARTUP_COMMAND, "go")},
+        {"messageLine", L::MESSAGE_LINE, 2016, textBytes("F1 Help"),
+         [](ConfigRecord& r) { r.setMessageLine("F1 Help"); }},
         {"interfaceMode",
+         L::INTERFACE_MODE,
          2096,
          {0x02, 0x00},
-         [](ConfigRecord& r) { r.setInterfaceMode(2); },
-         [](const ConfigRecord& r) { return r.interfaceMode() == 2; }},
-        {"ioFlags",
-         2098,
-         {0x0B, 0xF0},
-         [](ConfigRecord& r) { r.setIoFlags(0xF00B); },
-         [](const ConfigRecord& r) { return r.ioFlags() == 0xF00B; }},
+         [](ConfigRecord& r) { r.setInterfaceMode(2); }},
+        {"ioFlags", L::IO_FLAGS, 2098, {0x0B, 0xF0}, [](ConfigRecord& r) { r.setIoFlags(0xF00B); }},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.field);
         expectWritesExactly<ConfigRecord>(c.set, c.offset, c.bytes, filledRecord());
-        ConfigRecord record;
-        std::copy(c.bytes.begin(), c.bytes.end(),
-                  record.bytes().begin() + static_cast<std::ptrdiff_t>(c.offset));
-        EXPECT_TRUE(c.readsBack(record));
+        EXPECT_EQ(c.descriptor.offset, c.offset);
+        EXPECT_GE(c.descriptor.size, c.bytes.size());
     }
 }
 
@@ -327,14 +306,14 @@ TEST(ConfigRecord, MenuBoxFieldsLieAtTheirOffsets) {
 
 TEST(ConfigRecord, ViewsOfAConstRecordOnlyRead) {
     ConfigRecord record;
-    record.questionWindow().setHeight(8);
-    record.questionWindow().setLabel(WindowLabel::TopLeft, "QUESTION");
+    record.window(WindowId::Question).setHeight(8);
+    record.window(WindowId::Question).setLabel(WindowLabel::TopLeft, "QUESTION");
     const ConfigRecord& constRecord = record;
-    const ConstWindowSettings window = constRecord.questionWindow();
+    const ConstWindowSettings window = constRecord.window(WindowId::Question);
     EXPECT_EQ(window.height(), 8);
     EXPECT_EQ(window.label(WindowLabel::TopLeft), "QUESTION");
     // A writable window serves where a read-only frame is asked for (the banner too).
-    const ConstWindowFrame frame = WindowFrame(record.questionWindow());
+    const ConstWindowFrame frame = WindowFrame(record.window(WindowId::Question));
     EXPECT_EQ(frame.height(), 8);
     const WindowFrame bannerFrame = record.banner();
     bannerFrame.setHeight(3);

@@ -217,7 +217,7 @@ TEST(DefaultFile, DefaultsReplaceWhateverTheImageHeld) {
     image.bannerLines[3].fill('x');
     image.menus.resize(9);
     setDefaultConfiguration(image);
-    EXPECT_EQ(image.record.reserved1(), 0);
+    EXPECT_EQ(field::getWord(image.record.bytes(), record_layout::RESERVED1), 0);
     EXPECT_EQ(image.bannerText(3), "");
     ASSERT_EQ(image.menus.size(), 4u);
     EXPECT_EQ(image.menus[1].header.title(), "Knowledge Base");

@@ -2,6 +2,7 @@
 // real files in a temporary directory.
 #include "confman/app/exit_question.h"
 #include "confman/app/main_menu.h"
+#include "confman/app/screens/screens.h"
 #include "confman/app/session.h"
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -393,6 +396,49 @@ TEST(Session, KeysTypedDuringTheTitleAreKept) {
     f.toExitQuestion().press('n');
     f.run();
     EXPECT_EQ(f.console.stepsLeft(), 0u);
+}
+
+// A terminal that goes away once its keys are used up: reads then give
+// nothing at once, as the terminal adapter's do after it has stopped.
+class VanishingConsole final : public Console {
+  public:
+    explicit VanishingConsole(std::deque<int> keys) : keys_(std::move(keys)) {}
+    bool hasColour() const override { return true; }
+    void present(const Screen&, bool) override {}
+    std::optional<int> readKey(int) override {
+        ++reads;
+        if (keys_.empty()) {
+            return std::nullopt;
+        }
+        const int key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    void beep() override {}
+    Clock::time_point now() override { return now_ += std::chrono::milliseconds(10); }
+    bool stopped() const override { return keys_.empty(); }
+    int reads = 0;
+
+  private:
+    std::deque<int> keys_;
+    Clock::time_point now_{};
+};
+
+TEST(Session, AVanishedTerminalEndsTheSessionWithoutSavingOrSpinning) {
+    TempDir dir;
+    // The Panels screen open, its first colour stepped, then the terminal is gone.
+    VanishingConsole console({key::ENTER, key::ENTER, key::F2});
+    Kit kit(console);
+    confman::ConfigImage image;
+    confman::setDefaultConfiguration(image);
+    const confman::ConfigImage before = image;
+    confman::Session session{image, "j6.cfg", dir / "j6.cfg",
+                             false, 0,        confman::configurationScreens(kit, image)};
+    EXPECT_EQ(confman::runSession(kit, session), 0);
+    EXPECT_LT(console.reads, 1000); // the two-second title, the keys, and no spinning
+    EXPECT_TRUE(std::equal(image.record.bytes().begin(), image.record.bytes().end(),
+                           before.record.bytes().begin())); // the screen was abandoned
+    EXPECT_TRUE(dir.names().empty());
 }
 
 } // namespace

@@ -439,4 +439,135 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsItWas) {
     }
 }
 
+// ------------------------------------------------- the configuration screens
+
+// The file offsets at which two files differ (and any length difference as
+// the offset where the shorter ends).
+std::vector<std::size_t> differingOffsets(const std::vector<unsigned char>& a,
+                                          const std::vector<unsigned char>& b) {
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] != b[i]) {
+            offsets.push_back(i);
+        }
+    }
+    if (a.size() != b.size()) {
+        offsets.push_back(std::min(a.size(), b.size()));
+    }
+    return offsets;
+}
+
+// Leaves through Exit with Y (closing a pull-down first) and gives the saved file.
+std::vector<unsigned char> exitSaving(TmuxDriver& t, const TempDir& dir) {
+    t.sendKeys({"Escape", "End", "Enter"});
+    EXPECT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"y"});
+    EXPECT_EQ(t.waitForExit(), 0);
+    return confman_test::readBytes(dir / "j6.cfg");
+}
+
+TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
+    TempDir dir;
+    TempDir scratch;
+    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"Enter", "Down", "Down", "Enter"}); // Windows, Application Display
+    ASSERT_TRUE(t.waitForText(2, 26, "DISPLAY WINDOW CONFIGURATION"));
+    EXPECT_EQ(t.text(8, 3, 31), "Foreground Color: BRIGHT WHITE ");
+    EXPECT_EQ(t.text(23, 1, 53), "Press F2 for Next color, Shift-F2 for Previous color.");
+    t.sendKeys({"F2"});
+    ASSERT_TRUE(t.waitForText(8, 21, "BRIGHT BLUE    "));
+    StyledScreen s = t.styled();
+    EXPECT_TRUE(hasLook(s, 8, 21, 15, {BLACK, CYAN})); // the current field
+
+    // Down to "Starting Row:" (the tenth field); 24 is refused.
+    for (int i = 0; i < 9; ++i) {
+        t.sendKeys({"Enter"});
+    }
+    ASSERT_TRUE(t.waitForText(23, 1, "Enter a number between 0 and 23."));
+    t.sendKeys({"F5"});
+    t.sendKeys({"24"}, true);
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitForText(22, 1, "Number must be from 0 to 23."));
+    s = t.styled();
+    EXPECT_TRUE(hasLook(s, 22, 1, 28, {RED, BLACK})); // the error line: attribute 6
+    t.sendKeys({"F5"});
+    t.sendKeys({"5"}, true);
+    ASSERT_TRUE(t.waitForTextGone(22, 1, "Number must"));
+    t.sendKeys({"F10"});
+    ASSERT_TRUE(t.waitForTextGone(2, 26, "DISPLAY WINDOW"));
+    ASSERT_TRUE(t.waitForText(5, 1, "│ Application Display│")); // the pull-down is back
+
+    const std::vector<unsigned char> saved = exitSaving(t, dir);
+    const std::vector<unsigned char> defaults = defaultFileBytes(scratch);
+    // File offset 2 + 88: the display window's foreground; + 6: its starting row.
+    EXPECT_EQ(differingOffsets(defaults, saved), (std::vector<std::size_t>{90, 96}));
+    ASSERT_GT(saved.size(), 96u);
+    EXPECT_EQ(saved[90], 9);
+    EXPECT_EQ(saved[96], 5);
+}
+
+TEST(Terminal, TheGeneralScreenChangesExactlyTheBytesTyped) {
+    TempDir dir;
+    TempDir scratch;
+    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"g"});
+    ASSERT_TRUE(t.waitForText(2, 24, "GENERAL PARAMETER CONFIGURATION"));
+    t.sendKeys({"Enter", "Enter", "F2"}); // Input/Output: OFF
+    ASSERT_TRUE(t.waitForText(12, 18, "OFF "));
+    t.sendKeys({"Enter", "Enter"});
+    ASSERT_TRUE(t.waitForText(23, 1, "Enter a string up to 30 characters."));
+    t.sendKeys({"go"}, true);
+    ASSERT_TRUE(t.waitForText(14, 18, "go "));
+    t.sendKeys({"Escape"}); // accepts like F10
+    ASSERT_TRUE(t.waitForTextGone(2, 24, "GENERAL"));
+
+    const std::vector<unsigned char> saved = exitSaving(t, dir);
+    const std::vector<unsigned char> defaults = defaultFileBytes(scratch);
+    // The startup command's two characters (its terminator was 0) and ioFlags.
+    EXPECT_EQ(differingOffsets(defaults, saved), (std::vector<std::size_t>{1988, 1989, 2100}));
+    ASSERT_GT(saved.size(), 2100u);
+    EXPECT_EQ(saved[2100], 8); // bits 0 and 1 cleared, bit 3 kept
+}
+
+TEST(Terminal, BannerTextIsSavedInTheFilesBannerLines) {
+    TempDir dir;
+    confman::ConfigImage image;
+    confman::setDefaultConfiguration(image);
+    const confman::BannerSettings banner = image.record.banner();
+    banner.setStartRow(3);
+    banner.setStartColumn(10);
+    banner.setWidth(30);
+    banner.setHeight(5);
+    ASSERT_TRUE(confman::saveConfiguration(image, dir / "j6.cfg").ok);
+    const std::vector<unsigned char> before = confman_test::readBytes(dir / "j6.cfg");
+
+    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"b", "t"}); // Banner, Text
+    ASSERT_TRUE(t.waitForText(3, 10, "┌────"));
+    EXPECT_EQ(t.text(7, 10, 30), "└────────────────────────────┘");
+    EXPECT_EQ(t.text(24, 23, 32), "Press F1 for Help, F10 to Accept");
+    StyledScreen s = t.styled();
+    EXPECT_TRUE(hasLook(s, 4, 11, 28, {BLACK, CYAN})); // attribute 9
+    t.sendKeys({"Hello"}, true);
+    t.sendKeys({"Enter"});
+    t.sendKeys({"J.6"}, true);
+    ASSERT_TRUE(t.waitForText(5, 12, "J.6"));
+    t.sendKeys({"F10"});
+    ASSERT_TRUE(t.waitForTextGone(3, 10, "┌────"));
+
+    const std::vector<unsigned char> saved = exitSaving(t, dir);
+    // Lines of 30 bytes from offset 2102: "Hello" on line 0, "J.6" on line 1.
+    EXPECT_EQ(differingOffsets(before, saved),
+              (std::vector<std::size_t>{2102, 2103, 2104, 2105, 2106, 2132, 2133, 2134}));
+    ASSERT_GT(saved.size(), 2135u);
+    EXPECT_EQ(std::string(saved.begin() + 2102, saved.begin() + 2108), std::string("Hello\0", 6));
+    EXPECT_EQ(std::string(saved.begin() + 2132, saved.begin() + 2136), std::string("J.6\0", 4));
+}
+
 } // namespace

@@ -138,12 +138,20 @@ TEST_F(DbaseTest, PositionsRecordsAndRefusesNumbersOutOfRange) {
 }
 
 TEST_F(DbaseTest, ReadsEachFieldType) {
+    // Plain texts in the table: GCC 12 at -O3 warns falsely (-Wmaybe-uninitialized)
+    // about strings inside an array of aggregates.
+    struct FieldPlan {
+        const char* name;
+        char type;
+        std::uint8_t width;
+        std::uint8_t decimals = 0;
+    };
     const struct {
         const char* name;
-        DbfField field;
-        std::string stored;
+        FieldPlan field;
+        const char* stored;
         double number;    // 'N'
-        std::string text; // 'C'; 'L': its first byte
+        const char* text; // 'C'; 'L': its first byte
     } cases[] = {
         {"text keeps trailing blanks", {"T", 'C', 8}, "ab", 0, "ab      "},
         {"blank text", {"T", 'C', 4}, "", 0, "    "},
@@ -159,7 +167,8 @@ TEST_F(DbaseTest, ReadsEachFieldType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DbfSpec plan;
-        plan.fields = {c.field, {"AFTER", 'C', 3}};
+        plan.fields = {{c.field.name, c.field.type, c.field.width, c.field.decimals},
+                       {"AFTER", 'C', 3}};
         plan.records = {{c.stored, "end"}};
         write("T.DBF", testsupport::dbf_image(plan));
         ASSERT_EQ(open("T.DBF", ""), 1);

@@ -10,6 +10,7 @@
 #include "confman/config/config_store.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
+#include "tools/j6cfg/config_text.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,28 @@ std::vector<Bytes> configSeeds() {
     image.menus.resize(2);
     seeds.emplace_back();
     confman::encodeConfiguration(image, seeds.back(), reason);
+    return seeds;
+}
+
+// Texts for j6cfg load, without indentation so that they fit the inputs'
+// length: the defaults with one menu, a banner with kept bytes, bad texts.
+std::vector<Bytes> configTextSeeds() {
+    const auto bytesOf = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+    confman::ConfigImage image;
+    confman::setDefaultConfiguration(image);
+    image.menus.resize(1);
+    std::vector<Bytes> seeds{bytesOf(j6cfg::configToJson(image).dump())};
+
+    image.menus.clear();
+    image.record.banner().setHeight(2);
+    image.record.banner().setWidth(81);
+    image.setBannerText(0, "A banner line");
+    image.bannerLines[1][40] = 0xB0;
+    image.record.setIoFlags(0xF00F);
+    image.record.displayWindow().setForeColor(8);
+    seeds.push_back(bytesOf(j6cfg::configToJson(image).dump(1)));
+    seeds.push_back(
+        bytesOf(R"({"version": 8, "menus": [{"title": {"text": "x", "kept": "41"}}]})"));
     return seeds;
 }
 
@@ -137,10 +160,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     const std::pair<const char*, std::vector<Bytes>> corpora[] = {
-        {"config_load", configSeeds()},
-        {"dbase", dbaseSeeds()},
-        {"link_request", linkSeeds()},
-        {"script_line", scriptSeeds()},
+        {"config_load", configSeeds()}, {"config_text", configTextSeeds()}, {"dbase", dbaseSeeds()},
+        {"link_request", linkSeeds()},  {"script_line", scriptSeeds()},
     };
     for (const auto& [target, seeds] : corpora) {
         std::filesystem::remove_all(dir / target); // every run starts from the same corpus

@@ -1,0 +1,201 @@
+#include "confman/app/screens/screen_engine.h"
+
+#include "confman/app/screens/screen_texts.h"
+#include "confman/config/choice_list.h"
+#include "confman/config/field_access.h"
+#include "confman/config/screen_choices.h"
+#include "confman/kit/bar_menu.h"
+#include "confman/kit/form_driver.h"
+
+#include <cassert>
+#include <deque>
+#include <string>
+
+namespace confman {
+
+namespace {
+
+ChoiceList listOf(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::ForeColor:
+        return foreColorList;
+    case FieldKind::BackColor:
+        return backColorList;
+    case FieldKind::BorderType:
+        return borderTypeList;
+    case FieldKind::OnOff:
+        return onOffList;
+    case FieldKind::MenuMode:
+        return menuModeList;
+    case FieldKind::InterfaceMode:
+        return interfaceModeList;
+    case FieldKind::Number:
+    case FieldKind::Text:
+        break;
+    }
+    return {};
+}
+
+bool isChoice(FieldKind kind) {
+    return kind != FieldKind::Number && kind != FieldKind::Text;
+}
+
+bool offered(const ScreenField& field, const ScreenOptions& options) {
+    switch (field.offer) {
+    case Offer::Always:
+        return true;
+    case Offer::WhenBorderType:
+        return options.offersBorderType;
+    case Offer::WhenScrollSize:
+        return options.offersScrollSize;
+    }
+    return false;
+}
+
+// The stored number of a byte, word or flag.
+int readNumber(std::span<const std::uint8_t> record, const StoredValue& v) {
+    switch (v.as) {
+    case StoredAs::Byte:
+        return field::getByte(record, v.at);
+    case StoredAs::Word:
+        return field::getWord(record, v.at);
+    case StoredAs::Flag:
+        return (field::getBits(record, v.at) & v.bit) != 0 ? 1 : 0;
+    case StoredAs::Text:
+        break;
+    }
+    return 0;
+}
+
+void writeNumber(std::span<std::uint8_t> record, StoredAs as, RecordField at, const StoredValue& v,
+                 int number) {
+    switch (as) {
+    case StoredAs::Byte:
+        field::putByte(record, at, static_cast<std::uint8_t>(number));
+        break;
+    case StoredAs::Word:
+        field::putWord(record, at, static_cast<std::int16_t>(number));
+        break;
+    case StoredAs::Flag: {
+        const std::uint16_t word = field::getBits(record, at);
+        field::putBits(record, at,
+                       static_cast<std::uint16_t>(number != 0 ? word | v.bits : word & ~v.bits));
+        break;
+    }
+    case StoredAs::Text:
+        break;
+    }
+}
+
+// A field's buffers and the data its kit field refers to, for as long as the form lives.
+struct FieldState {
+    const ScreenField* spec;
+    std::string text;
+    std::int16_t number = 0;
+    kit::FieldKeyTable keys;
+    kit::FieldRange range;
+};
+
+void fill(FieldState& state, std::span<const std::uint8_t> record) {
+    const ScreenField& spec = *state.spec;
+    if (spec.value.as == StoredAs::Text) {
+        state.text = field::getRecordText(record, spec.value.at);
+    } else if (spec.kind == FieldKind::Number) {
+        state.number = static_cast<std::int16_t>(readNumber(record, spec.value));
+    } else {
+        state.text = std::string(choiceName(listOf(spec.kind), readNumber(record, spec.value)));
+    }
+}
+
+void addToForm(kit::Form& form, FieldState& state) {
+    const ScreenField& spec = *state.spec;
+    const bool number = spec.kind == FieldKind::Number;
+    const std::string picture = kit::picture(number ? '9' : 'X', spec.width);
+    kit::Field* field = nullptr;
+    if (spec.label == nullptr) {
+        field = number ? form.addField(spec.row, spec.column, spec.width, state.number)
+                       : form.addField(spec.row, spec.column, spec.width, state.text);
+    } else if (number) {
+        field =
+            kit::addLabelledField(form, spec.row, spec.column, spec.label, picture, state.number);
+    } else {
+        field = kit::addLabelledField(form, spec.row, spec.column, spec.label, picture, state.text);
+    }
+    assert(field != nullptr && "a screen table's field must fit the standard form");
+    if (field == nullptr) {
+        return;
+    }
+    field->setPrompt(spec.prompt);
+    field->setHelp(spec.help);
+    if (isChoice(spec.kind)) {
+        kit::makeChoiceField(*field, state.keys, listOf(spec.kind));
+    } else if (spec.range) {
+        state.range = kit::FieldRange{spec.range->minimum, spec.range->maximum};
+        field->setUserData(&state.range);
+        field->setValidator(kit::checkNumberRange);
+    } else if (spec.value.as == StoredAs::Text) {
+        // Typing stops where the slot does (its size less the terminator).
+        field->setMaxLength(static_cast<int>(spec.value.at.size) - 1);
+    }
+}
+
+void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
+    const ScreenField& spec = *state.spec;
+    const StoredValue& v = spec.value;
+    auto store = [&](auto&& write) {
+        write(v.at);
+        for (const RecordField& also : v.alsoAt) {
+            write(also);
+        }
+    };
+    if (v.as == StoredAs::Text) {
+        store([&](RecordField at) { field::putRecordText(record, at, state.text); });
+        return;
+    }
+    int number = state.number;
+    if (isChoice(spec.kind)) {
+        number = choiceCode(listOf(spec.kind), state.text);
+        if (number == CHOICE_END_CODE) {
+            return; // still the empty text of a code the list lacks: keep that code
+        }
+    }
+    store([&](RecordField at) { writeNumber(record, v.as, at, v, number); });
+}
+
+} // namespace
+
+int runScreen(kit::Kit& kit, std::span<std::uint8_t> record, const ScreenLayout& layout,
+              const ScreenOptions& options) {
+    std::deque<FieldState> states;
+    for (const ScreenField& spec : layout.fields) {
+        if (offered(spec, options)) {
+            fill(states.emplace_back(FieldState{&spec, {}, 0, {}, {}}), record);
+        }
+    }
+
+    kit::Form form(kit);
+    form.setSavesUnder(true);
+    form.addCentredText(1, options.title, kit::ATTR_FORM);
+    form.addCentredText(3, texts::HINT_LINE, kit::ATTR_HINT);
+    for (const ScreenText& text : layout.texts) {
+        form.addText(text.row, text.column, text.text, text.attr);
+    }
+    for (FieldState& state : states) {
+        addToForm(form, state);
+    }
+
+    kit.formStopCode = 0;
+    while (kit::runForm(form, 0)) {
+    }
+    if (kit.formStopCode == kit::STOP_ACCEPT) {
+        for (const FieldState& state : states) {
+            copyBack(state, record);
+        }
+    }
+    kit.formStopCode = 0;
+    form.remove();
+    kit.hideCursor();
+    return kit::STAY_IN_MENU;
+}
+
+} // namespace confman

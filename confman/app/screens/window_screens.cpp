@@ -1,0 +1,150 @@
+// The Panels, Consultation and window screens.
+#include "confman/app/screens/screen_engine.h"
+#include "confman/app/screens/screen_texts.h"
+#include "confman/app/screens/screens.h"
+#include "confman/config/config_record_layout.h"
+
+#include <array>
+
+namespace confman {
+
+namespace {
+
+using namespace texts;
+namespace rec = record_layout;
+namespace win = window_layout;
+using K = FieldKind;
+using S = StoredAs;
+
+constexpr RecordField label(WindowLabel which) {
+    return detail::labelField(win::LABELS, which);
+}
+
+constexpr ScreenText PANELS_TEXTS[] = {
+    {6, 9, "COLOR"},
+    {6, 44, "SCROLL BUFFER SIZE"},
+    {15, 56, "BORDER"},
+};
+
+// clang-format off
+constexpr ScreenField PANELS_FIELDS[] = {
+    {8, 1, "Foreground Color:", K::ForeColor, 15, {rec::PANELS_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
+    {9, 1, "Background Color:", K::BackColor, 15, {rec::PANELS_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
+    {8, 46, "Reasoning Window:", K::Number, 3, {rec::REASONING_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
+    {9, 49, "Events Window:", K::Number, 3, {rec::EVENTS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
+    {10, 45, "Conclusion Window:", K::Number, 3, {rec::CONCLUSION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
+    {11, 48, "Options Window:", K::Number, 3, {rec::OPTIONS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
+    {17, 45, "Foreground Color:", K::ForeColor, 15, {rec::PANELS_BORDER_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_FORE},
+    {18, 45, "Background Color:", K::BackColor, 15, {rec::PANELS_BORDER_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_BACK},
+};
+// clang-format on
+
+constexpr ScreenText CONSULTATION_TEXTS[] = {
+    {6, 9, "COLOR"},
+    {17, 9, "TEXT"},
+    {6, 44, "SCROLL BUFFER SIZE"},
+};
+
+// The one background is written into all five colour pairs.
+constexpr RecordField OTHER_BACKGROUNDS[] = {
+    backgroundOf(rec::QUESTION_TEXT_COLORS),
+    backgroundOf(rec::ANSWER_TEXT_COLORS),
+    backgroundOf(rec::ERROR_TEXT_COLORS),
+    backgroundOf(rec::EXPLANATION_TEXT_COLORS),
+};
+
+// clang-format off
+constexpr ScreenField CONSULTATION_FIELDS[] = {
+    {8, 7, "Question Text Color:", K::ForeColor, 15, {foregroundOf(rec::QUESTION_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {9, 9, "Answer Text Color:", K::ForeColor, 15, {foregroundOf(rec::ANSWER_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {10, 10, "Error Text Color:", K::ForeColor, 15, {foregroundOf(rec::ERROR_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {11, 4, "Explanation Text Color:", K::ForeColor, 15, {foregroundOf(rec::EXPLANATION_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {13, 4, "Foreground Color:", K::ForeColor, 15, {foregroundOf(rec::CONSULTATION_COLORS), S::Byte}, PROMPT_COLOR, HELP_FORE},
+    {14, 4, "Background Color:", K::BackColor, 15, {backgroundOf(rec::CONSULTATION_COLORS), S::Byte, 0, 0, OTHER_BACKGROUNDS}, PROMPT_COLOR, HELP_BACK},
+    {18, 6, "Top Level Prompt:", K::Text, 30, {rec::TOP_LEVEL_PROMPT, S::Text}, PROMPT_STRING_30, HELP_TOP_LEVEL_PROMPT},
+    {19, 3, "Consultation Prompt:", K::Text, 30, {rec::CONSULTATION_PROMPT, S::Text}, PROMPT_STRING_30, HELP_CONSULTATION_PROMPT},
+    {8, 49, "Consultation Window:", K::Number, 3, {rec::CONSULTATION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE},
+};
+// clang-format on
+
+constexpr ScreenText WINDOW_TEXTS[] = {
+    {5, 11, "WINDOW"}, {5, 40, "LABELS"}, {15, 9, "POSITION"}, {15, 34, "SIZE"}, {15, 56, "BORDER"},
+};
+
+// Offsets are within the WindowSettings record (the banner shares the first 194 bytes).
+// clang-format off
+constexpr ScreenField WINDOW_FIELDS_IN_ORDER[] = {
+    {7, 2, "Foreground Color:", K::ForeColor, 15, {win::FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
+    {8, 2, "Background Color:", K::BackColor, 15, {win::BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
+    {9, 0, "Scroll Buffer Size:", K::Number, 3, {win::SCROLL_BUFFER_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, std::nullopt, Offer::WhenScrollSize},
+    {7, 38, "Top Left:", K::Text, 30, {label(WindowLabel::TopLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
+    {8, 37, "Top Right:", K::Text, 30, {label(WindowLabel::TopRight), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
+    {9, 35, "Bottom Left:", K::Text, 30, {label(WindowLabel::BottomLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
+    {10, 34, "Bottom Right:", K::Text, 30, {label(WindowLabel::BottomRight), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
+    {11, 36, "Top Center:", K::Text, 30, {label(WindowLabel::TopCenter), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_CENTER},
+    {12, 33, "Bottom Center:", K::Text, 30, {label(WindowLabel::BottomCenter), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_CENTER},
+    {17, 4, "Starting Row: ", K::Number, 2, {win::START_ROW, S::Word}, PROMPT_ROW, HELP_START_ROW, FieldRangeSpec{0, 23}},
+    {18, 1, "Starting Column: ", K::Number, 2, {win::START_COLUMN, S::Word}, PROMPT_COLUMN, HELP_START_COLUMN, FieldRangeSpec{0, 79}},
+    {17, 28, "Height: ", K::Number, 2, {win::HEIGHT, S::Word}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
+    {18, 29, "Width: ", K::Number, 2, {win::WIDTH, S::Word}, PROMPT_WIDTH, HELP_WIDTH, FieldRangeSpec{1, 80}},
+    {17, 45, "Foreground Color:", K::ForeColor, 15, {win::BORDER_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_FORE},
+    {18, 45, "Background Color:", K::BackColor, 15, {win::BORDER_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_BACK},
+    {19, 50, "Border Type:", K::BorderType, 11, {win::BORDER_TYPE, S::Word}, PROMPT_COLOR, HELP_BORDER_TYPE, std::nullopt, Offer::WhenBorderType},
+};
+// clang-format on
+
+struct WindowScreen {
+    WindowId window;
+    ScreenOptions options;
+};
+
+constexpr std::array<WindowScreen, WINDOW_COUNT> WINDOW_SCREENS = {{
+    {WindowId::Display, {"DISPLAY WINDOW CONFIGURATION", true, true}},
+    {WindowId::Question, {"QUESTION WINDOW CONFIGURATION", true, true}},
+    {WindowId::Answer, {"ANSWER WINDOW CONFIGURATION", true, false}},
+    {WindowId::FileBox, {"FILE BOX CONFIGURATION"}},
+    {WindowId::PromptBox, {"PROMPT BOX CONFIGURATION"}},
+    {WindowId::EditBox, {"EDIT BOX CONFIGURATION"}},
+    {WindowId::ConfirmationBox, {"CONFIRMATION BOX CONFIGURATION"}},
+}};
+
+constexpr bool windowScreensInIdOrder() {
+    for (std::size_t i = 0; i < WINDOW_SCREENS.size(); ++i) {
+        if (static_cast<std::size_t>(WINDOW_SCREENS[i].window) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(windowScreensInIdOrder());
+
+} // namespace
+
+const ScreenLayout PANELS_LAYOUT{PANELS_TEXTS, PANELS_FIELDS};
+const ScreenLayout CONSULTATION_LAYOUT{CONSULTATION_TEXTS, CONSULTATION_FIELDS};
+const ScreenLayout WINDOW_LAYOUT{WINDOW_TEXTS, WINDOW_FIELDS_IN_ORDER};
+
+int configurePanels(kit::Kit& kit, ConfigImage& image) {
+    return runScreen(kit, image.record.bytes(), PANELS_LAYOUT, {"PANELS CONFIGURATION"});
+}
+
+int configureConsultation(kit::Kit& kit, ConfigImage& image) {
+    return runScreen(kit, image.record.bytes(), CONSULTATION_LAYOUT,
+                     {"CONSULTATION WINDOW CONFIGURATION"});
+}
+
+ScreenOptions windowScreenOptions(WindowId window) {
+    return WINDOW_SCREENS[static_cast<std::size_t>(window)].options;
+}
+
+int editWindowSettings(kit::Kit& kit, std::span<std::uint8_t> settings,
+                       const ScreenOptions& options) {
+    return runScreen(kit, settings, WINDOW_LAYOUT, options);
+}
+
+int configureWindow(kit::Kit& kit, ConfigImage& image, WindowId window) {
+    return editWindowSettings(kit, image.record.window(window).allBytes(),
+                              windowScreenOptions(window));
+}
+
+} // namespace confman

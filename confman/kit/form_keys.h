@@ -1,0 +1,53 @@
+// The stop codes of a field edit and the form key table: which key does
+// what while the kit edits a form (form.h).
+//
+// The program hands the kit one table for all its forms (the kit starts
+// with standardFormKeys() of form_driver.h). A key the table does not name
+// is the kit's own: a character is typed into the field, Home and End move
+// to the start and the end of the field, Tab goes to the next field, any
+// other key beeps.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace kit {
+
+class Kit;
+
+// Stop codes: why the edit of a field ended (left in Kit::formStopCode).
+// A key bound with FormKeyAction::EndEdit ends the edit with the key's own
+// code (F2 -60, Shift-F2 -85, F3 -61, F4 -62).
+inline constexpr int STOP_NEXT = 1;     // Enter, Down, PgDn: the next field is current
+inline constexpr int STOP_PREVIOUS = 2; // Up, PgUp: the previous field is current
+inline constexpr int STAY_IN_FIELD = 5; // a key handler's result: go on editing the field
+inline constexpr int STOP_ABANDON = 6;  // the form is given up without storing (console gone)
+inline constexpr int STOP_ACCEPT = 7;   // F10, Esc: the current field was valid
+inline constexpr int STOP_REDRAW = 8;   // never set by the kit: a field key handler's result
+
+enum class FormKeyAction {
+    CallHandler,   // run the key's handler: STAY_IN_FIELD goes on, another result ends the edit
+    EndEdit,       // end the field edit with the key's code as stop code
+    Accept,        // STOP_ACCEPT, once the field is valid
+    NextField,     // STOP_NEXT (the last field stays current)
+    PreviousField, // STOP_PREVIOUS (the first field stays current)
+    ClearField,    // blank the whole field, cursor to its start
+    ClearToEnd,    // blank the field from the cursor on
+    CursorLeft,    // beep at the start
+    CursorRight,   // beep past the last column
+    ToggleInsert,  // insert or overwrite; the cursor is a block in insert mode
+    DeleteChar,    // the character under the cursor
+    Backspace,     // the character left of the cursor
+};
+
+using FormKeyHandler = std::function<int(Kit&)>;
+
+struct FormKey {
+    int key; // key_codes.h
+    FormKeyAction action;
+    FormKeyHandler handler = {}; // for CallHandler
+};
+
+using FormKeyTable = std::vector<FormKey>;
+
+} // namespace kit

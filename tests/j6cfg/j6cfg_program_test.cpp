@@ -1,0 +1,225 @@
+// The j6cfg program on real files: exit statuses, what it prints, and that a
+// refused text writes nothing.
+#include "common/version.h"
+#include "confman/config/config_store.h"
+#include "tests/config/temp_dir.h"
+#include "tests/confman/process.h"
+#include "text_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace j6cfg_test {
+namespace {
+
+using confman::testing::readWholeFile;
+using confman::testing::TempDir;
+using confman::testing::writeWholeFile;
+using confman_test::ProcessResult;
+
+ProcessResult j6cfg(std::vector<std::string> args, const std::string& input = "/dev/null") {
+    args.insert(args.begin(), J6CFG_PATH);
+    return confman_test::runProcess(args, input);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    writeWholeFile(path, Bytes(text.begin(), text.end()));
+}
+
+Bytes defaultFile() {
+    confman::ConfigImage image;
+    confman::setDefaultConfiguration(image);
+    return encoded(image);
+}
+
+TEST(Program, DumpThenLoadGivesTheFileBackByteForByte) {
+    TempDir dir;
+    std::mt19937 random(21);
+    for (const FileShape& shape : roundTripShapes()) {
+        confman::ConfigImage image;
+        ASSERT_TRUE(loadBytes(randomFile(random, shape, 4), image));
+        const Bytes file = encoded(image); // as confman writes it
+        writeWholeFile(dir.file("site.cfg"), file);
+
+        const ProcessResult dump = j6cfg({"dump", dir.file("site.cfg")});
+        ASSERT_EQ(dump.status, 0) << dump.errors;
+        writeText(dir.file("site.json"), dump.output);
+        const ProcessResult load =
+            j6cfg({"load", dir.file("site.json"), "-o", dir.file("new.cfg")});
+        ASSERT_EQ(load.status, 0) << load.errors;
+        EXPECT_EQ(readWholeFile(dir.file("new.cfg")), file);
+
+        // Through the standard streams too.
+        const ProcessResult piped = j6cfg({"load", "-", "-o", "-"}, dir.file("site.json"));
+        ASSERT_EQ(piped.status, 0) << piped.errors;
+        EXPECT_EQ(Bytes(piped.output.begin(), piped.output.end()), file);
+    }
+}
+
+TEST(Program, ABadTextIsRefusedWithLineAndFieldAndNothingIsWritten) {
+    TempDir dir;
+    const ProcessResult dump = j6cfg({"--defaults"});
+    ASSERT_EQ(dump.status, 0);
+    int line = 0;
+    writeText(dir.file("bad.json"),
+              replaceAfter(dump.output, "\"Cache\"", "\"accelKey\": \"CTRL-C\"",
+                           "\"accelKey\": \"CTRL-M\"", &line));
+    writeWholeFile(dir.file("old.cfg"), {1, 2, 3});
+
+    for (const char* target : {"new.cfg", "old.cfg"}) {
+        const ProcessResult load = j6cfg({"load", dir.file("bad.json"), "-o", dir.file(target)});
+        EXPECT_EQ(load.status, 2);
+        EXPECT_NE(load.errors.find("bad.json: line " + std::to_string(line) +
+                                   ": menus[2].accelKey: \"CTRL-M\" is not an accelerator key"),
+                  std::string::npos)
+            << load.errors;
+        EXPECT_NE(load.errors.find("nothing written"), std::string::npos);
+    }
+    EXPECT_EQ(readWholeFile(dir.file("old.cfg")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.json", "old.cfg"}));
+}
+
+TEST(Program, DiffListsTheFieldsThatDiffer) {
+    TempDir dir;
+    const ProcessResult dump = j6cfg({"--defaults"});
+    std::string text = replaceAfter(dump.output, "\"answerWindow\"", "\"BLUE\"", "\"RED\"");
+    text = replaceAfter(text, "\"log printer\"", "\"log printer\"", "\"log to the printer\"");
+    writeText(dir.file("b.json"), text);
+    ASSERT_EQ(j6cfg({"load", dir.file("b.json"), "-o", dir.file("b.cfg")}).status, 0);
+    writeWholeFile(dir.file("a.cfg"), defaultFile());
+
+    const ProcessResult diff = j6cfg({"diff", dir.file("a.cfg"), dir.file("b.cfg")});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(diff.output,
+              "answerWindow.backColor: \"BLUE\" -> \"RED\"\n"
+              "menus[3].entries[1].title: \"log printer\" -> \"log to the printer\"\n");
+    const ProcessResult same = j6cfg({"diff", "--defaults", dir.file("a.cfg")});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.output, "");
+    const ProcessResult missing = j6cfg({"diff", dir.file("a.cfg"), dir.file("none.cfg")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.errors.find("cannot open"), std::string::npos);
+}
+
+struct CheckCase {
+    const char* what;
+    Bytes file;
+    int status;
+    const char* says;
+};
+
+TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
+    Bytes withTrailer = defaultFile();
+    withTrailer.insert(withTrailer.end(), {9, 9, 9});
+    Bytes oldVersion = defaultFile();
+    oldVersion[0] = 7;
+    Bytes cutShort = defaultFile();
+    cutShort.resize(2 + 2100 + 2 + 46 * 2 + 10); // the count says 4 menus
+    Bytes unusedSet = defaultFile();
+    unusedSet[2 + 1857] = 1;
+    const CheckCase cases[] = {
+        {"as confman writes it", defaultFile(), 0,
+         "confman reads it: 4 menus with 45 entries, a banner of 0 lines of 0 bytes\n"
+         "  a save by confman gives it back byte for byte\n"},
+        {"bytes after the menus", withTrailer, 0,
+         "  3 bytes after the last menu entry are ignored; a save drops them\n"},
+        {"unused bytes set", unusedSet, 0, "the banner's four unused bytes"},
+        {"older version", oldVersion, 1,
+         "confman refuses it: Incorrect version of the J6 configuration file: its version word "
+         "is 7, not 8\n"},
+        {"fewer menus than counted", cutShort, 1,
+         "confman refuses it: MenuTable read count error.\n"
+         "  the menu count is 4, but the file holds only 2 whole MenuTable records after it\n"},
+        {"shorter than a word",
+         {8},
+         1,
+         "  the file is 1 byte long, shorter than its version word\n"},
+    };
+    TempDir dir;
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeWholeFile(dir.file("x.cfg"), c.file);
+        const ProcessResult check = j6cfg({"check", dir.file("x.cfg")});
+        EXPECT_EQ(check.status, c.status);
+        EXPECT_EQ(check.output.rfind(dir.file("x.cfg") + ": ", 0), 0u) << check.output;
+        EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
+    }
+    const ProcessResult missing = j6cfg({"check", dir.file("none.cfg")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("No such file or directory) and would start from its built-in "
+                                  "defaults"),
+              std::string::npos)
+        << missing.output;
+}
+
+TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
+    TempDir dir;
+    const ProcessResult defaults = j6cfg({"--defaults"});
+    EXPECT_EQ(defaults.status, 0);
+    EXPECT_EQ(defaults.errors, "");
+    const ProcessResult missing = j6cfg({"dump", dir.file("none.cfg")});
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.output, defaults.output);
+    EXPECT_NE(missing.errors.find("does not exist: these are the built-in defaults"),
+              std::string::npos);
+
+    Bytes damaged = defaultFile();
+    damaged.resize(damaged.size() - 1);
+    writeWholeFile(dir.file("damaged.cfg"), damaged);
+    const ProcessResult refused = j6cfg({"dump", dir.file("damaged.cfg")});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_NE(refused.errors.find("damaged.cfg: CmdMenu read count error."), std::string::npos);
+}
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    int status;
+    const char* output;
+    const char* errors;
+};
+
+TEST(Program, CommandLine) {
+    const std::string version = std::string("j6cfg (J.6 tools) ") + j6::VERSION + "\n";
+    const CommandLineCase cases[] = {
+        {{"--help"}, 0, "usage: j6cfg dump [FILE]", ""},
+        {{"dump", "--help"}, 0, "usage: j6cfg dump [FILE]", ""},
+        {{"--version"}, 0, version.c_str(), ""},
+        {{}, 2, "", "j6cfg: no command given\nusage:"},
+        {{"show"}, 2, "", "j6cfg: unknown command show\nusage:"},
+        {{"load", "x.json"}, 2, "", "j6cfg: load needs -o FILE"},
+        {{"dump", "a.cfg", "b.cfg"}, 2, "", "j6cfg: dump takes one file"},
+        {{"diff", "a.cfg"}, 2, "", "j6cfg: diff takes two files"},
+        {{"check", "--defaults"}, 2, "", "j6cfg: check takes a file"},
+        {{"dump", "--colour"}, 2, "", "j6cfg: unknown option --colour"},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        const ProcessResult result = j6cfg(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output.rfind(c.output, 0), 0u) << result.output;
+        EXPECT_EQ(result.errors.rfind(c.errors, 0), 0u) << result.errors;
+    }
+}
+
+TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
+    TempDir dir;
+    writeText(dir.file("d.json"), j6cfg({"--defaults"}).output);
+    writeWholeFile(dir.file("site.cfg"), {1, 2, 3});
+    ASSERT_EQ(::chmod(dir.file("site.cfg").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("site.cfg", dir.file("link.cfg").c_str()), 0);
+
+    const ProcessResult load = j6cfg({"load", dir.file("d.json"), "-o", dir.file("link.cfg")});
+    ASSERT_EQ(load.status, 0) << load.errors;
+    EXPECT_EQ(readWholeFile(dir.file("site.cfg")), defaultFile());
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.file("link.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    ASSERT_EQ(::stat(dir.file("site.cfg").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"d.json", "link.cfg", "site.cfg"}));
+}
+
+} // namespace
+} // namespace j6cfg_test

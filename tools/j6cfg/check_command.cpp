@@ -1,0 +1,20 @@
+#include "confman/config/command_line.h"
+#include "tools/j6cfg/commands.h"
+#include "tools/j6cfg/config_check.h"
+
+#include <iostream>
+
+namespace j6cfg {
+
+int runCheck(const std::string& file) {
+    const std::string path = confman::resolveConfigPath(file);
+    const CheckReport report = checkConfigFile(path);
+    std::cout << path << ": " << report.verdict << "\n";
+    for (const std::string& note : report.notes) {
+        std::cout << "  " << note << "\n";
+    }
+    std::cout.flush();
+    return report.readable ? EXIT_DONE : EXIT_NO;
+}
+
+} // namespace j6cfg

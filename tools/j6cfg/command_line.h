@@ -1,0 +1,29 @@
+// The command line of j6cfg.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace j6cfg {
+
+// A configuration operand: a file name, or nothing for the built-in
+// defaults ("--defaults").
+using ConfigSource = std::optional<std::string>;
+
+struct Command {
+    enum class Kind { Dump, Load, Diff, Check, Help, Version };
+    Kind kind = Kind::Help;
+    std::vector<ConfigSource> configs; // dump, check: one; diff: two
+    std::string text;                  // load: the text file, "-" for standard input
+    std::string output;                // load: the file to write, "-" for standard output
+    std::string error;                 // not empty: the line is refused, and why
+};
+
+// The usage text that --help prints.
+extern const char* const USAGE;
+
+// Reads the arguments after the program name.
+Command parseCommandLine(const std::vector<std::string>& args);
+
+} // namespace j6cfg

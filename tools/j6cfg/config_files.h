@@ -1,0 +1,37 @@
+// Reading the files the commands are given: configuration files as confman
+// reads them, and texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace confman {
+class ConfigImage;
+}
+
+namespace j6cfg {
+
+enum class FileOutcome {
+    Loaded,     // the image holds the file
+    CannotOpen, // no such file, no access, a directory: confman would take the defaults
+    Refused,    // confman would not start on it: wrong version or damaged
+};
+
+struct FileRead {
+    FileOutcome outcome;
+    std::string reason; // when not Loaded: why, in a few words
+};
+
+// Reads the configuration file at path as confman does.
+FileRead readConfigFile(const std::string& path, confman::ConfigImage& image);
+
+// Why a file cannot be opened for reading, in the system's words.
+std::string cannotOpenReason(const std::string& path);
+
+// The whole of a file ("-": standard input) as bytes. False with the
+// reason when it cannot be read or is longer than maxSize.
+bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,
+                   std::string& reason);
+
+} // namespace j6cfg

@@ -1,0 +1,52 @@
+#include "confman/config/command_line.h"
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "tools/j6cfg/commands.h"
+#include "tools/j6cfg/config_diff.h"
+#include "tools/j6cfg/config_files.h"
+#include "tools/j6cfg/config_text.h"
+
+#include <iostream>
+
+namespace j6cfg {
+
+namespace {
+
+// The text form of one operand; false, complaining, when it cannot be had.
+bool configOf(const ConfigSource& source, Json& out) {
+    confman::ConfigImage image;
+    if (!source) {
+        confman::setDefaultConfiguration(image);
+    } else {
+        const std::string path = confman::resolveConfigPath(*source);
+        const FileRead read = readConfigFile(path, image);
+        if (read.outcome == FileOutcome::CannotOpen) {
+            complain("cannot open " + path + ": " + read.reason);
+            return false;
+        }
+        if (read.outcome == FileOutcome::Refused) {
+            complain(path + ": " + read.reason);
+            return false;
+        }
+    }
+    out = configToJson(image);
+    return true;
+}
+
+} // namespace
+
+int runDiff(const ConfigSource& first, const ConfigSource& second) {
+    Json before;
+    Json after;
+    if (!configOf(first, before) || !configOf(second, after)) {
+        return EXIT_TROUBLE;
+    }
+    const std::vector<std::string> lines = diffConfigs(before, after);
+    for (const std::string& line : lines) {
+        std::cout << line << "\n";
+    }
+    std::cout.flush();
+    return lines.empty() ? EXIT_DONE : EXIT_NO;
+}
+
+} // namespace j6cfg

@@ -1,0 +1,45 @@
+#include "confman/config/command_line.h"
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "tools/j6cfg/commands.h"
+#include "tools/j6cfg/config_files.h"
+#include "tools/j6cfg/config_text.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+namespace j6cfg {
+
+void complain(const std::string& text) {
+    std::cerr << "j6cfg: " << text << "\n";
+}
+
+int runDump(const ConfigSource& config) {
+    confman::ConfigImage image;
+    if (!config) {
+        confman::setDefaultConfiguration(image);
+    } else {
+        const std::string path = confman::resolveConfigPath(*config);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+            // As confman starts on a file that is not there.
+            complain(path + " does not exist: these are the built-in defaults");
+            confman::setDefaultConfiguration(image);
+        } else if (const FileRead read = readConfigFile(path, image);
+                   read.outcome != FileOutcome::Loaded) {
+            complain(path + ": " + read.reason);
+            return EXIT_TROUBLE;
+        }
+    }
+    std::cout << configToText(image) << std::flush;
+    if (!std::cout) {
+        complain(std::string("cannot write the text: ") + std::strerror(errno));
+        return EXIT_TROUBLE;
+    }
+    return EXIT_DONE;
+}
+
+} // namespace j6cfg
