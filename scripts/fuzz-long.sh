@@ -4,8 +4,8 @@
 #
 #   scripts/fuzz-long.sh TARGET|all MINUTES
 #
-# TARGET is one of the fuzz targets in tests/fuzz/ (config_load, dbase,
-# link_request, script_line). Each run
+# TARGET is one of the fuzz targets in tests/fuzz/ (config_load, config_text,
+# dbase, link_request, script_line: each NAME_fuzz.cpp there). Each run
 #   - builds build-fuzz-long/ (clang, the fuzz build) and the generated seeds,
 #   - runs libFuzzer jobs (-jobs/-workers) on J6_FUZZ_WORKERS workers (default
 #     6, or fewer on a smaller machine), going on past crashes, timeouts and
@@ -27,7 +27,12 @@
 # kept corpora into the tree.
 set -uo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-targets_all=(config_load dbase link_request script_line)
+# Every fuzz target: each tests/fuzz/NAME_fuzz.cpp builds NAME_fuzz.
+targets_all=()
+for source in "$top"/tests/fuzz/*_fuzz.cpp; do
+    name=$(basename "$source" _fuzz.cpp)
+    targets_all+=("$name")
+done
 
 usage() {
     echo "usage: scripts/fuzz-long.sh TARGET|all MINUTES" >&2
