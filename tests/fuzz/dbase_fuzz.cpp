@@ -1,5 +1,9 @@
 // Any data and index file content: open, step, find, read and close end
-// with a result or with the fatal report, never with a fault.
+// with a result or with the fatal report, never with a fault, and the files
+// change only where a close writes: the data file's end marks, from the end
+// of the records its header counts to the next 1024-byte boundary and only
+// when those records end inside the file, and the index header block from
+// offset 2.
 //
 // Input: a word giving the data file's length, the data file, then the
 // index file; the last 8 bytes (when there are enough) are a search text.
@@ -8,9 +12,13 @@
 #include "fuzz_input.h"
 #include "scratch_dir.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +61,55 @@ dbase::DbFile* openTracked(const char* name) {
     return file ? new (std::nothrow) TrackedFile(file) : nullptr;
 }
 
+std::vector<std::uint8_t> contents(const char* name) {
+    std::vector<std::uint8_t> bytes;
+    if (std::FILE* f = std::fopen(name, "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;) {
+            bytes.push_back(static_cast<std::uint8_t>(c));
+        }
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// What a close may have made of the data file, given the end of the records
+// the open read from its header.
+bool dataFileKept(std::span<const std::uint8_t> before, const std::vector<std::uint8_t>& after,
+                  std::size_t recordsEnd) {
+    constexpr std::size_t kBoundary = 1024;
+    std::size_t from = before.size(), to = before.size();
+    if (recordsEnd <= before.size()) {
+        from = recordsEnd;
+        to = std::max(before.size(), (recordsEnd / kBoundary + 1) * kBoundary);
+    }
+    if (after.size() < before.size() || after.size() > to) {
+        return false;
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool mark = i >= from && i < to && after[i] == 0x1A;
+        if (!mark && (i >= before.size() || after[i] != before[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a close may have made of the index file: its header block rewritten
+// from offset 2 (a shorter file grows to the block, zeros before offset 2).
+bool indexFileKept(std::span<const std::uint8_t> before, const std::vector<std::uint8_t>& after) {
+    constexpr std::size_t kBlock = 512;
+    if (after.size() < before.size() || after.size() > std::max(before.size(), kBlock)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool header = i >= 2 && i < kBlock;
+        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void closeLeftOpen() {
     while (!TrackedFile::openFiles().empty()) {
         dbase::db_file_close(*TrackedFile::openFiles().begin());
@@ -65,10 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::scratchDir();
     fuzzing::InputCursor input(data, size);
     const std::size_t dataLength = input.word() % 8192;
-    fuzzing::writeFile("F.DBF", input.take(dataLength));
+    const auto dataBytes = input.take(dataLength);
+    fuzzing::writeFile("F.DBF", dataBytes);
     const auto rest = input.rest();
     const std::size_t textLength = rest.size() >= 8 ? 8 : 0;
-    fuzzing::writeFile("F.NDX", rest.first(rest.size() - textLength));
+    const auto indexBytes = rest.first(rest.size() - textLength);
+    fuzzing::writeFile("F.NDX", indexBytes);
     const std::string text(reinterpret_cast<const char*>(rest.data() + rest.size() - textLength),
                            textLength);
 
@@ -98,7 +157,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 dbase::db_read(db, dbase::ndx_find(db, dbase::ndx_root(db), prefix.c_str()));
             }
             dbase::ndx_skip(db);
+            const std::size_t recordsEnd =
+                521 + std::size_t{db->m_rec_count} * std::size_t{db->m_rec_len};
             dbase::db_close(db);
+            if (!dataFileKept(dataBytes, contents("F.DBF"), recordsEnd) ||
+                !indexFileKept(indexBytes, contents("F.NDX"))) {
+                std::abort(); // a write beyond what a close writes
+            }
         }
         dbase::db_free(db);
     } catch (const FatalReport&) {
