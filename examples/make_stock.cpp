@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         {"Chablis", "18.75", "y", "Bourgogne"},       {"Merlot", "9.99", "n", ""},
         {"Rioja", "15.25", "?", "La Rioja"},
     };
-    stock.date = {87, 6, 15};
+    stock.date = {6, 15, 87}; // month, day, year less 1900: 15 June 1987
     const std::size_t end = kDbfHeaderSize + stock.records.size() * dbf_record_length(stock);
     stock.trailer = std::string(1024 - end % 1024, '\x1A');
 

@@ -1,5 +1,11 @@
-// The shell's view of the link: the block it shares with dbaux, the messages
-// of the channel, and where things lie in the 1 MiB real-mode area.
+// The shell's view of the link: where things lie in the 1 MiB real-mode
+// area, the block it shares with dbaux, and the hand-over page that follows
+// the area in the shared object.
+//
+// This is the host's own reading of the layout, written from
+// docs/host-link.md and not taken from dbaux's headers, on purpose: a second
+// implementation of the same bytes, so that a layout mistake on either side
+// shows up as a failing test instead of being shared by both.
 //
 // Area (far pointer segment:offset = byte segment * 16 + offset):
 //
@@ -20,6 +26,14 @@
 //   first), 20 status, 21 service_code, 22 options, 23 abort_request,
 //   24..37 resume SS SP BP DS ES CS IP, 38 count, 39 request (17 bytes),
 //   56 slots: slot n (1 to 127) at 51 + 5n: value offset, value segment, type
+//
+// The hand-over page (4096 bytes at offset 0x100000 of the shared object):
+//
+//   0 turn (bits 0-7: 1 the host runs, 2 dbaux runs; bit 8 while the waiting
+//   side sleeps on it; bits 16-31 the CPU of the last hand-over + 1, see
+//   common/turn_word.h), 16 the host's record, 32 dbaux's record, 64 dbaux's life
+//   word (its thread id; a robust futex). A record: kind, 0, seven
+//   little-endian words.
 #pragma once
 
 #include <cstddef>
@@ -97,10 +111,24 @@ enum Type : std::uint8_t {
 constexpr std::uint8_t kCodeInitialise = 0xFA;
 constexpr std::uint8_t kCodeEnd = 0xFB;
 
-// The channel: 16-byte messages, the kind, a 0 byte, seven little-endian words.
+namespace page {
+constexpr std::size_t kObjectOffset = kAreaSize; // where the page lies in the shared object
+constexpr std::size_t kSize = 4096;
+constexpr std::size_t kTurn = 0;
+constexpr std::size_t kHostRecord = 16;
+constexpr std::size_t kDbauxRecord = 32;
+constexpr std::size_t kLife = 64;
+constexpr std::uint32_t kHostRuns = 1;
+constexpr std::uint32_t kDbauxRuns = 2;
+static_assert(kHostRecord % 16 == 0 && kDbauxRecord == kHostRecord + 16 && kLife >= 48);
+} // namespace page
+
+// A hand-over record: 16 bytes, the kind, a 0 byte, seven little-endian words.
 namespace message {
 constexpr std::size_t kSize = 16;
 constexpr std::size_t kWords = 2;
+constexpr std::size_t kWordCount = 7;
+static_assert(kSize == kWords + 2 * kWordCount);
 enum Kind : std::uint8_t {
     kReturnCall = 0x01,      // words: entry off, entry seg, ES, BX, DS
     kServiceCall = 0x02,     // words: entry off, entry seg, ES, BX, DS, DI, AX
@@ -108,6 +136,7 @@ enum Kind : std::uint8_t {
     kProgramEnd = 0x04,      // words: -, -, -, -, DS, -, AX (AH 0x4C, AL return code)
     kResume = 0x81,          // words: SS SP BP DS ES CS IP
     kInterruptReturn = 0x82, // words: -, -, -, BX, DS
+    kClose = 0x83,           // the host ends the link
 };
 constexpr std::size_t kEntryOffset = 0;
 constexpr std::size_t kEntrySegment = 1;

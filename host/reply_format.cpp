@@ -145,6 +145,7 @@ std::string formatText(std::string_view request, const Reply& reply) {
         out += "status " + std::to_string(reply.status) + "; dbaux aborted\n";
         break;
     case Outcome::Died:
+    case Outcome::TimedOut:
         out += "no hand-back; " + reply.error + "\n";
         break;
     case Outcome::LinkError:

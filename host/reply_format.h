@@ -2,7 +2,7 @@
 // JSON object a line.
 #pragma once
 
-#include "host/dbaux_session.h"
+#include "host/link_reply.h"
 
 #include <string>
 #include <string_view>

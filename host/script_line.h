@@ -13,7 +13,7 @@
 // 437 bytes.
 #pragma once
 
-#include "host/dbaux_session.h"
+#include "host/link_request.h"
 
 #include <cstdint>
 #include <string>

@@ -1,69 +1,123 @@
-// Stepping a 65,535-record database end to end, and finding keys in it.
+// The database library alone, without the link: key-order scans of
+// generated databases of 1,000, 16,000 and 65,535 records, and random finds
+// in the largest. Prints one table; every figure comes from this run, and
+// the goals are ratios within it:
+//   - index bytes read in a full scan against the index file's size (each
+//     node read once: at most 1.01);
+//   - the time of a step (under 0.2 us) and the time per record at 65,535
+//     records against 1,000 (at most 1.2);
+//   - node reads per find against the depth of the index (at most 1).
+// Times are medians over repeated runs; the files are written once into a
+// fresh directory and stay in the page cache.
 #include "dbaux/dbase/database.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
-constexpr int kRecords = 65535;
+using Clock = std::chrono::steady_clock;
 
-std::string code_of(int i) {
-    char code[8];
-    std::snprintf(code, sizeof code, "C%05d", i);
-    return code;
+constexpr std::size_t kBlock = 512;
+constexpr int kFinds = 10000;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The database, written once: record n holds the key C(n - 1) and n.
-class Database {
-  public:
-    Database() {
-        testsupport::DbfSpec dbf;
-        dbf.fields = {{"CODE", 'C', 6}, {"SERIAL", 'N', 6}};
-        std::vector<testsupport::NdxEntry> entries;
-        for (int i = 0; i < kRecords; ++i) {
-            dbf.records.push_back({code_of(i), std::to_string(i + 1)});
-            entries.push_back({code_of(i), 0, static_cast<std::uint16_t>(i + 1), ""});
-        }
-        testsupport::NdxSpec ndx;
-        ndx.key_size = 8;
-        ndx.leaf_fill = 40; // nodes part-filled, as dBASE II leaves them
-        if (!testsupport::write_file(dir_.file("BIG.DBF"), testsupport::dbf_image(dbf)) ||
-            !testsupport::write_file(dir_.file("BIG.NDX"),
-                                     testsupport::ndx_build(ndx, entries).bytes)) {
-            std::abort();
-        }
-    }
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
-    dbase::DatabaseControl* open() const {
-        dbase::DatabaseControl* db = nullptr;
-        if (!dbase::db_create(&db)) {
-            std::abort();
-        }
-        std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", dir_.file("BIG.DBF").c_str());
-        std::snprintf(db->m_index_name, sizeof db->m_index_name, "%s",
-                      dir_.file("BIG.NDX").c_str());
-        db->m_use_index = 1;
-        if (!dbase::db_open(db)) {
-            std::abort();
-        }
-        return db;
+// A small deterministic generator, so that every run measures the same files.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
     }
 
   private:
-    testsupport::TempDir dir_;
+    std::uint64_t state_;
 };
 
-const Database& database() {
-    static const Database instance;
-    return instance;
+// Ten capital letters, distinct for distinct i (a bijection of the low bits).
+std::string key_of(std::uint32_t i) {
+    std::uint64_t x = (std::uint64_t{i} * 2654435761u) ^ 0x5bd1e995u;
+    std::string key(10, 'A');
+    for (char& c : key) {
+        c = static_cast<char>('A' + x % 26);
+        x /= 26;
+    }
+    return key;
+}
+
+// A database of `records` records with a 10-character key field, indexed on
+// it with full nodes (K 36), as a bulk build leaves them.
+struct Database {
+    std::string dbf, ndx;
+    std::size_t records = 0;
+    std::size_t index_bytes = 0;
+    int depth = 0;
+    std::vector<std::string> keys; // in key order
+};
+
+Database write_database(const testsupport::TempDir& dir, std::size_t records) {
+    testsupport::DbfSpec dbf;
+    dbf.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
+    std::vector<testsupport::NdxEntry> entries;
+    for (std::size_t n = 1; n <= records; ++n) {
+        const std::string key = key_of(static_cast<std::uint32_t>(n));
+        dbf.records.push_back({key, std::to_string(n % 1000) + ".25", n % 2 ? "T" : "F"});
+        entries.push_back({key, 0.0, static_cast<std::uint16_t>(n), {}});
+    }
+    testsupport::NdxSpec plan;
+    plan.key_size = 12;
+    testsupport::ndx_sort(entries, plan.key_size, false);
+    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+
+    Database db;
+    const std::string base = "D" + std::to_string(records);
+    db.dbf = dir.file(base + ".DBF");
+    db.ndx = dir.file(base + ".NDX");
+    db.records = records;
+    db.index_bytes = image.bytes.size();
+    db.depth = image.depth;
+    for (const testsupport::NdxEntry& entry : entries) {
+        db.keys.push_back(entry.key);
+    }
+    if (!testsupport::write_file(db.dbf, testsupport::dbf_image(dbf)) ||
+        !testsupport::write_file(db.ndx, image.bytes)) {
+        std::fprintf(stderr, "cannot write %s\n", db.dbf.c_str());
+        std::exit(1);
+    }
+    return db;
+}
+
+dbase::DatabaseControl* open(const Database& data) {
+    dbase::DatabaseControl* db = nullptr;
+    if (!dbase::db_create(&db)) {
+        std::abort();
+    }
+    std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", data.dbf.c_str());
+    std::snprintf(db->m_index_name, sizeof db->m_index_name, "%s", data.ndx.c_str());
+    db->m_use_index = 1;
+    if (!dbase::db_open(db)) {
+        std::fprintf(stderr, "cannot open %s\n", data.dbf.c_str());
+        std::exit(1);
+    }
+    return db;
 }
 
 void close(dbase::DatabaseControl* db) {
@@ -71,57 +125,154 @@ void close(dbase::DatabaseControl* db) {
     dbase::db_free(db);
 }
 
-// Open, every step to the end, close.
-void BM_StepWholeDatabase(benchmark::State& state) {
-    const Database& data = database();
-    for (auto _ : state) {
-        dbase::DatabaseControl* db = data.open();
-        int steps = 0;
-        while (dbase::ndx_skip(db) != 0) {
-            ++steps;
-        }
-        if (steps != kRecords) {
-            state.SkipWithError("not every record was stepped");
-        }
-        close(db);
-    }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_StepWholeDatabase)->Unit(benchmark::kMillisecond);
+struct Scan {
+    std::vector<double> step_samples;   // per step, stepping only
+    std::vector<double> record_samples; // per record, open + step and read every record + close
+    std::uint64_t node_reads = 0;
+    std::uint64_t index_bytes = 0; // read by the scan, the header at open included
+};
 
-// Open, every step with the record read, close.
-void BM_StepAndReadWholeDatabase(benchmark::State& state) {
-    const Database& data = database();
-    for (auto _ : state) {
-        dbase::DatabaseControl* db = data.open();
-        for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0;) {
-            if (!dbase::db_read(db, recno)) {
-                state.SkipWithError("a record could not be read");
-                break;
+// Open, step to the end (timed), close: the seconds per step.
+double time_steps(const Database& data, Scan& scan) {
+    dbase::DatabaseControl* db = open(data);
+    const dbase::ReadCounts at_open = dbase::ndx_read_counts(db);
+    std::size_t stepped = 0;
+    const Clock::time_point start = Clock::now();
+    while (dbase::ndx_skip(db) != 0) {
+        ++stepped;
+    }
+    const double seconds = seconds_since(start);
+    const dbase::ReadCounts after = dbase::ndx_read_counts(db);
+    scan.node_reads = after.m_reads - at_open.m_reads;
+    scan.index_bytes = after.m_bytes;
+    close(db);
+    if (stepped != data.records) {
+        std::fprintf(stderr, "%zu records stepped of %zu\n", stepped, data.records);
+        std::exit(1);
+    }
+    return seconds / static_cast<double>(data.records);
+}
+
+// Open, step and read every record, close (all timed): the seconds per record.
+double time_records(const Database& data) {
+    const Clock::time_point start = Clock::now();
+    dbase::DatabaseControl* db = open(data);
+    for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0;) {
+        if (!dbase::db_read(db, recno)) {
+            std::fprintf(stderr, "record %u cannot be read\n", unsigned{recno});
+            std::exit(1);
+        }
+    }
+    close(db);
+    return seconds_since(start) / static_cast<double>(data.records);
+}
+
+// Rounds that take every database in turn, each as many times as makes about
+// 65,535 records, so that a change of the machine's load between rounds
+// touches every size alike; the median of the rounds' means.
+std::vector<Scan> measure_scans(const std::vector<Database>& databases, int rounds) {
+    std::vector<Scan> scans(databases.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t d = 0; d < databases.size(); ++d) {
+            const Database& data = databases[d];
+            const std::size_t repeat = std::max<std::size_t>(1, 65535 / data.records);
+            double steps = 0, records = 0;
+            for (std::size_t r = 0; r < repeat; ++r) {
+                steps += time_steps(data, scans[d]);
+                records += time_records(data);
+            }
+            scans[d].step_samples.push_back(steps / static_cast<double>(repeat));
+            scans[d].record_samples.push_back(records / static_cast<double>(repeat));
+        }
+    }
+    return scans;
+}
+
+struct Finds {
+    double find_seconds = 0;
+    double reads_per_find = 0;    // on an open database, the cache warming as it goes
+    std::uint64_t most_reads = 0; // of one find on a freshly opened database
+};
+
+Finds measure_finds(const Database& data, int runs) {
+    Random random(42);
+    std::vector<std::string> prefixes;
+    for (int i = 0; i < kFinds; ++i) {
+        const std::string& key = data.keys[random.next() % data.keys.size()];
+        prefixes.push_back(key.substr(0, 1 + random.next() % key.size()));
+    }
+    Finds finds;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        dbase::DatabaseControl* db = open(data);
+        const std::uint16_t root = dbase::ndx_root(db);
+        const std::uint64_t before = dbase::ndx_read_counts(db).m_reads;
+        const Clock::time_point start = Clock::now();
+        for (const std::string& prefix : prefixes) {
+            if (dbase::ndx_find(db, root, prefix.c_str()) == 0) {
+                std::fprintf(stderr, "no match for %s\n", prefix.c_str());
+                std::exit(1);
             }
         }
+        times.push_back(seconds_since(start) / kFinds);
+        finds.reads_per_find =
+            static_cast<double>(dbase::ndx_read_counts(db).m_reads - before) / kFinds;
         close(db);
     }
-    state.SetItemsProcessed(state.iterations() * kRecords);
-}
-BENCHMARK(BM_StepAndReadWholeDatabase)->Unit(benchmark::kMillisecond);
-
-// Finds of keys spread over the whole index, on an open database.
-void BM_Find(benchmark::State& state) {
-    dbase::DatabaseControl* db = database().open();
-    std::vector<std::string> keys;
-    for (int i = 0; i < 1024; ++i) {
-        keys.push_back(code_of(i * 64 % kRecords));
+    // The worst a find can do: every node of its way down missing from the cache.
+    for (int i = 0; i < 200; ++i) {
+        dbase::DatabaseControl* db = open(data);
+        const std::uint64_t before = dbase::ndx_read_counts(db).m_reads;
+        dbase::ndx_find(db, dbase::ndx_root(db), prefixes[static_cast<std::size_t>(i)].c_str());
+        finds.most_reads = std::max(finds.most_reads, dbase::ndx_read_counts(db).m_reads - before);
+        close(db);
     }
-    std::size_t next = 0;
-    for (auto _ : state) {
-        const std::uint16_t found = dbase::ndx_find(db, dbase::ndx_root(db), keys[next].c_str());
-        benchmark::DoNotOptimize(found);
-        next = (next + 1) % keys.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-    close(db);
+    finds.find_seconds = median(times);
+    return finds;
 }
-BENCHMARK(BM_Find);
 
 } // namespace
+
+int main() {
+    testsupport::TempDir dir;
+    const std::size_t sizes[] = {1000, 16000, 65535};
+    std::vector<Database> databases;
+    for (std::size_t records : sizes) {
+        databases.push_back(write_database(dir, records));
+    }
+
+    std::printf("Key-order scans (open, step to the end, close), 10-character keys, full nodes\n");
+    std::printf("%8s %6s %6s | %8s %8s | %10s %8s | %11s %9s %11s\n", "records", "nodes", "depth",
+                "step us", "x 1,000", "record us", "x 1,000", "node reads", "per node",
+                "bytes/size");
+    const std::vector<Scan> scans = measure_scans(databases, 15);
+    const double step_at_1000 = median(scans.front().step_samples);
+    const double record_at_1000 = median(scans.front().record_samples);
+    for (std::size_t d = 0; d < databases.size(); ++d) {
+        const Database& data = databases[d];
+        const Scan& scan = scans[d];
+        const double step = median(scan.step_samples);
+        const double record = median(scan.record_samples);
+        const std::size_t nodes = data.index_bytes / kBlock - 1;
+        std::printf("%8zu %6zu %6d | %8.3f %8.2f | %10.3f %8.2f | %11llu %9.2f %11.4f\n",
+                    data.records, nodes, data.depth, step * 1e6, step / step_at_1000, record * 1e6,
+                    record / record_at_1000, static_cast<unsigned long long>(scan.node_reads),
+                    static_cast<double>(scan.node_reads) / static_cast<double>(nodes),
+                    static_cast<double>(scan.index_bytes) / static_cast<double>(data.index_bytes));
+    }
+    std::printf("  step us: one step, stepping only; record us: open, step and read every\n"
+                "  record, close, per record; x 1,000: against the same at 1,000 records;\n"
+                "  bytes/size: index bytes read by a scan (the header at open included)\n"
+                "  against the index file's size. Medians of 15 rounds over every size.\n\n");
+
+    const Database& largest = databases.back();
+    const Finds finds = measure_finds(largest, 9);
+    std::printf("Finds of %d random prefixes of 1 to 10 characters, %zu records, depth %d\n",
+                kFinds, largest.records, largest.depth);
+    std::printf("%10s %16s %18s %14s\n", "find us", "reads per find", "most of one, cold",
+                "most / depth");
+    std::printf("%10.3f %16.3f %18llu %14.2f\n", finds.find_seconds * 1e6, finds.reads_per_find,
+                static_cast<unsigned long long>(finds.most_reads),
+                static_cast<double>(finds.most_reads) / largest.depth);
+    return 0;
+}

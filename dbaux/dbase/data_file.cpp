@@ -53,12 +53,48 @@ std::uint8_t read_descriptors(DatabaseControl* db, std::span<const std::uint8_t>
     return static_cast<std::uint8_t>(count);
 }
 
-// Reads one field of the record at the current position; false on failure.
-bool read_field(DbFile* file, FieldEntry& field) {
+// The bytes of one record, read at once, handed out to the fields as reads
+// one after another from the record's start would get them: each as much as
+// is left before the end of the file.
+class RecordBytes {
+  public:
+    explicit RecordBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t take(void* into, std::size_t count) {
+        const std::size_t got = std::min(count, bytes_.size() - at_);
+        std::memcpy(into, bytes_.data() + at_, got);
+        at_ += got;
+        return got;
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+// What the fields of a record take, the deletion mark included: as far as
+// the first field of an unknown type, where reading stops.
+std::size_t record_bytes(const DatabaseControl* db) {
+    std::size_t bytes = dbf::kDeletionMarkSize;
+    for (std::size_t i = 0; i < db->m_field_count; ++i) {
+        const FieldEntry& field = db->m_fields[i];
+        if (field.m_type == 'L') {
+            bytes += dbf::kLogicalSize;
+        } else if (field.m_type == 'C' || field.m_type == 'N') {
+            bytes += field.m_length;
+        } else {
+            break;
+        }
+    }
+    return bytes;
+}
+
+// Reads one field from the record's bytes; false on failure.
+bool read_field(RecordBytes& record, FieldEntry& field) {
     unsigned char work[256];
     switch (field.m_type) {
     case 'C': {
-        const std::size_t got = file->read(work, field.m_length);
+        const std::size_t got = record.take(work, field.m_length);
         if (field.m_length > 0 && got == 0) {
             return false;
         }
@@ -68,7 +104,7 @@ bool read_field(DbFile* file, FieldEntry& field) {
         return true;
     }
     case 'N': {
-        const std::size_t got = file->read(work, field.m_length);
+        const std::size_t got = record.take(work, field.m_length);
         if (field.m_length > 0 && got == 0) {
             return false;
         }
@@ -81,10 +117,30 @@ bool read_field(DbFile* file, FieldEntry& field) {
         return true;
     }
     case 'L':
-        return file->read(field.m_value, 1) == 1;
+        return record.take(field.m_value, dbf::kLogicalSize) == dbf::kLogicalSize;
     default:
         return false;
     }
+}
+
+// Whether record n may be read: no error code left, 1 <= n <= the count.
+bool may_read(const DatabaseControl* db, std::uint16_t n) {
+    return db != nullptr && db->m_data_file != nullptr && db->m_error == kErrNone && n != 0 &&
+           n <= db->m_rec_count;
+}
+
+std::int64_t record_offset(const DatabaseControl* db, std::uint16_t n) {
+    return static_cast<std::int64_t>(dbf::kHeaderSize) +
+           std::int64_t{n - 1} * std::int64_t{db->m_rec_len};
+}
+
+// Whether the records the header counts end within the file as it is now:
+// when they do not, the file is damaged and close does not extend it.
+bool records_fit(DatabaseControl* db) {
+    const std::int64_t end = static_cast<std::int64_t>(dbf::kHeaderSize) +
+                             std::int64_t{db->m_rec_count} * std::int64_t{db->m_rec_len};
+    const std::int64_t size = db->m_data_file->size();
+    return size >= 0 && end <= size;
 }
 
 } // namespace
@@ -121,8 +177,8 @@ int db_open(DatabaseControl* db) {
         return 0;
     }
     std::uint8_t header_bytes[dbf::kHeaderSize];
-    const std::span<const std::uint8_t> header(
-        header_bytes, db->m_data_file->read(header_bytes, sizeof header_bytes));
+    const std::size_t got = db->m_data_file->read_at(0, header_bytes, sizeof header_bytes);
+    const std::span<const std::uint8_t> header(header_bytes, got == DbFile::kNoPosition ? 0 : got);
     if (header.size() < dbf::kVersionAt + dbf::kVersionSize ||
         le::get8(header, dbf::kVersionAt) != dbf::kVersion) {
         db->m_error = kErrNotDbase;
@@ -163,12 +219,10 @@ int db_open(DatabaseControl* db) {
 }
 
 int db_seek_record(DatabaseControl* db, std::uint16_t n) {
-    if (db == nullptr || db->m_data_file == nullptr || db->m_error != kErrNone || n == 0 ||
-        n > db->m_rec_count) {
+    if (!may_read(db, n)) {
         return 0;
     }
-    const std::uint32_t offset =
-        static_cast<std::uint32_t>(dbf::kHeaderSize) + (n - 1u) * std::uint32_t{db->m_rec_len};
+    const std::int64_t offset = record_offset(db, n);
     if (!db->m_data_file->seek(offset, DbFile::kFromStart) || db->m_data_file->tell() != offset) {
         db->m_data_file->seek(dbf::kHeaderSize, DbFile::kFromStart);
         return 0;
@@ -176,25 +230,28 @@ int db_seek_record(DatabaseControl* db, std::uint16_t n) {
     return 1;
 }
 
-int db_read_record(DatabaseControl* db) {
-    if (db == nullptr || db->m_data_file == nullptr) {
+// One read at the record's offset, then the fields from its bytes.
+int db_read(DatabaseControl* db, std::uint16_t recno) {
+    if (!may_read(db, recno)) {
         return 0;
     }
-    DbFile* file = db->m_data_file;
+    std::uint8_t bytes[dbf::kLongestRecord];
+    const std::size_t got =
+        db->m_data_file->read_at(record_offset(db, recno), bytes, record_bytes(db));
+    if (got == DbFile::kNoPosition) {
+        return 0; // as a record that cannot be positioned: no code
+    }
+    RecordBytes record(std::span<const std::uint8_t>(bytes, got));
     unsigned char mark = 0; // the deletion mark: deleted records are read like any other
-    bool ok = file->read(&mark, 1) == 1;
+    bool ok = record.take(&mark, dbf::kDeletionMarkSize) == dbf::kDeletionMarkSize;
     for (std::size_t i = 0; ok && i < db->m_field_count; ++i) {
-        ok = read_field(file, db->m_fields[i]);
+        ok = read_field(record, db->m_fields[i]);
     }
     if (!ok) {
         db->m_error = kErrRecordRead;
         return 0;
     }
     return 1;
-}
-
-int db_read(DatabaseControl* db, std::uint16_t recno) {
-    return db_seek_record(db, recno) && db_read_record(db) ? 1 : 0;
 }
 
 int db_seek_end(DatabaseControl* db) {
@@ -231,8 +288,9 @@ int db_close(DatabaseControl* db) {
         ndx_release(db);
     }
 
-    // End marks: at least one, then up to the next 1024-byte boundary.
-    if (db->m_data_file != nullptr && db_seek_end(db)) {
+    // End marks: at least one, then up to the next 1024-byte boundary; none
+    // when the records the header counts do not fit the file.
+    if (db->m_data_file != nullptr && records_fit(db) && db_seek_end(db)) {
         const std::int64_t at = db->m_data_file->tell();
         std::size_t marks = 1;
         if (at >= 0) {

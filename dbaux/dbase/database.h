@@ -94,6 +94,18 @@ std::uint16_t ndx_find(DatabaseControl* db, std::uint16_t node, const char* text
 // The root node number of the open index, 0 for an empty or absent index.
 std::uint16_t ndx_root(const DatabaseControl* db);
 
+// The reads made of a file since it was opened, and the bytes they brought:
+// for measuring the library, never for deciding anything.
+struct ReadCounts {
+    std::uint64_t m_reads;
+    std::uint64_t m_bytes;
+};
+
+// Of the open index file (its header included), and of the open data file;
+// zero for a file that is not open.
+ReadCounts ndx_read_counts(const DatabaseControl* db);
+ReadCounts db_read_counts(const DatabaseControl* db);
+
 // Upper-cases the ASCII letters of a zero-terminated text in place.
 char* make_upper(char* text);
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dbase {
 
@@ -22,49 +24,92 @@ void DbFile::operator delete(void* block, const std::nothrow_t&) noexcept {
     budget_free(block);
 }
 
+std::size_t DbFile::read(void* into, std::size_t count) {
+    const std::int64_t at = tell();
+    const std::size_t got = at < 0 ? kNoPosition : read_at(at, into, count);
+    if (got == kNoPosition) {
+        return 0;
+    }
+    seek(at + static_cast<std::int64_t>(got), kFromStart);
+    return got;
+}
+
+std::size_t DbFile::read_at(std::int64_t offset, void* into, std::size_t count) {
+    const std::size_t got = read_from(offset, into, count);
+    ++counts_.m_reads;
+    counts_.m_bytes += got == kNoPosition ? 0 : got;
+    return got;
+}
+
 namespace {
 
-// A C stream opened "r+b". The stream needs a seek between a read and a
-// following write (and the other way round), which callers need not know.
+// A C stream opened "r+b". Reads go straight to the file at their offset;
+// writes (at close only) go through the stream at its position, and are
+// pushed to the file before anything is read or measured.
 class StdioFile final : public DbFile {
   public:
     explicit StdioFile(std::FILE* stream) : stream_(stream) {}
 
-    std::size_t read(void* into, std::size_t count) override {
-        turn(Last::kRead);
-        return std::fread(into, 1, count, stream_);
-    }
     std::size_t write(const void* from, std::size_t count) override {
-        turn(Last::kWrite);
+        unpushed_ = true;
         return std::fwrite(from, 1, count, stream_);
     }
     bool seek(std::int64_t offset, Origin origin) override {
-        last_ = Last::kNone;
         const int whence = origin == kFromStart ? SEEK_SET
                            : origin == kFromEnd ? SEEK_END
                                                 : SEEK_CUR;
         return std::fseek(stream_, static_cast<long>(offset), whence) == 0;
     }
     std::int64_t tell() override { return std::ftell(stream_); }
-    bool flush() override { return std::fflush(stream_) == 0; }
+    std::int64_t size() override {
+        struct stat status {};
+        if (!push_writes() || fstat(fileno(stream_), &status) != 0) {
+            return -1;
+        }
+        return status.st_size;
+    }
+    bool flush() override {
+        if (std::fflush(stream_) != 0) {
+            return false;
+        }
+        unpushed_ = false;
+        return true;
+    }
     bool close() override {
         std::FILE* stream = stream_;
         stream_ = nullptr;
         return std::fclose(stream) == 0;
     }
 
-  private:
-    enum class Last { kNone, kRead, kWrite };
-
-    void turn(Last next) {
-        if (last_ != Last::kNone && last_ != next) {
-            std::fseek(stream_, 0, SEEK_CUR);
+  protected:
+    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
+        if (offset < 0 || !push_writes()) {
+            return kNoPosition;
         }
-        last_ = next;
+        auto* bytes = static_cast<unsigned char*>(into);
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t n = pread(fileno(stream_), bytes + got, count - got,
+                                    static_cast<off_t>(offset) + static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0 && got == 0 && (errno == EINVAL || errno == EOVERFLOW)) {
+                return kNoPosition;
+            }
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
     }
 
+  private:
+    bool push_writes() { return !unpushed_ || flush(); }
+
     std::FILE* stream_;
-    Last last_ = Last::kNone;
+    bool unpushed_ = false; // writes may wait in the stream's buffer
 };
 
 static_assert(sizeof(StdioFile) <= kFileObjectCharge);
@@ -133,20 +178,42 @@ DbFile* wrap(std::FILE* stream) {
     return file;
 }
 
+// Opens name in mode, looking it up as DOS would when no file has exactly
+// that name. On failure errno tells why the open of the name itself failed.
+std::FILE* open_as_dos_finds(const char* name, const char* mode) {
+    if (name == nullptr || *name == '\0') {
+        errno = ENOENT;
+        return nullptr;
+    }
+    std::FILE* stream = std::fopen(name, mode);
+    if (stream == nullptr && errno == ENOENT) {
+        char found[kPathMax];
+        if (find_ignoring_case(name, found)) {
+            stream = std::fopen(found, mode);
+        } else {
+            errno = ENOENT; // the directory scan may have left another code
+        }
+    }
+    return stream;
+}
+
 FileOpener g_opener = open_existing_file;
 
 } // namespace
 
 DbFile* open_existing_file(const char* name) {
-    if (name == nullptr || *name == '\0') {
+    return wrap(open_as_dos_finds(name, "r+b"));
+}
+
+DbFile* open_read_only_file(const char* name) {
+    std::FILE* stream = open_as_dos_finds(name, "rb");
+    // A directory opens for reading on Linux but yields no bytes: refuse it
+    // here, where the reason can still be told.
+    struct stat status {};
+    if (stream != nullptr && (fstat(fileno(stream), &status) != 0 || S_ISDIR(status.st_mode))) {
+        std::fclose(stream);
+        errno = EISDIR;
         return nullptr;
-    }
-    std::FILE* stream = std::fopen(name, "r+b");
-    if (stream == nullptr && errno == ENOENT) {
-        char found[kPathMax];
-        if (find_ignoring_case(name, found)) {
-            stream = std::fopen(found, "r+b");
-        }
     }
     return wrap(stream);
 }
@@ -157,6 +224,16 @@ void set_file_opener(FileOpener opener) {
 
 DbFile* db_file_open(const char* name) {
     return g_opener(name);
+}
+
+ReadCounts ndx_read_counts(const DatabaseControl* db) {
+    return db != nullptr && db->m_index_file != nullptr ? db->m_index_file->read_counts()
+                                                        : ReadCounts{};
+}
+
+ReadCounts db_read_counts(const DatabaseControl* db) {
+    return db != nullptr && db->m_data_file != nullptr ? db->m_data_file->read_counts()
+                                                       : ReadCounts{};
 }
 
 int db_file_close(DbFile* file) {

@@ -3,6 +3,8 @@
 // real file cannot (a close that fails, a write that fails).
 #pragma once
 
+#include "dbaux/dbase/database.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -13,17 +15,29 @@ class DbFile {
   public:
     enum Origin { kFromStart, kFromCurrent, kFromEnd };
 
+    // What read_at answers when the file cannot be read at the offset asked.
+    static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+
     virtual ~DbFile() = default;
 
-    // Reads up to count bytes at the current position; returns how many
-    // arrived (fewer at the end of the file or on an error).
-    virtual std::size_t read(void* into, std::size_t count) = 0;
+    // Reads up to count bytes at the current position and moves past them;
+    // returns how many arrived (fewer at the end of the file or on an error).
+    std::size_t read(void* into, std::size_t count);
+    // Reads up to count bytes at a byte offset from the start, leaving the
+    // position alone; returns how many arrived, or kNoPosition when the file
+    // cannot be read at that offset.
+    std::size_t read_at(std::int64_t offset, void* into, std::size_t count);
+    // The reads made so far and the bytes they brought.
+    ReadCounts read_counts() const { return counts_; }
+
     // Writes count bytes at the current position; returns how many were written.
     virtual std::size_t write(const void* from, std::size_t count) = 0;
     // Moves the position; false when the move is refused.
     virtual bool seek(std::int64_t offset, Origin origin) = 0;
     // The position as a byte offset from the start, -1 when it cannot be told.
     virtual std::int64_t tell() = 0;
+    // The size of the file in bytes, -1 when it cannot be told.
+    virtual std::int64_t size() = 0;
     // Pushes buffered writes to the file; false on an error.
     virtual bool flush() = 0;
     // Closes the file (called once, before the object is destroyed); false
@@ -35,6 +49,13 @@ class DbFile {
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block) noexcept;
     static void operator delete(void* block, const std::nothrow_t&) noexcept;
+
+  protected:
+    // The read itself, which read_at() counts.
+    virtual std::size_t read_from(std::int64_t offset, void* into, std::size_t count) = 0;
+
+  private:
+    ReadCounts counts_{};
 };
 
 // The budget charge of the library's own file object, at most (checked where
@@ -47,6 +68,12 @@ constexpr std::size_t kFileObjectCharge = 64;
 // case (ASCII) is used, as DOS would find it: STOCK.DBF finds stock.dbf.
 // Null when no such file can be opened.
 DbFile* open_existing_file(const char* name);
+
+// The same lookup, for reading only: nothing can be written through the file
+// (so a close that would write end marks must not be asked of it), and a
+// file without write permission opens. Null when the file cannot be opened,
+// with errno telling why (EISDIR for a directory).
+DbFile* open_read_only_file(const char* name);
 
 // How db_open opens its files; tests install one that wraps the real files.
 using FileOpener = DbFile* (*)(const char* name);

@@ -73,4 +73,10 @@ constexpr std::size_t kEndMarkBoundary = 1024; // close pads the end marks to th
 // The longest character value kept: the value slot holds it and a zero.
 constexpr std::size_t kLongestText = 254;
 
+// Within a record: the deletion mark, then the fields; a logical field takes
+// one byte, the others their width. The longest record the fields can make.
+constexpr std::size_t kDeletionMarkSize = 1;
+constexpr std::size_t kLogicalSize = 1;
+constexpr std::size_t kLongestRecord = kDeletionMarkSize + kDescriptorCount * 255;
+
 } // namespace dbase::dbf

@@ -29,18 +29,15 @@ std::int16_t settled_buffer_count(std::int16_t wanted) {
 
 } // namespace
 
-std::size_t cache_threshold(std::size_t key_size, std::size_t keys_per_node, std::size_t reserve) {
-    return 11 * ((key_size + 8) * keys_per_node + 10) + reserve;
-}
-
 int ndx_read_header(DatabaseControl* db) {
     IndexHeader* header = db->m_index_hdr;
     DbFile* file = db->m_index_file;
-    if (!file->seek(0, DbFile::kFromStart) || file->tell() != 0) {
+    std::uint8_t bytes[ndx::kUnusedAt];
+    const std::size_t got = file->read_at(0, bytes, sizeof bytes);
+    if (got == DbFile::kNoPosition) {
         return 0;
     }
-    std::uint8_t bytes[ndx::kUnusedAt];
-    const std::span<const std::uint8_t> block(bytes, file->read(bytes, sizeof bytes));
+    const std::span<const std::uint8_t> block(bytes, got);
     if (block.size() <= ndx::kExprAt) {
         return 0; // the fields, and at least one byte of the expression
     }
@@ -68,6 +65,12 @@ int ndx_read_header(DatabaseControl* db) {
     }
     header->m_current->m_recno = 0;
     header->m_path = PathStack{};
+    header->m_way_down = PathStack{};
+    header->m_leaf = 0;
+    header->m_leaf_next = 0;
+    header->m_path_held = 0;
+    header->m_placed = 0;
+    header->m_visits = 0;
 
     db->m_node_bufs = settled_buffer_count(db->m_node_bufs);
     const std::size_t threshold =
@@ -132,7 +135,8 @@ void ndx_release(DatabaseControl* db) {
     }
     free_entry(db, header->m_current);
     header->m_current = nullptr;
-    path_release(header->m_path);
+    path_release(db, header->m_path);
+    path_release(db, header->m_way_down);
     header->m_bufs_in_use = 0;
 }
 

@@ -25,7 +25,19 @@ struct IndexHeader {
     std::uint8_t m_key_numeric;    // 0: character keys; other: numeric keys
     char m_key_expr[kKeyExprSlot]; // the 100 bytes as read, upper-cased up to the terminator
     KeyEntry* m_current;           // the current position; record number 0 before the first step
-    PathStack m_path;              // the path of the step under way; empty between steps
+
+    // Where the current entry stands in the tree, kept between steps
+    // (index_search.h); a damaged index cannot make it point outside a node.
+    PathStack m_path;          // the inner levels above the current entry
+    PathStack m_way_down;      // the levels a find passes; its path when it matches
+    std::uint16_t m_leaf;      // the leaf of the current entry; 0 when the current entry is
+                               // the path's top one (found in an inner node) or none follows
+    std::uint16_t m_leaf_next; // the entry of m_leaf that the next step takes
+    std::uint8_t m_path_held;  // 1: the path places the current entry; 0: it is lost (no
+                               // memory for it) and the next step finds it again
+    std::uint16_t m_placed;    // the record number of the entry the path places; a current
+                               // entry set by other means is found again by the next step
+    std::uint32_t m_visits;    // nodes entered since the position was set
 };
 
 // Reads the header of the open index file and builds the node cache. 1
@@ -39,11 +51,15 @@ int ndx_read_header(DatabaseControl* db);
 // flushes. 1 written, 0 failed.
 int ndx_write_header(DatabaseControl* db);
 
-// Releases the cache buffers, the current entry and the path places.
+// Releases the cache buffers, the current entry and the path with its copies.
 void ndx_release(DatabaseControl* db);
 
 // The open threshold of the cache: another buffer is allocated at open only
-// while at least this much is free.
-std::size_t cache_threshold(std::size_t key_size, std::size_t keys_per_node, std::size_t reserve);
+// while at least this much is free (the memory budget's default is checked
+// against it too).
+constexpr std::size_t cache_threshold(std::size_t key_size, std::size_t keys_per_node,
+                                      std::size_t reserve) {
+    return 11 * ((key_size + 8) * keys_per_node + 10) + reserve;
+}
 
 } // namespace dbase

@@ -4,7 +4,8 @@
 #include "dbaux/dbase/db_file.h"
 #include "dbaux/dbase/index_header.h"
 #include "dbaux/dbase/ndx_layout.h"
-#include "dbaux/dbase/node_cache.h"
+#include "dbaux/dbase/node_buffer.h"
+#include "dbaux/dbase/path_stack.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,28 +23,19 @@ std::size_t g_used = 0;
 // ---- The default -------------------------------------------------------
 //
 // The default must let the default cache of 10 buffers be allocated for any
-// index a 512-byte block allows, and leave room for the node copies of a
-// step eight inner levels deep. Buffer j is allocated only while at least
-// the open threshold T = 11 x ((L + 8) x K + 10) + 3000 is free, so before
-// the tenth buffer the control block, the index header, both file objects,
-// the current entry and nine buffers are taken and T must still be free.
+// index a 512-byte block allows, and leave room for the path of a step
+// through an index nine levels deep: a copy of each of its eight inner
+// levels, and the places of the path and of a find's way down. Buffer j is
+// allocated only while at least the open threshold T is free, so before the
+// tenth buffer the control block, the index header, both file objects, the
+// current entry and nine buffers are taken and T must still be free. The
+// sizes are the ones the allocations use (node_bytes, entry_bytes,
+// cache_threshold, path_places_bytes).
 
 constexpr std::size_t kReserve = kDefaultMemReserve;
 constexpr std::size_t kWantedBuffers = 10;
-constexpr std::size_t kPathCopies = 8;
-
-constexpr std::size_t entry_charge(std::size_t key_size, bool numeric) {
-    return sizeof(KeyEntry) + (numeric ? ndx::kNumericKeyBuffer : key_size + 1);
-}
-
-constexpr std::size_t node_charge(std::size_t key_size, std::size_t k, bool numeric) {
-    return sizeof(NodeBuffer) + (k + 1) * sizeof(KeyEntry*) +
-           (k + 1) * entry_charge(key_size, numeric);
-}
-
-constexpr std::size_t open_threshold(std::size_t key_size, std::size_t k) {
-    return 11 * ((key_size + 8) * k + 10) + kReserve;
-}
+constexpr std::size_t kPathCopies = kPathFirstCapacity - 1;
+constexpr std::size_t kPathPlaces = 2 * path_places_bytes(kPathFirstCapacity);
 
 // What the open and a deep step need beyond the control block, for the
 // hungriest index a block allows.
@@ -52,12 +44,12 @@ constexpr std::size_t worst_index_need() {
     for (std::size_t key_size = 2; key_size <= 255; ++key_size) {
         for (std::size_t k = 1; k <= 255 && ndx::node_fits_block(key_size, k); ++k) {
             for (bool numeric : {false, true}) {
-                const std::size_t node = node_charge(key_size, k, numeric);
-                const std::size_t cache = entry_charge(key_size, numeric) +
-                                          (kWantedBuffers - 1) * node + open_threshold(key_size, k);
-                const std::size_t step = entry_charge(key_size, numeric) + kWantedBuffers * node +
-                                         kPathCopies * node +
-                                         2 * kPathFirstCapacity * sizeof(PathLevel) + kReserve;
+                const std::size_t node = node_bytes(key_size, k, numeric);
+                const std::size_t current = entry_bytes(key_size, numeric);
+                const std::size_t cache =
+                    current + (kWantedBuffers - 1) * node + cache_threshold(key_size, k, kReserve);
+                const std::size_t step =
+                    current + kWantedBuffers * node + kPathCopies * node + kPathPlaces + kReserve;
                 worst = std::max({worst, cache, step});
             }
         }
@@ -69,9 +61,10 @@ constexpr std::size_t kDefaultNeed =
     sizeof(DatabaseControl) + sizeof(IndexHeader) + 2 * kFileObjectCharge + worst_index_need();
 
 // On x86-64 the hungriest index is a numeric one with L = 2 and K = 127: a
-// buffer takes 4,120 bytes and T is 17,080. Its ten buffers need 63,856
-// bytes with the control block (9,248) and the rest; with eight node copies
-// on top the need is 87,144 bytes, which the default of 96 KiB covers.
+// buffer takes 4,120 bytes and T is 17,080. Its ten buffers need 63,888
+// bytes with the control block (9,248) and the rest; with the eight copies
+// of a path on top the need is 87,176 bytes, which the default of 96 KiB
+// covers.
 static_assert(kDefaultMemoryBudget >= kDefaultNeed,
               "the default budget no longer holds the default cache of every index");
 

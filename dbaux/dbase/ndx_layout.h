@@ -28,10 +28,12 @@
 //                     child) and in a node without keys
 //
 // The bytes after the used part are leftovers. Within a node the entries
-// stand in ascending key order, equal keys in ascending record number order;
-// in an inner node entry i's child leads to the keys after entry i - 1 up to
-// and including entry i, whose key and record number repeat the last entry
-// of that subtree, and the trailing child to the keys after the last entry.
+// stand in ascending key order; equal keys stand in ascending record number
+// order after a bulk build, but in the order they were given in an index
+// updated record by record, so nothing may rely on it. In an inner node
+// entry i's child leads to the keys after entry i - 1 up to and including
+// entry i, whose key and record number repeat the last entry of that
+// subtree, and the trailing child to the keys after the last entry.
 //
 // Character keys are L - 2 bytes of text compared as unsigned bytes. Numeric
 // keys are packed decimal, of which the first 6 bytes count: byte 0 holds the

@@ -1,11 +1,18 @@
-// The path of a step through the index: for every inner node above the
-// current leaf, a copy of the node (the cache may reload its buffer at the
-// next get_node) and the child that was taken.
+// The path from the root to the current entry of the index: for every inner
+// node above it, the node number, the child taken and a copy of the node.
+//
+// The path stays between steps, so that a step moves on from where the last
+// one ended: within the leaf it reads nothing, and past the leaf it climbs
+// the copies to the next subtree on the right, so that a full scan reads
+// every node once. A copy stays with its level for the next node at that
+// depth; the node cache may reload its own buffer at the next get_node, the
+// copy stays. A level may name its node before it holds the copy (a find
+// notes its way down without copying); the step makes the copy when it
+// needs it.
 //
 // The stack grows as deep as the index goes, drawing its places from the
 // memory budget (9 at first, the depth the classic stack had, doubling when
-// full); when a place cannot be had the push is refused and the step ends as
-// it does when a node copy cannot be had.
+// full); when a place cannot be had the push is refused.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +24,11 @@ struct DatabaseControl;
 struct NodeBuffer;
 
 struct PathLevel {
-    NodeBuffer* m_node;    // a copy, owned by the step that made it
-    std::uint16_t m_index; // the entry whose child was taken (c: the trailing one)
+    NodeBuffer* m_node;      // the copy, or null; it holds this level's node when its
+                             // m_node_no is m_node_no
+    std::uint16_t m_node_no; // the node at this level
+    std::uint16_t m_index;   // the entry whose child was taken (c: the trailing one); at
+                             // the top after a find in an inner node, the entry found
 };
 
 struct PathStack {
@@ -29,16 +39,24 @@ struct PathStack {
 
 constexpr std::uint32_t kPathFirstCapacity = 9;
 
-// Forgets every place (the copies are not freed: they belong to the step).
+// The budget a stack of `capacity` places takes (copies not counted).
+constexpr std::size_t path_places_bytes(std::uint32_t capacity) {
+    return capacity * sizeof(PathLevel);
+}
+
+// Forgets every level; the copies stay for reuse.
 void path_clear(PathStack& path);
 
-// 1 pushed; 0 refused (the stack was full and could not grow).
-int path_push(DatabaseControl* db, PathStack& path, NodeBuffer* copy, std::uint16_t index);
+// Pushes a level naming node n and the entry taken; its copy is the one the
+// place kept, if any. The new top, or null when the stack was full and
+// could not grow.
+PathLevel* path_push(DatabaseControl* db, PathStack& path, std::uint16_t n, std::uint16_t index);
 
-// The top place, removed; {null, 0} when the stack is empty.
-PathLevel path_pop(PathStack& path);
+// Removes the top level (its copy stays with the place); false when the
+// stack is empty.
+bool path_pop(PathStack& path);
 
-// The top place, left in place; null when the stack is empty.
+// The top level, left in place; null when the stack is empty.
 PathLevel* path_top(PathStack& path);
 
 bool path_empty(const PathStack& path);
@@ -46,7 +64,11 @@ bool path_empty(const PathStack& path);
 // True when the next push must grow the stack.
 bool path_full(const PathStack& path);
 
-// Gives the places back to the budget; the stack is empty afterwards.
-void path_release(PathStack& path);
+// Whether node n is at some level of the path.
+bool path_holds(const PathStack& path, std::uint16_t n);
+
+// Gives the copies and the places back to the budget; the stack is empty
+// afterwards.
+void path_release(DatabaseControl* db, PathStack& path);
 
 } // namespace dbase

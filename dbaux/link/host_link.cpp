@@ -56,7 +56,13 @@ std::uint16_t HostLink::begin_request() {
     const auto b = block();
     for (std::size_t n = 1; n <= block::kSlotCount; ++n) {
         const std::size_t typeByte = block::slotOffset(n) + block::kSlotType;
-        le::put8(b, typeByte, le::get8(b, typeByte) | block::kMark);
+        const std::uint8_t type = le::get8(b, typeByte);
+        // A slot already marked is left unwritten, so that its cache line is
+        // not taken from the shell: the hand-over then moves only the lines
+        // this request's arguments and results use.
+        if ((type & block::kMark) == 0) {
+            le::put8(b, typeByte, type | block::kMark);
+        }
     }
     m_arg_count = le::get8(b, block::kCount);
     m_result_count = 0;

@@ -1,7 +1,7 @@
 // The hand-overs of control between dbaux and the shell. On DOS these are a
 // far call through return_entry, a far call through service_entry that comes
 // back by an interrupt return, interrupt 22h and the program's end; here they
-// are messages over the channel (channel_port.h). The link layer makes them
+// are records in the hand-over page (handover_port.h). The link layer makes them
 // only through this interface, so tests can play the shell in-process.
 #pragma once
 

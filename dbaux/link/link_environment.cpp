@@ -1,5 +1,6 @@
 #include "dbaux/link/link_environment.h"
 
+#include "dbaux/link/handover_page.h"
 #include "dbaux/link/shared_area.h"
 
 #include <charconv>
@@ -23,7 +24,7 @@ bool parseNumber(std::string_view text, int base, T& out) {
 
 std::optional<LinkEnvironment> parseLinkEnvironment(std::string_view value) {
     LinkEnvironment env;
-    bool haveArea = false, haveChannel = false, havePsp = false;
+    bool haveArea = false, havePsp = false, haveReady = false;
     if (value.empty() || value.back() == ',') {
         return std::nullopt;
     }
@@ -40,31 +41,33 @@ std::optional<LinkEnvironment> parseLinkEnvironment(std::string_view value) {
         bool ok = false;
         if (key == "area" && !haveArea) {
             ok = haveArea = parseNumber(number, 10, env.areaFd) && env.areaFd >= 0;
-        } else if (key == "channel" && !haveChannel) {
-            ok = haveChannel = parseNumber(number, 10, env.channelFd) && env.channelFd >= 0;
         } else if (key == "psp" && !havePsp) {
             ok = havePsp = parseNumber(number, 16, env.psp);
+        } else if (key == "ready" && !haveReady) {
+            ok = haveReady = parseNumber(number, 10, env.readyFd) && env.readyFd >= 0;
         }
         if (!ok) {
             return std::nullopt;
         }
     }
-    if (!haveArea || !haveChannel || !havePsp || env.areaFd == env.channelFd) {
+    if (!haveArea || !havePsp || env.areaFd == env.readyFd) {
         return std::nullopt;
     }
     return env;
 }
 
-std::optional<std::span<std::uint8_t>> mapSharedArea(int fd) {
+std::optional<SharedMapping> mapSharedArea(int fd) {
+    constexpr std::size_t kObjectSize = kAreaSize + page::kSize;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != kAreaSize) {
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != kObjectSize) {
         return std::nullopt;
     }
-    void* p = ::mmap(nullptr, kAreaSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* p = ::mmap(nullptr, kObjectSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) {
         return std::nullopt;
     }
-    return std::span<std::uint8_t>(static_cast<std::uint8_t*>(p), kAreaSize);
+    const std::span<std::uint8_t> all(static_cast<std::uint8_t*>(p), kObjectSize);
+    return SharedMapping{all.first(kAreaSize), all.subspan(kAreaSize)};
 }
 
 } // namespace dbaux

@@ -1,10 +1,10 @@
 // dbaux: the external-code program of the J.6 shell that answers requests
 // on one dBASE II database. The shell (or j6host) starts it with the shared
-// area, the channel and its program segment prefix named in the environment
+// area and its program segment prefix named in the environment
 // (link_environment.h); it takes nothing from its command line.
-#include "dbaux/link/channel_port.h"
 #include "dbaux/link/commands.h"
 #include "dbaux/link/exit_status.h"
+#include "dbaux/link/handover_port.h"
 #include "dbaux/link/link_environment.h"
 #include "dbaux/link/request_loop.h"
 
@@ -30,14 +30,21 @@ int main() {
     }
     // Should the shell go away, so does dbaux.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    const std::optional<std::span<std::uint8_t>> bytes = mapSharedArea(env->areaFd);
-    if (!bytes) {
-        std::fprintf(stderr, "dbaux: descriptor %d is not a shared area of 1 MiB.\n", env->areaFd);
+    const std::optional<SharedMapping> shared = mapSharedArea(env->areaFd);
+    if (!shared) {
+        std::fprintf(stderr,
+                     "dbaux: descriptor %d is not a shared area of 1 MiB and a hand-over page.\n",
+                     env->areaFd);
         return kExitNoHost;
     }
     ::close(env->areaFd);
-    ChannelPort port(env->channelFd);
-    HostLink link(SharedArea(*bytes), port);
+    if (!take_up_link(shared->page, env->readyFd)) {
+        std::fputs("dbaux: the system refused the word that tells the shell dbaux is alive.\n",
+                   stderr);
+        return kExitNoHost;
+    }
+    HandoverPort port(shared->page);
+    HostLink link(SharedArea(shared->area), port);
     if (!link.locate_host_block(env->psp)) {
         std::fprintf(stderr,
                      "dbaux: with its prefix at segment %04X the block or its data would not lie "

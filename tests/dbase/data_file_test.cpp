@@ -271,6 +271,28 @@ TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
 
 // ---- Names and files ------------------------------------------------------
 
+// A read at an offset leaves the position alone; a read at the position
+// moves past what it got; both are counted, with the bytes that arrived.
+TEST_F(DbaseTest, FileReadsAtAnOffsetOrThePositionAreCounted) {
+    const std::string path = write("F.BIN", Bytes{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'});
+    dbase::DbFile* file = dbase::open_existing_file(path.c_str());
+    ASSERT_NE(file, nullptr);
+    char got[8] = {};
+    EXPECT_EQ(file->read_at(4, got, 2), 2u);
+    EXPECT_EQ(std::string(got, 2), "EF");
+    EXPECT_EQ(file->read(got, 3), 3u);
+    EXPECT_EQ(std::string(got, 3), "ABC");
+    EXPECT_EQ(file->read(got, 3), 3u);
+    EXPECT_EQ(std::string(got, 3), "DEF");
+    EXPECT_EQ(file->read(got, 8), 2u) << "to the end";
+    EXPECT_EQ(file->read_at(100, got, 8), 0u);
+    EXPECT_EQ(file->size(), 8);
+    const dbase::ReadCounts counts = file->read_counts();
+    EXPECT_EQ(counts.m_reads, 5u);
+    EXPECT_EQ(counts.m_bytes, 10u);
+    EXPECT_EQ(dbase::db_file_close(file), 1);
+}
+
 TEST_F(DbaseTest, FindsFilesAsDosWouldWhateverTheirCase) {
     write("stock.dbf", testsupport::dbf_image(dbtest::small_dbf()));
     write("Stockx.Ndx", testsupport::ndx_build({}, dbtest::numbered_entries(3)).bytes);
@@ -328,6 +350,47 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
                   Bytes(c.marks, 0x1A));
         EXPECT_EQ(db->m_data_file, nullptr);
     }
+}
+
+// A header that counts more records than the file holds: the file is
+// damaged, and close does not extend it with end marks far past its end
+// (count and length 0xFFFF would make a 687-byte file one of 4 GiB).
+TEST_F(DbaseTest, CloseLeavesAFileShorterThanItsRecordsAsItIs) {
+    DbfSpec huge = dbtest::small_dbf(15); // 521 + 15 x 11 + the end mark: 687 bytes
+    huge.record_count = 0xFFFF;
+    huge.record_length = 0xFFFF;
+    DbfSpec one_short = dbtest::small_dbf(3);
+    one_short.record_count = 3;
+    one_short.trailer = "";
+    Bytes cut = testsupport::dbf_image(one_short);
+    cut.pop_back(); // the third record ends one byte past the file
+    DbfSpec header_only = dbtest::small_dbf(0);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"count and length 0xFFFF", testsupport::dbf_image(huge)},
+        {"the last record one byte short", cut},
+        {"no records, the header cut short", head(testsupport::dbf_image(header_only), 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("S.DBF", c.file);
+        ASSERT_EQ(open("S.DBF", ""), 1);
+        EXPECT_EQ(dbase::db_close(db), 1);
+        EXPECT_EQ(testsupport::read_file(path), c.file);
+    }
+    EXPECT_EQ(cases[0].file.size(), 687u);
+
+    // Records that end exactly at the end of the file still get their marks.
+    one_short.record_count = 3;
+    const Bytes whole = testsupport::dbf_image(one_short);
+    const std::string path = write("S.DBF", whole);
+    ASSERT_EQ(open("S.DBF", ""), 1);
+    EXPECT_EQ(dbase::db_close(db), 1);
+    const Bytes after = testsupport::read_file(path);
+    ASSERT_EQ(after.size(), 1024u);
+    EXPECT_EQ(head(after, whole.size()), whole);
 }
 
 TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {

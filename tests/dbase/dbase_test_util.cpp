@@ -22,7 +22,6 @@ class FaultyFile final : public dbase::DbFile {
     explicit FaultyFile(dbase::DbFile* real) : real_(real) {}
     ~FaultyFile() override { delete real_; }
 
-    std::size_t read(void* into, std::size_t count) override { return real_->read(into, count); }
     std::size_t write(const void* from, std::size_t count) override {
         if (g_faults.writes_allowed >= 0) {
             const std::size_t allowed =
@@ -39,8 +38,18 @@ class FaultyFile final : public dbase::DbFile {
         return real_->seek(offset, origin);
     }
     std::int64_t tell() override { return real_->tell(); }
+    std::int64_t size() override { return real_->size(); }
     bool flush() override { return real_->flush(); }
     bool close() override { return real_->close() && !g_faults.fail_close; }
+
+  protected:
+    // A read at an offset that a seek could not reach cannot be positioned either.
+    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
+        if (g_faults.seeks_beyond >= 0 && offset > g_faults.seeks_beyond) {
+            return kNoPosition;
+        }
+        return real_->read_at(offset, into, count);
+    }
 
   private:
     dbase::DbFile* real_;

@@ -30,7 +30,7 @@ struct Faults {
     std::string suffix;
     bool fail_close = false;
     long writes_allowed = -1;       // bytes that may still be written; -1: no limit
-    std::int64_t seeks_beyond = -1; // seeks to an offset past this fail; -1: none do
+    std::int64_t seeks_beyond = -1; // seeks and reads at an offset past this fail; -1: none do
 };
 void set_faults(const Faults& faults); // installs the faulty opener
 void clear_faults();

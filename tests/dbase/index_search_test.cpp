@@ -138,6 +138,205 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
     }
 }
 
+// An index updated record by record keeps equal keys in the order they were
+// given, not by record number: runs of equal names whose record numbers are
+// mixed, spread over leaves and inner entries, at two and three levels.
+struct UpdatedIndex {
+    const char* name;
+    std::size_t count, names;
+    std::uint8_t k, leaf_fill, inner_fill;
+    int depth;
+};
+
+const UpdatedIndex kUpdatedIndexes[] = {
+    {"two levels", 12, 3, 4, 3, 3, 2},
+    {"three levels", 40, 4, 3, 3, 3, 3},
+    {"three levels, full nodes, runs of 50", 2000, 40, 0, 0, 0, 3},
+};
+
+// The entries of such an index in node order.
+std::vector<NdxEntry> updated_entries(const UpdatedIndex& shape) {
+    std::vector<NdxEntry> entries;
+    const std::vector<std::uint16_t> recnos = scrambled(shape.count);
+    for (std::size_t i = 0; i < shape.count; ++i) {
+        entries.push_back({"NAME" + std::to_string(100 + i * 7 % shape.names), 0, recnos[i], ""});
+    }
+    testsupport::ndx_sort(entries, 12, false, testsupport::NdxEqualKeys::AsGiven);
+    return entries;
+}
+
+Bytes updated_index(const UpdatedIndex& shape, const std::vector<NdxEntry>& entries) {
+    NdxSpec plan;
+    plan.keys_per_node = shape.k;
+    plan.leaf_fill = shape.leaf_fill;
+    plan.inner_fill = shape.inner_fill;
+    plan.placement = NdxPlacement::Shuffled;
+    const testsupport::NdxImage image = testsupport::ndx_build(plan, entries);
+    EXPECT_EQ(image.depth, shape.depth);
+    return image.bytes;
+}
+
+Recnos recnos_from(const std::vector<NdxEntry>& entries, std::size_t first) {
+    Recnos recnos;
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        recnos.push_back(entries[i].recno);
+    }
+    return recnos;
+}
+
+TEST_F(DbaseTest, EqualKeysStepInNodeOrderWhateverTheirRecordNumbers) {
+    for (const UpdatedIndex& shape : kUpdatedIndexes) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<NdxEntry> entries = updated_entries(shape);
+        ASSERT_FALSE(std::is_sorted(entries.begin(), entries.end(),
+                                    [](const NdxEntry& a, const NdxEntry& b) {
+                                        return a.key == b.key && a.recno < b.recno;
+                                    }))
+            << "the runs must not be in record order";
+        ASSERT_EQ(open_images(data(), updated_index(shape, entries)), 1);
+        EXPECT_EQ(step_all(), recnos_from(entries, 0));
+        EXPECT_EQ(dbase::ndx_skip(db), 0);
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+// From an entry a find met (first met, in an inner node or a leaf), from
+// the middle of a run after a find that failed, after a step that had no
+// memory for its path, and from a current entry set from outside: the steps
+// go on in node order.
+TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
+    for (const UpdatedIndex& shape : kUpdatedIndexes) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<NdxEntry> entries = updated_entries(shape);
+        const Bytes index = updated_index(shape, entries);
+        const auto at = [&](std::uint16_t recno) {
+            return static_cast<std::size_t>(
+                std::find_if(entries.begin(), entries.end(),
+                             [&](const NdxEntry& e) { return e.recno == recno; }) -
+                entries.begin());
+        };
+        for (std::size_t name = 0; name < shape.names; name += 3) {
+            const std::string key = "NAME" + std::to_string(100 + name);
+            SCOPED_TRACE(key);
+            for (bool short_of_memory : {false, true}) {
+                ASSERT_EQ(open_images(data(), index), 1);
+                const std::uint16_t found = dbase::ndx_find(db, dbase::ndx_root(db), key.c_str());
+                ASSERT_NE(found, 0);
+                EXPECT_EQ(entries[at(found)].key, key);
+                if (short_of_memory) {
+                    const std::size_t budget = dbase::memory_budget();
+                    dbase::set_memory_budget(budget - dbase::free_memory() +
+                                             dbase::kDefaultMemReserve - 1);
+                    EXPECT_EQ(dbase::ndx_skip(db), 0) << "no memory for the path";
+                    EXPECT_EQ(db->m_index_hdr->m_current->m_recno, found);
+                    dbase::set_memory_budget(budget);
+                }
+                EXPECT_EQ(step_all(), recnos_from(entries, at(found) + 1));
+                ASSERT_EQ(dbase::db_close(db), 1);
+            }
+        }
+
+        const Recnos all = recnos_from(entries, 0);
+        const std::size_t middle = entries.size() / 2 + 1;
+        ASSERT_EQ(open_images(data(), index), 1);
+        EXPECT_EQ(step_all(middle), Recnos(all.begin(), all.begin() + middle));
+        EXPECT_EQ(dbase::ndx_find(db, dbase::ndx_root(db), "NAME1000"), 0);
+        EXPECT_EQ(step_all(), recnos_from(entries, middle)) << "after a failed find";
+        ASSERT_EQ(dbase::db_close(db), 1);
+
+        // The current entry set by other means than a step or a find.
+        ASSERT_EQ(open_images(data(), index), 1);
+        step_all(3);
+        const std::size_t set = entries.size() * 2 / 3;
+        dbase::KeyEntry* current = db->m_index_hdr->m_current;
+        const std::vector<std::uint8_t> stored =
+            testsupport::ndx_key_bytes(entries[set], 12, false);
+        std::memset(current->m_key, 0, current->m_key_bytes);
+        std::memcpy(current->m_key, stored.data(), stored.size());
+        current->m_recno = entries[set].recno;
+        EXPECT_EQ(step_all(), recnos_from(entries, set + 1)) << "from an entry set from outside";
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+// Steps, finds of prefixes, steps short of memory and reopenings in a
+// random order, on indexes of random shapes with runs of equal keys: every
+// step answers the entry after the current one in node order (or 0 at the
+// end, or 0 short of memory with the current entry kept), every find an
+// entry that begins with its text.
+TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
+    std::uint32_t state = 2024;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % below;
+    };
+    for (int shape = 0; shape < 12; ++shape) {
+        SCOPED_TRACE(shape);
+        const std::size_t count = 1 + next(400);
+        const std::size_t names = 1 + next(12);
+        const std::vector<std::uint16_t> recnos = scrambled(count);
+        std::vector<NdxEntry> entries;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries.push_back({"K" + std::to_string(next(names)), 0, recnos[i], ""});
+        }
+        testsupport::ndx_sort(entries, 12, false, testsupport::NdxEqualKeys::AsGiven);
+        NdxSpec plan;
+        plan.keys_per_node = static_cast<std::uint8_t>(2 + next(6));
+        plan.leaf_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
+        plan.inner_fill = static_cast<std::uint8_t>(1 + next(plan.keys_per_node));
+        plan.placement = NdxPlacement::Shuffled;
+        plan.seed = state;
+        ASSERT_EQ(open_images(data(), testsupport::ndx_build(plan, entries).bytes), 1);
+
+        std::size_t at = 0; // entries[at - 1] is the current entry; 0 before the first step
+        const auto place_of = [&](std::uint16_t recno) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].recno == recno) {
+                    return i + 1;
+                }
+            }
+            ADD_FAILURE() << "record " << recno << " is in no entry";
+            return std::size_t{0};
+        };
+        for (int op = 0; op < 300; ++op) {
+            const std::uint32_t what = next(12);
+            if (what < 1) {
+                ASSERT_EQ(dbase::db_close(db), 1); // the path goes with its copies
+                ASSERT_EQ(open("DATA.DBF", "DATA.NDX"), 1);
+                at = 0;
+            } else if (what < 3) {
+                const std::string text = "K" + std::to_string(next(names + 1)).substr(0, next(3));
+                const std::uint16_t found = dbase::ndx_find(db, dbase::ndx_root(db), text.c_str());
+                if (found != 0) {
+                    at = place_of(found);
+                    EXPECT_EQ(entries[at - 1].key.compare(0, text.size(), text), 0) << text;
+                }
+            } else if (what < 5) {
+                const std::size_t budget = dbase::memory_budget();
+                dbase::set_memory_budget(budget - dbase::free_memory() + dbase::kDefaultMemReserve -
+                                         1);
+                const std::uint16_t recno = dbase::ndx_skip(db);
+                dbase::set_memory_budget(budget);
+                if (recno != 0) {
+                    ASSERT_LT(at, entries.size());
+                    ASSERT_EQ(recno, entries[at++].recno) << op;
+                }
+            } else {
+                const std::uint16_t recno = dbase::ndx_skip(db);
+                if (at == entries.size()) {
+                    ASSERT_EQ(recno, 0) << op;
+                } else {
+                    ASSERT_EQ(recno, entries[at++].recno) << op;
+                }
+            }
+            if (at > 0) {
+                ASSERT_EQ(db->m_index_hdr->m_current->m_recno, entries[at - 1].recno) << op;
+            }
+        }
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
 TEST_F(DbaseTest, NumericKeysStepByValue) {
     NdxSpec plan;
     plan.numeric = true;
@@ -313,6 +512,21 @@ TEST_F(DbaseTest, StepWithoutMemoryForANodeCopyReportsTheEndAndKeepsThePosition)
     EXPECT_TRUE(path_empty(db->m_index_hdr->m_path));
     dbase::set_memory_budget(budget);
     EXPECT_EQ(step_all(), (Recnos{2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// Seventeen levels whose every node has both children in the node below: a
+// scan in node order would meet the one leaf 65,536 times. Going forward
+// enters every node of a sound index once, so the scan ends with the fatal
+// report once it has entered more nodes than an index can have.
+TEST_F(DbaseTest, AChildSharedByTwoParentsCannotMakeAScanEndless) {
+    std::vector<NdxNode> nodes;
+    for (std::uint16_t n = 1; n <= 16; ++n) {
+        nodes.push_back(inner_of({{static_cast<std::uint16_t>(n + 1), "A", 1}}, n + 1));
+    }
+    nodes.push_back(leaf_of({{"A", 1}}));
+    ASSERT_EQ(open_images(data(), testsupport::ndx_assemble(small_header(1), nodes)), 1);
+    EXPECT_EXIT(step_all(1u << 20), ::testing::ExitedWithCode(dbtest::kFatalExit),
+                "FATAL<get_node: couldn't find node: [0-9]+, p->m_error=27 >");
 }
 
 TEST_F(DbaseTest, StepOnAnIndexWithoutRootEndsTheProgram) {

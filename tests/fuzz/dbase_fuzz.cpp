@@ -7,16 +7,14 @@
 //
 // Input: a word giving the data file's length, the data file, then the
 // index file; the last 8 bytes (when there are enough) are a search text.
+#include "database_input.h"
 #include "dbaux/dbase/database.h"
 #include "dbaux/dbase/db_file.h"
-#include "fuzz_input.h"
-#include "scratch_dir.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -38,18 +36,23 @@ class TrackedFile final : public dbase::DbFile {
         openFiles().erase(this);
         delete file_;
     }
-    std::size_t read(void* into, std::size_t count) override { return file_->read(into, count); }
     std::size_t write(const void* from, std::size_t count) override {
         return file_->write(from, count);
     }
     bool seek(std::int64_t offset, Origin origin) override { return file_->seek(offset, origin); }
     std::int64_t tell() override { return file_->tell(); }
+    std::int64_t size() override { return file_->size(); }
     bool flush() override { return file_->flush(); }
     bool close() override { return file_->close(); }
 
     static std::set<TrackedFile*>& openFiles() {
         static std::set<TrackedFile*> files;
         return files;
+    }
+
+  protected:
+    std::size_t read_from(std::int64_t offset, void* into, std::size_t count) override {
+        return file_->read_at(offset, into, count);
     }
 
   private:
@@ -74,7 +77,7 @@ std::vector<std::uint8_t> contents(const char* name) {
 
 // What a close may have made of the data file, given the end of the records
 // the open read from its header.
-bool dataFileKept(std::span<const std::uint8_t> before, const std::vector<std::uint8_t>& after,
+bool dataFileKept(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
                   std::size_t recordsEnd) {
     constexpr std::size_t kBoundary = 1024;
     std::size_t from = before.size(), to = before.size();
@@ -96,7 +99,8 @@ bool dataFileKept(std::span<const std::uint8_t> before, const std::vector<std::u
 
 // What a close may have made of the index file: its header block rewritten
 // from offset 2 (a shorter file grows to the block, zeros before offset 2).
-bool indexFileKept(std::span<const std::uint8_t> before, const std::vector<std::uint8_t>& after) {
+bool indexFileKept(const std::vector<std::uint8_t>& before,
+                   const std::vector<std::uint8_t>& after) {
     constexpr std::size_t kBlock = 512;
     if (after.size() < before.size() || after.size() > std::max(before.size(), kBlock)) {
         return false;
@@ -119,17 +123,9 @@ void closeLeftOpen() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzing::scratchDir();
-    fuzzing::InputCursor input(data, size);
-    const std::size_t dataLength = input.word() % 8192;
-    const auto dataBytes = input.take(dataLength);
-    fuzzing::writeFile("F.DBF", dataBytes);
-    const auto rest = input.rest();
-    const std::size_t textLength = rest.size() >= 8 ? 8 : 0;
-    const auto indexBytes = rest.first(rest.size() - textLength);
-    fuzzing::writeFile("F.NDX", indexBytes);
-    const std::string text(reinterpret_cast<const char*>(rest.data() + rest.size() - textLength),
-                           textLength);
+    const std::string text = fuzzing::writeDatabaseFiles(data, size);
+    const std::vector<std::uint8_t> dataBytes = contents("F.DBF");
+    const std::vector<std::uint8_t> indexBytes = contents("F.NDX");
 
     dbase::set_fatal_hook(throwReport);
     dbase::set_file_opener(openTracked);

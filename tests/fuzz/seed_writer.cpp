@@ -110,6 +110,23 @@ std::vector<Bytes> dbaseSeeds() {
             dbasePair(dbf, ndx_build(byPrice, prices).bytes, "")};
 }
 
+// The same files; the text's first byte picks dbexport's options (bits 0-1
+// the format, 2 --deleted, 3 --keep-blanks, 4-5 both for --info, 6 without
+// the index, 7 --find with the rest of the text).
+std::vector<Bytes> dbexportSeeds() {
+    const std::vector<Bytes> files = dbaseSeeds();
+    std::vector<Bytes> seeds = files;
+    for (const Bytes& base : files) {
+        for (const char choice : {'\x80', '\x35', '\x06', '\x41'}) {
+            Bytes seed = base;
+            seed[seed.size() - 8] = static_cast<std::uint8_t>(choice);
+            seed[seed.size() - 7] = 'K';
+            seeds.push_back(seed);
+        }
+    }
+    return seeds;
+}
+
 // Block offsets 20 to 690, then the shell's memory at segment 0x1000.
 Bytes linkRequest(const std::string& name, const std::vector<std::string>& args) {
     constexpr std::size_t kFrom = 20;
@@ -160,7 +177,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     const std::pair<const char*, std::vector<Bytes>> corpora[] = {
-        {"config_load", configSeeds()}, {"config_text", configTextSeeds()}, {"dbase", dbaseSeeds()},
+        {"config_load", configSeeds()}, {"config_text", configTextSeeds()},
+        {"dbase", dbaseSeeds()},        {"dbexport", dbexportSeeds()},
         {"link_request", linkSeeds()},  {"script_line", scriptSeeds()},
     };
     for (const auto& [target, seeds] : corpora) {

@@ -4,10 +4,20 @@
 // goes away.
 #include "host_fixture.h"
 
+#include "common/turn_word.h"
+#include "host/child_process.h"
+#include "host/host_handover.h"
+#include "host/host_layout.h"
+
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -149,6 +159,65 @@ TEST_F(Dbaux, TheRoundOfOpenSkipReadFindwineClose) {
     }
 }
 
+// An index updated record by record keeps equal keys in the order they came,
+// whatever their record numbers: "skip" follows the order of the index, from
+// the open and from a "findwine", at two and three levels.
+TEST_F(Dbaux, SkipFollowsEqualKeysInTheOrderOfTheIndex) {
+    struct Shape {
+        const char* what;
+        std::size_t records, names;
+    };
+    const Shape shapes[] = {{"two levels", 200, 5}, {"three levels", 1500, 30}};
+    initialise();
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        // Record n holds its number; the keys came in a scrambled record order.
+        testsupport::DbfSpec plan;
+        plan.fields = {{"NAME", 'C', 10, 0, 0}, {"SERIAL", 'C', 5, 0, 0}};
+        std::vector<testsupport::NdxEntry> entries;
+        for (std::size_t i = 0; i < shape.records; ++i) {
+            const std::size_t n = i * 7919 % shape.records + 1;
+            const std::string name = "N" + std::to_string(100 + n % shape.names);
+            entries.push_back({name, 0.0, static_cast<std::uint16_t>(n), {}});
+        }
+        for (std::size_t n = 1; n <= shape.records; ++n) {
+            plan.records.push_back(
+                {"N" + std::to_string(100 + n % shape.names), std::to_string(n)});
+        }
+        testsupport::NdxSpec ndx;
+        ndx.key_size = 12;
+        testsupport::ndx_sort(entries, ndx.key_size, false, testsupport::NdxEqualKeys::AsGiven);
+        const testsupport::NdxImage image = testsupport::ndx_build(ndx, entries);
+        ASSERT_EQ(image.depth, std::string(shape.what) == "two levels" ? 2 : 3);
+        testsupport::write_file(dir.file("RUNS.DBF"), testsupport::dbf_image(plan));
+        testsupport::write_file(dir.file("RUNSX.NDX"), image.bytes);
+        Strings expected;
+        for (const testsupport::NdxEntry& entry : entries) {
+            expected.push_back("1:4:" + std::to_string(entry.recno));
+        }
+
+        // Every record read after each skip, to the end and from a find on.
+        const auto skipToTheEnd = [&] {
+            Strings met;
+            while (ask("skip").second == Strings{"1:4:ok"} && met.size() <= shape.records) {
+                met.push_back(ask("read", {s("SERIAL")}).second.at(0));
+            }
+            return met;
+        };
+        ASSERT_EQ(ask("open", {s("RUNS"), s("RUNSX")}).second, Strings{"1:4:ok"});
+        EXPECT_EQ(skipToTheEnd(), expected);
+        for (std::size_t name = 0; name < shape.names; name += 4) {
+            const std::string key = "N" + std::to_string(100 + name);
+            ASSERT_EQ(ask("findwine", {s(key), s(""), s("")}).second, Strings{"1:4:ok"}) << key;
+            const std::string found = ask("read", {s("SERIAL")}).second.at(0);
+            const auto at = std::find(expected.begin(), expected.end(), found);
+            ASSERT_NE(at, expected.end()) << key;
+            EXPECT_EQ(skipToTheEnd(), Strings(at + 1, expected.end())) << key;
+        }
+        ASSERT_EQ(ask("close").second, Strings{"1:4:ok"});
+    }
+}
+
 TEST_F(Dbaux, ALongTextIsCutTo79AndReadsLeaveNothingBehind) {
     testsupport::DbfSpec plan;
     plan.fields = {{"KEY", 'C', 4, 0, 0}, {"TEXT", 'C', 120, 0, 0}, {"OK", 'L', 1, 0, 0}};
@@ -284,6 +353,163 @@ TEST_F(Dbaux, ClosingTheLinkEndsAWaitingDbaux) {
     EXPECT_FALSE(session.running());
 }
 
+// CPU time (user and system, in clock ticks) and state of a process.
+struct ProcessTimes {
+    long ticks = -1;
+    char state = '?';
+};
+
+ProcessTimes timesOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the program's name, which ends with the last ')':
+    // state is the first, utime the 12th and stime the 13th.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    ProcessTimes t;
+    std::string field;
+    long utime = 0, stime = 0;
+    fields >> t.state;
+    for (int i = 2; i <= 13 && fields >> field; ++i) {
+        if (i == 12) {
+            utime = std::stol(field);
+        } else if (i == 13) {
+            stime = std::stol(field);
+        }
+    }
+    t.ticks = utime + stime;
+    return t;
+}
+
+TEST_F(Dbaux, AnIdleLinkLeavesDbauxAsleep) {
+    initialise();
+    ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
+    const ProcessTimes before = timesOf(session.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const ProcessTimes after = timesOf(session.pid());
+    // Waiting, dbaux spins for well under a millisecond and then sleeps: a
+    // dbaux that kept spinning would use most of the second, and would be
+    // found running, not sleeping.
+    EXPECT_EQ(after.state, 'S');
+    EXPECT_LE(after.ticks - before.ticks, ::sysconf(_SC_CLK_TCK) / 20)
+        << "CPU ticks used while the host sent nothing for a second";
+    EXPECT_EQ(ask("skip").second, Strings{"1:4:ok"}) << "the next request wakes it";
+}
+
+// A host that breaks the rules of the hand-over page, while dbaux waits for
+// the next request: dbaux ends at once with status 3 and hands nothing back.
+TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
+    using j6host::HostHandover;
+    const std::pair<const char*, std::function<void(std::span<std::uint8_t>)>> cases[] = {
+        {"an interrupt return where a resume is due",
+         [](auto page) { HostHandover(page).give(j6host::message::kInterruptReturn, {}); }},
+        {"a record of no known kind", [](auto page) { HostHandover(page).give(0x55, {}); }},
+        {"a resume elsewhere than the resume point",
+         [](auto page) {
+             HostHandover(page).give(j6host::message::kResume, {1, 2, 3, 4, 5, 6, 7});
+         }},
+        {"a turn that is neither side's",
+         [](auto page) {
+             turn::Side(*reinterpret_cast<turn::Word*>(page.data() + j6host::page::kTurn))
+                 .handOver(0x77);
+         }},
+    };
+    for (const auto& [what, breakRule] : cases) {
+        TempDir dir;
+        writeDatabase(dir, stockSpec());
+        j6host::Session session(dbauxIn(dir));
+        ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack) << what;
+        breakRule(session.page());
+        EXPECT_EQ(session.waitForEnd(std::chrono::seconds(10)), 3) << what;
+    }
+}
+
+// A session on the link peer, initialised, with a limit on each request
+// that keeps a regression from hanging the test.
+struct PeerLink {
+    PeerLink() {
+        j6host::SessionOptions options;
+        options.dbauxPath = LINK_PEER_PATH;
+        options.timeout = std::chrono::seconds(60);
+        session.emplace(options);
+        EXPECT_EQ(session->send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+    }
+    turn::Word& turnWord() {
+        return *reinterpret_cast<turn::Word*>(session->page().data() + j6host::page::kTurn);
+    }
+    // Returns once the host sleeps on the turn word while the peer runs.
+    void untilTheHostSleeps() {
+        while ((std::atomic_ref<turn::Word>(turnWord()).load() & turn::kTurnBits) !=
+               (j6host::page::kDbauxRuns | turn::kSleeping)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::optional<j6host::Session> session;
+};
+
+// The peer naps in a request; meanwhile the host (a thread of the test)
+// writes the turn word, which is the peer's while it runs. The peer ends
+// with 3 instead of handing the request back, and the host learns it at once.
+TEST(DbauxOutOfTurn, AHostThatWritesTheTurnWhileDbauxRunsGetsNoHandBack) {
+    PeerLink link;
+    std::thread scribbler([&] {
+        link.untilTheHostSleeps();
+        std::atomic_ref<turn::Word>(link.turnWord()).store(0x77);
+    });
+    const Reply r = link.session->send(Request::named("nap", {Arg::int16(300)}));
+    scribbler.join();
+    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_EQ(link.session->exitStatus(), 3);
+}
+
+// The host sleeps on the turn word while the peer works; the peer is killed
+// there. Its life word wakes the host, which reports the death at once: once
+// the host sleeps, nothing else could wake it before its limit.
+TEST(DbauxDeath, ADbauxKilledWhileTheHostSleepsIsReportedAtOnce) {
+    PeerLink link;
+    const pid_t peer = link.session->pid();
+    std::thread killer([&] {
+        link.untilTheHostSleeps();
+        ::kill(peer, SIGKILL);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const Reply r = link.session->send(Request::named("hang"));
+    killer.join();
+    EXPECT_EQ(r.outcome, Outcome::Died);
+    EXPECT_NE(r.error.find("killed by signal 9 (SIGKILL)"), std::string::npos) << r.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST(DbauxTimeout, ARequestPastItsTimeEndsDbauxAndSaysSo) {
+    TempDir dir;
+    const std::string silent = dir.file("silent");
+    std::ofstream(silent) << "#!/bin/sh\nexec sleep 30\n";
+    ASSERT_EQ(::chmod(silent.c_str(), 0755), 0);
+    struct Case {
+        std::string program;
+        Request request;
+        std::string error;
+    };
+    const Case cases[] = {
+        {LINK_PEER_PATH, Request::named("hang"),
+         "dbaux did not hand the request back within 0.2 s; it was ended"},
+        {silent, Request::coded(0xFA), "dbaux did not take up the link within 0.2 s; it was ended"},
+    };
+    for (const Case& c : cases) {
+        j6host::SessionOptions options;
+        options.dbauxPath = c.program;
+        options.timeout = std::chrono::milliseconds(200);
+        j6host::Session session(options);
+        if (!c.request.codeForm) {
+            ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HandedBack);
+        }
+        const Reply r = session.send(c.request);
+        EXPECT_EQ(r.outcome, Outcome::TimedOut) << c.program;
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(session.exitStatus(), 128 + SIGKILL) << "ended, and reaped";
+        EXPECT_EQ(session.send(Request::named("skip")).outcome, Outcome::NotSent);
+    }
+}
+
 // The host is a child of the test. It starts dbaux and stops while dbaux
 // waits in a service call (the report of a failed "open"); the test kills it
 // there, adopts the orphaned dbaux and sees it end by itself.
@@ -317,17 +543,12 @@ TEST_F(Dbaux, AHostThatDiesMidRequestLeavesNoDbauxBehind) {
     ASSERT_TRUE(WIFSTOPPED(ws));
     ::kill(host, SIGKILL);
     ASSERT_EQ(::waitpid(host, &ws, 0), host);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    pid_t done = 0;
-    while ((done = ::waitpid(dbauxPid, &ws, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (done == 0) {
+    const std::optional<int> ended = j6host::waitForExit(dbauxPid, std::chrono::seconds(10));
+    if (!ended) {
         ::kill(dbauxPid, SIGKILL);
-        ::waitpid(dbauxPid, &ws, 0);
+        j6host::waitForExit(dbauxPid, std::nullopt);
     }
-    EXPECT_EQ(done, dbauxPid) << "dbaux was still running 5 s after its host died";
+    EXPECT_TRUE(ended.has_value()) << "dbaux was still running 10 s after its host died";
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The j6host program: script syntax, its two output forms, its exit status,
 // --raw and --dbaux, the prompt on a terminal, and the sample under examples/.
+#include "common/version.h"
 #include "host_fixture.h"
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,6 +244,144 @@ TEST_F(J6host, AbortOptionsAndStatusOfAnAbortedRun) {
     EXPECT_EQ(out[3], R"({"exit": 17})");
 }
 
+// A small program written as a shell script, made executable.
+std::string script(const TempDir& dir, const std::string& name, const std::string& body) {
+    const std::string path = dir.file(name);
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    EXPECT_EQ(::chmod(path.c_str(), 0755), 0);
+    return path;
+}
+
+// True when the process whose id the file holds no longer exists.
+bool gone(const std::string& pidFile) {
+    std::ifstream in(pidFile);
+    pid_t pid = 0;
+    if (!(in >> pid) || pid <= 0) {
+        return false;
+    }
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Every way a run can fail to end with an answered end request, through the
+// real j6host: a failure, said on standard error with dbaux's status, and
+// never an exit status of 0. A dbaux that was ended is gone when j6host is.
+TEST_F(J6host, ARunThatDoesNotEndWithTheEndRequestFailsAndSaysHow) {
+    const std::string pidFile = dir.file("child.pid");
+    const std::string silent = script(dir, "silent", "echo $$ > " + pidFile + "\nexec sleep 30\n");
+    const std::string closer = script(
+        dir, "closer",
+        "echo $$ > " + pidFile + "\nexec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-\nexec sleep 30\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::string script;
+        int status;
+        std::string err;
+        bool endedByHost = false; // check that the child is gone
+    };
+    const Case cases[] = {
+        {"a dbaux that ends at once",
+         {"--dbaux", "/bin/true"},
+         "skip\n",
+         4,
+         "j6host: dbaux ended before handing back the first request: exited with status 0\n"},
+        {"a dbaux that ends in a request, with status 0",
+         {"--dbaux", LINK_PEER_PATH},
+         "quit\nskip\n",
+         4,
+         "j6host: line 1: dbaux ended without handing back the request: exited with status 0\n"},
+        {"a dbaux that ends in a request, with a status of its own",
+         {"--dbaux", LINK_PEER_PATH},
+         "quit int:5\n",
+         5,
+         "j6host: line 1: dbaux ended without handing back the request: exited with status 5\n"},
+        {"a request that gets no answer",
+         {"--dbaux", LINK_PEER_PATH, "--timeout", "0.3"},
+         "nap int:10\nhang\n",
+         124,
+         "j6host: line 2: request \"hang\" timed out: dbaux did not hand the request back within "
+         "0.3 s; it was ended\n",
+         true},
+        {"a dbaux silent from the start",
+         {"--dbaux", silent, "--timeout=0.3"},
+         "skip\n",
+         124,
+         "j6host: request \"#0xFA\" timed out: dbaux did not take up the link within 0.3 s; it "
+         "was ended\n",
+         true},
+        {"a program that never takes up the link",
+         {"--dbaux", closer},
+         "",
+         1,
+         "j6host: the program " + closer + " did not take up the link; it was ended\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        std::remove(pidFile.c_str());
+        const ProgramRun run = runProgram(J6HOST_PATH, c.options, dir.path(), c.script,
+                                          {"J6_PEER_PID_FILE=" + pidFile});
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << c.what << ": " << run.err;
+        if (c.endedByHost) {
+            EXPECT_TRUE(gone(pidFile)) << c.what << ": the child is still there";
+        }
+    }
+}
+
+TEST_F(J6host, AFatalReportOrAnAbortIsAFailedRunToo) {
+    auto index = testsupport::read_file(dir.file("STOCKX.NDX"));
+    index[10] = '-';
+    testsupport::write_file(dir.file("BAD.NDX"), index);
+    ProgramRun run = host("open STOCK BAD\n");
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.err.find("j6host: line 1: dbaux ended with return code 255 (a fatal report) "
+                           "before the end request"),
+              std::string::npos)
+        << run.err;
+    run = host("!options 1\n!abort 1\nskip\n");
+    EXPECT_EQ(run.status, 17);
+    EXPECT_NE(run.err.find("j6host: line 3: dbaux aborted (status 17) before the end request"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(J6hostCommandLine, HelpAndVersionAnswerAndABadTimeoutIsRefused) {
+    TempDir dir;
+    ProgramRun run = runProgram(J6HOST_PATH, {"--help"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("usage: j6host [--dbaux PATH] [--raw] [--json] [--timeout "
+                                    "SECONDS] [SCRIPT]\n"))
+        << run.out;
+    EXPECT_TRUE(run.err.empty());
+    run = runProgram(J6HOST_PATH, {"--version"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("j6host (J.6 tools) ") + j6::VERSION + "\n");
+    for (const char* bad : {"x", "-1", "nan", "inf", "1e7", "", "2s"}) {
+        run = runProgram(J6HOST_PATH, {"--timeout", bad}, dir.path(), "skip\n");
+        EXPECT_EQ(run.status, 1) << bad;
+        EXPECT_NE(run.err.find("is not a number of seconds from 0 to 1000000"), std::string::npos)
+            << bad << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << bad << ": dbaux was not started";
+    }
+    run = runProgram(J6HOST_PATH, {"--timeout"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("--timeout needs a value"), std::string::npos) << run.err;
+}
+
+// As installed, j6host and dbaux lie in one bin directory; j6host started
+// from there (by its path, with no --dbaux) finds that dbaux.
+TEST_F(J6host, FindsTheDbauxBesideItWhereverBothAreInstalled) {
+    TempDir prefix;
+    const std::filesystem::path bin = std::filesystem::path(prefix.path()) / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy_file(J6HOST_PATH, bin / "j6host");
+    std::filesystem::copy_file(DBAUX_PATH, bin / "dbaux");
+    const ProgramRun run = runProgram((bin / "j6host").string(), {}, dir.path(),
+                                      "open STOCK STOCKX\nskip\nread NAME\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("slot 1, type 4: \"A1B22C333\""), std::string::npos) << run.out;
+}
+
 TEST_F(J6host, OptionsAndPathsItCannotUseGive1) {
     ProgramRun run = runProgram(J6HOST_PATH, {"--dbaux", dir.file("nosuch")}, dir.path(), "skip\n");
     EXPECT_EQ(run.status, 1);
@@ -302,7 +445,7 @@ TEST(DbauxByHand, SaysInOneLineWhoStartsItAndExitsNonZero) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "dbaux: this program is started by the J.6 shell or by j6host, not by hand.\n"},
         {{"J6_DBAUX_LINK=area=3"}, "is not understood"},
-        {{"J6_DBAUX_LINK=area=0,channel=1,psp=2000"}, "is not a shared area of 1 MiB"},
+        {{"J6_DBAUX_LINK=area=0,psp=2000"}, "is not a shared area of 1 MiB and a hand-over page"},
     };
     for (const auto& [env, message] : cases) {
         const ProgramRun run = runProgram(DBAUX_PATH, {}, dir.path(), "", env, true);

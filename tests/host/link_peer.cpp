@@ -1,15 +1,19 @@
 // A stand-in for dbaux built on the same link layer, for the host's tests:
-// its commands call the shell's services 2 to 5, show a text, and hand back
-// results whose pointers leave the area. It is started like dbaux.
+// its commands call the shell's services 2 to 5, show a text, hand back
+// results whose pointers leave the area, end the program without a word, or
+// never answer. It is started like dbaux.
 #include "common/le_bytes.h"
-#include "dbaux/link/channel_port.h"
 #include "dbaux/link/data_segment.h"
+#include "dbaux/link/exit_status.h"
+#include "dbaux/link/handover_port.h"
 #include "dbaux/link/link_environment.h"
 #include "dbaux/link/request_loop.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +73,24 @@ void wild(Program& p) {
     }
 }
 
+// Ends the process with the status given (0 when none), handing nothing back.
+void quit(Program& p) {
+    std::_Exit(p.link.get_arg_count() > 0 ? word(p, 1) : 0);
+}
+
+// Never answers: waits for a signal that does not come.
+void hang(Program&) {
+    for (;;) {
+        ::pause();
+    }
+}
+
+// Answers after the milliseconds given.
+void nap(Program& p) {
+    ::usleep(static_cast<useconds_t>(word(p, 1)) * 1000u);
+    answer(p, 0);
+}
+
 void initialise(Program& p) {
     p.commands.register_command("two", 0, two);
     p.commands.register_command("none", 1, none);
@@ -76,6 +98,9 @@ void initialise(Program& p) {
     p.commands.register_command("getbyte", 3, getByte);
     p.commands.register_command("show", 4, show);
     p.commands.register_command("wild", 5, wild);
+    p.commands.register_command("quit", 6, quit);
+    p.commands.register_command("hang", 7, hang);
+    p.commands.register_command("nap", 8, nap);
 }
 
 void end(Program&) {}
@@ -83,14 +108,21 @@ void end(Program&) {}
 } // namespace
 
 int main() {
+    // Tests that must see the peer gone learn its process id here.
+    if (const char* pidFile = std::getenv("J6_PEER_PID_FILE")) {
+        if (std::FILE* f = std::fopen(pidFile, "w")) {
+            std::fprintf(f, "%d\n", static_cast<int>(::getpid()));
+            std::fclose(f);
+        }
+    }
     const char* entry = std::getenv(kLinkVariable);
     const auto env = entry ? parseLinkEnvironment(entry) : std::nullopt;
-    const auto bytes = env ? mapSharedArea(env->areaFd) : std::nullopt;
-    if (!bytes) {
+    const auto shared = env ? mapSharedArea(env->areaFd) : std::nullopt;
+    if (!shared || !take_up_link(shared->page, env->readyFd)) {
         return kExitNoHost;
     }
-    ChannelPort port(env->channelFd);
-    HostLink link(SharedArea(*bytes), port);
+    HandoverPort port(shared->page);
+    HostLink link(SharedArea(shared->area), port);
     if (!link.locate_host_block(env->psp)) {
         return kExitNoHost;
     }

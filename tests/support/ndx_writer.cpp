@@ -93,7 +93,8 @@ std::vector<std::uint8_t> ndx_key_bytes(const NdxEntry& entry, std::uint8_t key_
     return key;
 }
 
-void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeric) {
+void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeric,
+              NdxEqualKeys equal) {
     std::stable_sort(entries.begin(), entries.end(), [&](const NdxEntry& a, const NdxEntry& b) {
         if (numeric && a.raw.empty() && b.raw.empty()) {
             if (a.value != b.value) {
@@ -106,7 +107,7 @@ void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeri
                 return ka < kb; // vectors of uint8_t compare as unsigned bytes
             }
         }
-        return a.recno < b.recno;
+        return equal == NdxEqualKeys::ByRecordNumber && a.recno < b.recno;
     });
 }
 

@@ -14,10 +14,12 @@
 // A leaf's entries have child 0 and it has no trailing child.
 //
 // Two ways to make one:
-// - ndx_build: the bulk-built B-tree dBASE II makes from entries in index
-//   order. Leaves carry no trailing child, inner nodes always do, and each
-//   inner entry repeats the last entry (key and record number) of its
-//   child's subtree. The fill of leaves and inner nodes, and so the depth,
+// - ndx_build: the B-tree dBASE II makes from entries in index order (see
+//   ndx_sort for the order of equal keys: ascending record numbers after a
+//   bulk build, the order they came in after updates record by record).
+//   Leaves carry no trailing child, inner nodes always do, and each inner
+//   entry repeats the last entry (key and record number) of its child's
+//   subtree. The fill of leaves and inner nodes, and so the depth,
 //   can be chosen; nodes need not be full. The bytes after the used part of
 //   each node and after the expression's terminator are stale leftovers
 //   (pseudo-random), and the root may sit at any block.
@@ -109,9 +111,18 @@ std::vector<std::uint8_t> ndx_key_bytes(const NdxEntry& entry, std::uint8_t key_
 // first digit is not 0; zero is all bytes zero. `size` bytes are returned.
 std::vector<std::uint8_t> ndx_numeric_key(double value, std::size_t size);
 
+// How equal keys stand in an index.
+enum class NdxEqualKeys {
+    ByRecordNumber, // ascending record numbers: what a bulk build (INDEX ON, REINDEX) leaves
+    AsGiven,        // in the order they came: what an index updated record by record keeps,
+                    // each changed key placed after every entry that already had it
+};
+
 // Sorts entries into index order: by the stored key bytes as unsigned values
-// (character) or by value (numeric), equal keys by ascending record number.
-void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeric);
+// (character) or by value (numeric), equal keys as `equal` says (AsGiven
+// keeps the order of the vector among them).
+void ndx_sort(std::vector<NdxEntry>& entries, std::uint8_t key_size, bool numeric,
+              NdxEqualKeys equal = NdxEqualKeys::ByRecordNumber);
 
 // The bulk-built index of entries, taken in the order given (see ndx_sort).
 // With no entries the root is one empty leaf.

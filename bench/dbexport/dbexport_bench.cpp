@@ -1,0 +1,285 @@
+// dbexport, timed from outside as a user meets it: a whole-process export
+// of a generated 65,535-record database in key order (through its index)
+// against the same export in file order, run in turn so that a drift of the
+// machine's speed moves both; the peak memory of each, against a 3,000-record
+// export (it must not grow with the database); and, in process, what a
+// key-order walk reads of the index, by the kernel's count of this
+// process's reads.
+//
+//   build/bench-bin/dbexport_bench [RUNS [NPM_DIR]]
+//
+// RUNS defaults to 11 of each; NPM_DIR to bench/npm, where the xlsx reader
+// that dbexport is set against is installed (npm ci). Goals: key order
+// within 3x of file order; each index node read once; the peak memory flat;
+// at least 10x faster than xlsx on a 3,000-record file.
+#include "dbaux/dbase/database.h"
+#include "dbaux/dbase/db_file.h"
+#include "dbaux/dbase/index_shape.h"
+#include "tests/support/dbf_writer.h"
+#include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRecords = 65535;
+constexpr int kSmallRecords = 3000;
+
+// A database like those kept in the field: key order is not file order
+// (keys are shuffled over the records), nodes part-filled.
+void write_database(const testsupport::TempDir& dir, const std::string& base, int records) {
+    testsupport::DbfSpec data;
+    data.fields = {{"CODE", 'C', 8},    {"NAME", 'C', 20},   {"PRICE", 'N', 10, 2},
+                   {"INSTOCK", 'L', 1}, {"REGION", 'C', 12}, {"NOTE", 'C', 30}};
+    std::vector<int> order(records);
+    for (int i = 0; i < records; ++i) {
+        order[i] = i;
+    }
+    std::uint32_t state = 7;
+    for (int i = records - 1; i > 0; --i) {
+        state = state * 1103515245u + 12345u;
+        std::swap(order[i], order[(state >> 8) % (i + 1)]);
+    }
+    std::vector<testsupport::NdxEntry> entries;
+    for (int i = 0; i < records; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "K%06d", order[i]);
+        char price[16];
+        std::snprintf(price, sizeof price, "%d.%02d", order[i] % 1000, i % 100);
+        data.records.push_back({code, "Wine number " + std::to_string(i), price, i % 3 ? "T" : "F",
+                                "Region " + std::to_string(i % 17),
+                                i % 5 ? "" : "with a note, \"quoted\""});
+        entries.push_back({code, 0, static_cast<std::uint16_t>(i + 1), ""});
+    }
+    testsupport::NdxSpec index;
+    index.key_size = 10;
+    index.leaf_fill = 30;
+    index.expression = "CODE";
+    testsupport::ndx_sort(entries, index.key_size, false);
+    if (!testsupport::write_file(dir.file(base + ".DBF"), testsupport::dbf_image(data)) ||
+        !testsupport::write_file(dir.file(base + ".NDX"),
+                                 testsupport::ndx_build(index, entries).bytes)) {
+        std::fprintf(stderr, "cannot write the database into %s\n", dir.path().c_str());
+        std::exit(1);
+    }
+}
+
+struct Timing {
+    double seconds = 0;
+    double peak_mib = 0;
+};
+
+// One whole process of words[0] (looked up on PATH), its output written to
+// output (thrown away by default). Ends the benchmark when it fails.
+Timing run_program(std::vector<std::string> words, const std::string& output = "/dev/null") {
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    int status = -1;
+    rusage usage{};
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
+        wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", words[0].c_str());
+        std::exit(1);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    return Timing{std::chrono::duration<double>(end - start).count(), usage.ru_maxrss / 1024.0};
+}
+
+// One whole dbexport process, its output thrown away.
+Timing run(const std::vector<std::string>& args) {
+    std::vector<std::string> words{DBEXPORT_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_program(words);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The bytes this process has read through read calls so far (the kernel's
+// own count), and how many calls: during a walk only the index is read.
+struct ProcessReads {
+    std::uint64_t bytes = 0;
+    std::uint64_t calls = 0;
+};
+
+ProcessReads process_reads() {
+    ProcessReads reads;
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (io == nullptr) {
+        return reads;
+    }
+    char name[32];
+    unsigned long long value = 0;
+    while (std::fscanf(io, "%31s %llu", name, &value) == 2) {
+        if (std::strcmp(name, "rchar:") == 0) {
+            reads.bytes = value;
+        } else if (std::strcmp(name, "syscr:") == 0) {
+            reads.calls = value;
+        }
+    }
+    std::fclose(io);
+    return reads;
+}
+
+struct WalkReads {
+    std::uint32_t nodes = 0;
+    std::uint32_t depth = 0;
+    double blocks = 0; // the bytes a walk through every entry reads, in 512-byte blocks
+    std::uint64_t calls = 0;
+};
+
+WalkReads count_walk_reads(const testsupport::TempDir& dir) {
+    dbase::DatabaseControl* db = nullptr;
+    dbase::set_file_opener(dbase::open_read_only_file);
+    if (!dbase::db_create(&db)) {
+        std::exit(1);
+    }
+    std::snprintf(db->m_data_name, sizeof db->m_data_name, "%s", dir.file("BIG.DBF").c_str());
+    std::snprintf(db->m_index_name, sizeof db->m_index_name, "%s", dir.file("BIG.NDX").c_str());
+    db->m_use_index = 1;
+    if (!dbase::db_open(db)) {
+        std::fprintf(stderr, "cannot open the database\n");
+        std::exit(1);
+    }
+    WalkReads reads;
+    dbase::IndexShape shape{};
+    dbase::ndx_shape(db, shape);
+    reads.nodes = shape.m_nodes;
+    reads.depth = shape.m_depth;
+    const ProcessReads before = process_reads();
+    int steps = 0;
+    while (dbase::ndx_skip(db) != 0) {
+        ++steps;
+    }
+    const ProcessReads after = process_reads();
+    // Less the reads of /proc/self/io itself, one call each.
+    reads.calls = after.calls - before.calls - 1;
+    reads.blocks = static_cast<double>(after.bytes - before.bytes) / 512.0;
+    dbase::db_free(db);
+    dbase::set_file_opener(nullptr);
+    if (steps != kRecords) {
+        std::fprintf(stderr, "the walk met %d entries, not %d\n", steps, kRecords);
+        std::exit(1);
+    }
+    return reads;
+}
+
+// dbexport against the general-purpose xlsx reader of bench/npm (when its
+// packages are installed there), both reading every record and field of the
+// 3,000-record file in file order, in turn.
+void compare_with_xlsx(const testsupport::TempDir& dir, const std::string& npm, int runs) {
+    const std::string script = npm + "/read-dbf.js";
+    if (!std::filesystem::exists(npm + "/node_modules/xlsx") || !std::filesystem::exists(script)) {
+        std::printf("xlsx: not measured: %s holds no installed xlsx reader (npm ci there)\n",
+                    npm.c_str());
+        return;
+    }
+    const std::string small = dir.file("SMALL");
+    const std::vector<std::string> reader{"node", script, small + ".DBF"};
+    // The comparison stands only if the reader read every record.
+    run_program(reader, dir.file("xlsx.out"));
+    const std::vector<std::uint8_t> said = testsupport::read_file(dir.file("xlsx.out"));
+    if (std::string(said.begin(), said.end()) != std::to_string(kSmallRecords) + "\n") {
+        std::printf("xlsx: not measured: it did not read the %d records\n", kSmallRecords);
+        return;
+    }
+    std::vector<double> ours, theirs, ratios;
+    for (int i = 0; i < runs; ++i) {
+        const Timing a = run({small});
+        const Timing b = run_program(reader);
+        ours.push_back(a.seconds);
+        theirs.push_back(b.seconds);
+        ratios.push_back(b.seconds / a.seconds);
+    }
+    std::printf("%d records, file order, whole process, %d runs each; medians\n", kSmallRecords,
+                runs);
+    std::printf("  dbexport (CSV)             %8.1f ms\n", median(ours) * 1000);
+    std::printf("  xlsx (node, every row)     %8.1f ms\n", median(theirs) * 1000);
+    std::printf("  xlsx / dbexport            %8.1fx     goal: at least 10x\n", median(ratios));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const std::string npm = argc > 2 ? argv[2] : NPM_DIR;
+    const testsupport::TempDir dir;
+    // Written by a child, so that this process stays small: a spawned
+    // program's peak memory counts the spawner's until the program starts.
+    const pid_t writer = fork();
+    if (writer == 0) {
+        write_database(dir, "BIG", kRecords);
+        write_database(dir, "SMALL", kSmallRecords);
+        _exit(0);
+    }
+    int written = -1;
+    if (writer < 0 || waitpid(writer, &written, 0) != writer || written != 0) {
+        std::fprintf(stderr, "cannot write the databases\n");
+        return 1;
+    }
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    const std::string big = dir.file("BIG");
+    const std::string small = dir.file("SMALL");
+
+    run({big, big}); // warm the page cache and the program
+    std::vector<double> key_order, file_order, ratios, small_peak, key_peak, file_peak;
+    for (int i = 0; i < runs; ++i) {
+        const Timing keyed = run({big, big});
+        const Timing plain = run({big});
+        const Timing little = run({small, small});
+        key_order.push_back(keyed.seconds);
+        file_order.push_back(plain.seconds);
+        ratios.push_back(keyed.seconds / plain.seconds);
+        key_peak.push_back(keyed.peak_mib);
+        file_peak.push_back(plain.peak_mib);
+        small_peak.push_back(little.peak_mib);
+    }
+    const WalkReads reads = count_walk_reads(dir);
+
+    std::printf("dbexport, whole process, %d records (keys shuffled over the file), %d runs each; "
+                "medians\n",
+                kRecords, runs);
+    std::printf("  file order (CSV)           %8.1f ms   peak %5.1f MiB\n",
+                median(file_order) * 1000, median(file_peak));
+    std::printf("  key order (CSV, index)     %8.1f ms   peak %5.1f MiB\n",
+                median(key_order) * 1000, median(key_peak));
+    std::printf("  key order / file order     %8.2fx     goal: at most 3x\n", median(ratios));
+    std::printf("  key order, %d records    peak %5.1f MiB (goal: the same as for %d)\n",
+                kSmallRecords, median(small_peak), kRecords);
+    std::printf("  (a peak cannot read below this program's own, %.1f MiB)\n",
+                own.ru_maxrss / 1024.0);
+    std::printf("index of %u nodes, depth %u: a key-order walk reads %.0f blocks of 512 bytes in "
+                "%llu reads, %.2f blocks a node (goal: 1)\n",
+                reads.nodes, reads.depth, reads.blocks,
+                static_cast<unsigned long long>(reads.calls), reads.blocks / reads.nodes);
+    compare_with_xlsx(dir, npm, runs);
+    return 0;
+}

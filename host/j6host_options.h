@@ -1,0 +1,37 @@
+// j6host's command line:
+//
+//   j6host [--dbaux PATH] [--raw] [--json] [--timeout SECONDS] [SCRIPT]
+//   j6host --help | --version
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace j6host {
+
+struct HostOptions {
+    enum class Action { Run, Help, Version } action = Action::Run;
+    std::string dbauxPath;        // empty: the dbaux beside j6host
+    std::string scriptPath = "-"; // "-": standard input
+    bool raw = false;
+    bool json = false;
+    // --timeout as given: 0 means no limit; none: the default (no limit when
+    // typing at a terminal, kScriptTimeout for a script).
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+constexpr std::chrono::seconds kScriptTimeout{60};
+
+// The text of --help.
+extern const char* const kUsage;
+
+// Parses the arguments after the program name. False, with the reason, when
+// they cannot be used.
+bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
+
+// "SECONDS" of --timeout: a number of seconds, fractions allowed, from 0 (no
+// limit) to a million. Nothing when the text is not one.
+std::optional<std::chrono::milliseconds> parseTimeout(const std::string& text);
+
+} // namespace j6host

@@ -1,0 +1,301 @@
+// dbexport on damaged or unusable files: one message naming the file and
+// what is wrong, exit status 1, no crash or hang, the files left as they
+// were, and on standard output nothing that could pass for a whole export.
+#include "tests/dbexport/dbexport_run.h"
+#include "tests/support/dbf_writer.h"
+#include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace dbexport_test {
+namespace {
+
+using testsupport::DbfSpec;
+using testsupport::NdxEntry;
+using testsupport::NdxSpec;
+using Bytes = std::vector<std::uint8_t>;
+using Args = std::vector<std::string>;
+
+// DATA.DBF: NAME C 8, PRICE N 6.2, five records; DATA.NDX on NAME.
+DbfSpec data_spec() {
+    DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 8}, {"PRICE", 'N', 6, 2}};
+    plan.records = {
+        {"ELM", "1.00"}, {"ASH", "2.00"}, {"OAK", "3.00"}, {"BIRCH", "4.00"}, {"YEW", "5.00"}};
+    return plan;
+}
+
+std::vector<NdxEntry> entries_of(const DbfSpec& plan) {
+    std::vector<NdxEntry> entries;
+    for (std::size_t i = 0; i < plan.records.size(); ++i) {
+        entries.push_back({plan.records[i][0], 0, static_cast<std::uint16_t>(i + 1), ""});
+    }
+    testsupport::ndx_sort(entries, 10, false);
+    return entries;
+}
+
+// A two-level index of the entries: leaves of two keys under one root.
+testsupport::NdxImage index_of(const std::vector<NdxEntry>& entries,
+                               const std::string& expression = "NAME") {
+    NdxSpec plan;
+    plan.key_size = 10;
+    plan.keys_per_node = 4;
+    plan.leaf_fill = 2;
+    plan.expression = expression;
+    return testsupport::ndx_build(plan, entries);
+}
+
+Bytes data_image() {
+    return testsupport::dbf_image(data_spec());
+}
+
+Bytes index_image() {
+    return index_of(entries_of(data_spec())).bytes;
+}
+
+enum class Shown {
+    kNothing,     // standard output is empty
+    kWholeLines,  // whole lines only, fewer than a whole export has
+    kUnclosedJson // whole records of a JSON array that is not closed
+};
+
+struct Damage {
+    const char* name;
+    std::function<void(const testsupport::TempDir&)> make; // writes the files
+    Args args;
+    std::string message; // the whole of standard error
+    Shown shown;
+};
+
+void write(const testsupport::TempDir& dir, const std::string& name, const Bytes& bytes) {
+    ASSERT_TRUE(testsupport::write_file(dir.file(name), bytes));
+}
+
+// The sound files, with data and index changed by the functions given.
+std::function<void(const testsupport::TempDir&)>
+files(std::function<void(Bytes&)> change_data, std::function<void(Bytes&)> change_index = {}) {
+    return [=](const testsupport::TempDir& dir) {
+        Bytes data = data_image();
+        Bytes index = index_image();
+        if (change_data) {
+            change_data(data);
+        }
+        if (change_index) {
+            change_index(index);
+        }
+        write(dir, "DATA.DBF", data);
+        write(dir, "DATA.NDX", index);
+    };
+}
+
+std::function<void(const testsupport::TempDir&)> with_spec(std::function<void(DbfSpec&)> change) {
+    return [=](const testsupport::TempDir& dir) {
+        DbfSpec plan = data_spec();
+        change(plan);
+        write(dir, "DATA.DBF", testsupport::dbf_image(plan));
+    };
+}
+
+std::function<void(const testsupport::TempDir&)>
+with_entries(std::function<void(std::vector<NdxEntry>&)> change) {
+    return [=](const testsupport::TempDir& dir) {
+        std::vector<NdxEntry> entries = entries_of(data_spec());
+        change(entries);
+        write(dir, "DATA.DBF", data_image());
+        write(dir, "DATA.NDX", index_of(entries).bytes);
+    };
+}
+
+// The first leaf of the sound index, and where its block starts.
+std::size_t first_leaf_at() {
+    return std::size_t{index_of(entries_of(data_spec())).levels[0][0]} * 512;
+}
+
+std::size_t root_at() {
+    return std::size_t{index_of(entries_of(data_spec())).root} * 512;
+}
+
+std::string unreadable_node(std::uint16_t node) {
+    return "dbexport: DATA.NDX: the index is damaged: node " + std::to_string(node) +
+           " cannot be read (it lies past the end of the file, holds more keys than a node may, "
+           "or leads back to a node above it)\n";
+}
+
+TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
+    const std::uint16_t first_leaf = index_of(entries_of(data_spec())).levels[0][0];
+    const std::size_t end_of_data = 521 + 5 * 15;
+    const Damage cases[] = {
+        {"a missing data file",
+         files({}),
+         {"NOSUCH"},
+         "dbexport: NOSUCH.DBF: cannot open it: No such file or directory\n",
+         Shown::kNothing},
+        {"a missing index",
+         files({}),
+         {"DATA", "NOSUCH"},
+         "dbexport: NOSUCH.NDX: cannot open it: No such file or directory\n",
+         Shown::kNothing},
+        {"a directory",
+         [](const testsupport::TempDir& dir) { ::mkdir(dir.file("DIR.DBF").c_str(), 0700); },
+         {"DIR"},
+         "dbexport: DIR.DBF: cannot open it: Is a directory\n",
+         Shown::kNothing},
+        {"an empty file",
+         [](const testsupport::TempDir& dir) { write(dir, "DATA.DBF", {}); },
+         {"DATA"},
+         "dbexport: DATA.DBF: the file is empty, not a dBASE II data file\n",
+         Shown::kNothing},
+        {"a later version's file",
+         files([](Bytes& data) { data[0] = 0x03; }),
+         {"DATA"},
+         "dbexport: DATA.DBF: not a dBASE II data file (its first byte is 0x03; dBASE II writes "
+         "0x02)\n",
+         Shown::kNothing},
+        {"a header cut short",
+         files([](Bytes& data) { data.resize(7); }),
+         {"DATA"},
+         "dbexport: DATA.DBF: the header is cut short: the file holds 7 bytes\n",
+         Shown::kNothing},
+        {"records cut short",
+         files([=](Bytes& data) { data.resize(end_of_data - 20); }),
+         {"DATA", "DATA"},
+         "dbexport: DATA.DBF: the header counts 5 records of 15 bytes, but the file ends after 3 "
+         "(it holds 576 bytes, not 596)\n",
+         Shown::kNothing},
+        {"records shorter than their fields",
+         with_spec([](DbfSpec& plan) { plan.record_length = 5; }),
+         {"DATA"},
+         "dbexport: DATA.DBF: the fields take 15 bytes a record, but the header gives records of "
+         "5\n",
+         Shown::kNothing},
+        {"a type dBASE II does not have",
+         with_spec([](DbfSpec& plan) {
+             plan.fields[1] = {"WHEN", 'D', 6};
+         }),
+         {"DATA"},
+         "dbexport: DATA.DBF: field WHEN has the type 'D', which dBASE II does not have (C, N or "
+         "L)\n",
+         Shown::kNothing},
+        {"no fields",
+         with_spec([](DbfSpec& plan) {
+             plan.fields.clear();
+             plan.records.clear();
+         }),
+         {"DATA"},
+         "dbexport: DATA.DBF: the header declares no fields\n",
+         Shown::kNothing},
+        {"an index header cut short",
+         files({}, [](Bytes& index) { index.resize(5); }),
+         {"DATA", "DATA"},
+         "dbexport: DATA.NDX: the index header is cut short: the file holds 5 bytes\n",
+         Shown::kNothing},
+        {"a key size below 2",
+         files({}, [](Bytes& index) { index[6] = 1; }),
+         {"DATA", "DATA"},
+         "dbexport: DATA.NDX: not a usable index: its key size is 1 (at least 2)\n",
+         Shown::kNothing},
+        {"nodes too big for a block",
+         files({}, [](Bytes& index) { index[8] = 200; }),
+         {"DATA", "DATA"},
+         "dbexport: DATA.NDX: not a usable index: 200 keys of 10 bytes do not fit a node of 512 "
+         "bytes\n",
+         Shown::kNothing},
+        {"a reverse index",
+         [](const testsupport::TempDir& dir) {
+             write(dir, "DATA.DBF", data_image());
+             write(dir, "DATA.NDX", index_of(entries_of(data_spec()), "-NAME").bytes);
+         },
+         {"DATA", "DATA"},
+         "dbexport: DATA.NDX: Cannot process reverse index file\n",
+         Shown::kNothing},
+        {"a leaf with more keys than a node may hold",
+         files({}, [](Bytes& index) { index[first_leaf_at()] = 5; }),
+         {"DATA", "DATA"},
+         unreadable_node(first_leaf),
+         Shown::kWholeLines},
+        {"a child past the end of the file",
+         files({}, [](Bytes& index) { index[root_at() + 1] = 0x40; }),
+         {"DATA", "DATA", "--format", "json"},
+         unreadable_node(0x40),
+         Shown::kNothing},
+        {"a child that leads back to the root",
+         files({},
+               [](Bytes& index) {
+                   index[root_at() + 1] = static_cast<std::uint8_t>(root_at() / 512);
+               }),
+         {"DATA", "DATA"},
+         unreadable_node(static_cast<std::uint16_t>(root_at() / 512)),
+         Shown::kWholeLines},
+        {"an entry for no record",
+         with_entries([](std::vector<NdxEntry>& entries) { entries[2].recno = 9; }),
+         {"DATA", "DATA"},
+         "dbexport: DATA.NDX: an entry stands for record 9, but DATA.DBF holds 5 records\n",
+         Shown::kWholeLines},
+        {"a record listed twice",
+         with_entries([](std::vector<NdxEntry>& entries) { entries[4].recno = 2; }),
+         {"DATA", "DATA"},
+         "dbexport: DATA.NDX: record 2 is listed twice\n",
+         Shown::kWholeLines},
+        {"a record left out of the index",
+         with_entries([](std::vector<NdxEntry>& entries) { entries.pop_back(); }),
+         {"DATA", "DATA", "--format", "json"},
+         "dbexport: DATA.NDX: it lists 4 of the 5 records of DATA.DBF (record 5 is not in it); "
+         "without the index every record is exported, in file order\n",
+         Shown::kUnclosedJson},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        c.make(dir);
+        const DirectorySnapshot before(dir.path());
+        const Outcome run = run_dbexport(c.args, dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_TRUE(DirectorySnapshot(dir.path()) == before) << "a file was changed";
+
+        switch (c.shown) {
+        case Shown::kNothing:
+            EXPECT_EQ(run.out, "");
+            break;
+        case Shown::kWholeLines:
+            ASSERT_FALSE(run.out.empty());
+            EXPECT_EQ(run.out.substr(run.out.size() - 2), "\r\n") << "a line cut short";
+            EXPECT_LT(lines(run.out).size(), 6u) << "passed off as every record";
+            break;
+        case Shown::kUnclosedJson:
+            EXPECT_EQ(run.out.substr(0, 2), "[\n");
+            EXPECT_EQ(run.out.back(), '}') << "the array must stay unclosed";
+            EXPECT_EQ(run.out.find(']'), std::string::npos);
+            break;
+        }
+    }
+}
+
+TEST(Damaged, InfoDescribesWhatItCanThenTellsTheDamage) {
+    testsupport::TempDir dir;
+    // Both inner entries of the root lead to the same leaf.
+    files({}, [](Bytes& index) {
+        index[root_at() + 1 + 12] = index[root_at() + 1];
+        index[root_at() + 2 + 12] = index[root_at() + 2];
+    })(dir);
+    const Outcome run = run_dbexport({"--info", "DATA", "DATA"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "dbexport: DATA.NDX: the index is damaged: node " +
+                           std::to_string(first_leaf_at() / 512) + " is reached twice\n");
+    EXPECT_NE(run.out.find("keys per node: 4\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("depth:"), std::string::npos);
+}
+
+TEST(Damaged, AnOutputThatCannotBeWrittenIsAFailure) {
+    testsupport::TempDir dir;
+    files({})(dir);
+    const Outcome run = run_dbexport({"DATA", "DATA"}, dir.path(), "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "dbexport: cannot write the output: No space left on device\n");
+}
+
+} // namespace
+} // namespace dbexport_test

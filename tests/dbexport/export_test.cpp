@@ -1,0 +1,392 @@
+// dbexport on sound databases: the sample and the hand-checked fixtures in
+// every format, the text of every kind of field, --fields, --find, --info,
+// large databases in both orders, and the command line.
+#include "tests/dbexport/dbexport_run.h"
+#include "tests/support/dbf_writer.h"
+#include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace dbexport_test {
+namespace {
+
+using testsupport::DbfField;
+using testsupport::DbfSpec;
+using testsupport::NdxEntry;
+using testsupport::NdxSpec;
+using testsupport::TempDir;
+using Args = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+// Runs dbexport in dir and checks that the files there are as they were.
+Outcome run_in(const std::string& dir, const Args& args) {
+    const DirectorySnapshot before(dir);
+    Outcome run = run_dbexport(args, dir);
+    EXPECT_TRUE(DirectorySnapshot(dir) == before) << "a file was changed";
+    return run;
+}
+
+struct Case {
+    Args args;
+    std::string out;
+};
+
+void expect_outputs(const std::string& dir, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) {
+            shown += arg + " ";
+        }
+        SCOPED_TRACE(shown);
+        const Outcome run = run_in(dir, c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+TEST(Sample, ExportsInFileOrderOrKeyOrderInEveryFormat) {
+    expect_outputs(
+        EXAMPLES_DIR,
+        {
+            {{"STOCK"},
+             "NAME,PRICE,INSTOCK,REGION\r\n"
+             "Claret Reserve,12.50,true,Bordeaux\r\n"
+             "Burgundy,24.00,false,Bourgogne\r\n"
+             "Chablis,18.75,true,Bourgogne\r\n"
+             "Merlot,9.99,false,\r\n"
+             "Rioja,15.25,,La Rioja\r\n"},
+            {{"stock", "stockx", "--format", "json"},
+             "[\n"
+             R"({"NAME": "Burgundy", "PRICE": 24.00, "INSTOCK": false, "REGION": "Bourgogne"},)"
+             "\n"
+             R"({"NAME": "Chablis", "PRICE": 18.75, "INSTOCK": true, "REGION": "Bourgogne"},)"
+             "\n"
+             R"({"NAME": "Claret Reserve", "PRICE": 12.50, "INSTOCK": true, "REGION": "Bordeaux"},)"
+             "\n"
+             R"({"NAME": "Merlot", "PRICE": 9.99, "INSTOCK": false, "REGION": ""},)"
+             "\n"
+             R"({"NAME": "Rioja", "PRICE": 15.25, "INSTOCK": null, "REGION": "La Rioja"})"
+             "\n]\n"},
+            {{"--format=jsonl", "--fields", "region,Name", "STOCK.DBF", "STOCKX.ndx"},
+             R"({"REGION": "Bourgogne", "NAME": "Burgundy"})"
+             "\n"
+             R"({"REGION": "Bourgogne", "NAME": "Chablis"})"
+             "\n"
+             R"({"REGION": "Bordeaux", "NAME": "Claret Reserve"})"
+             "\n"
+             R"({"REGION": "", "NAME": "Merlot"})"
+             "\n"
+             R"({"REGION": "La Rioja", "NAME": "Rioja"})"
+             "\n"},
+            {{"--find", "C", "--fields", "NAME", "STOCK", "STOCKX"},
+             "NAME\r\nChablis\r\nClaret Reserve\r\n"},
+            {{"--find", "Cl", "--format", "json", "--fields", "NAME", "STOCK", "STOCKX"},
+             "[\n{\"NAME\": \"Claret Reserve\"}\n]\n"},
+            {{"--find", "Zinfandel", "--format", "json", "STOCK", "STOCKX"}, "[]\n"},
+            {{"--info", "STOCK", "STOCKX"},
+             "data file:     STOCK.DBF\n"
+             "version:       2 (dBASE II)\n"
+             "records:       5\n"
+             "last update:   1987-06-15\n"
+             "record length: 42 bytes\n"
+             "fields:        4\n"
+             "  NAME       C  20\n"
+             "  PRICE      N   8, 2 decimals\n"
+             "  INSTOCK    L   1\n"
+             "  REGION     C  12\n"
+             "index file:    STOCKX.NDX\n"
+             "key:           NAME\n"
+             "key type:      character\n"
+             "key width:     20 bytes\n"
+             "keys per node: 21\n"
+             "depth:         1\n"
+             "nodes:         1\n"
+             "entries:       5\n"},
+        });
+}
+
+TEST(Fixtures, DeletedRecordsBlankNumbersAndSmallLogicals) {
+    // quirks.dbf: EMP:NMBR N 5, NAME C 8, PRICE N 8.3, PAID L; record 2 is
+    // deleted and its price is dBASE II's empty number "    .   ".
+    expect_outputs(DBASE_FIXTURES,
+                   {
+                       {{"QUIRKS"}, "EMP:NMBR,NAME,PRICE,PAID\r\n101,SMITH,12.500,true\r\n"},
+                       {{"quirks", "NAMES", "--deleted", "--format", "jsonl"},
+                        R"({"EMP:NMBR": 102, "NAME": "JONES", "PRICE": null, "PAID": false, )"
+                        R"("_deleted": true})"
+                        "\n"
+                        R"({"EMP:NMBR": 101, "NAME": "SMITH", "PRICE": 12.500, "PAID": true, )"
+                        R"("_deleted": false})"
+                        "\n"},
+                       {{"--deleted", "--fields", "name", "quirks.dbf"},
+                        "NAME,_deleted\r\nSMITH,false\r\nJONES,true\r\n"},
+                       {{"--info", "quirks", "names"},
+                        "data file:     quirks.DBF\n"
+                        "version:       2 (dBASE II)\n"
+                        "records:       2\n"
+                        "last update:   none\n"
+                        "record length: 23 bytes\n"
+                        "fields:        4\n"
+                        "  EMP:NMBR   N   5\n"
+                        "  NAME       C   8\n"
+                        "  PRICE      N   8, 3 decimals\n"
+                        "  PAID       L   1\n"
+                        "index file:    names.NDX\n"
+                        "key:           NAME\n"
+                        "key type:      character\n"
+                        "key width:     8 bytes\n"
+                        "keys per node: 42\n"
+                        "depth:         1\n"
+                        "nodes:         1\n"
+                        "entries:       2\n"},
+                   });
+}
+
+TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
+    // price.ndx: -5 (record 3), 0 (4), 0.05 (2), 123.45 (1).
+    TempDir dir;
+    DbfSpec plan;
+    plan.fields = {{"PRICE", 'N', 8, 2}, {"NAME", 'C', 6}};
+    plan.records = {{"123.45", "D"}, {"0.05", "C"}, {"-5.00", "A"}, {"0.00", "B"}};
+    ASSERT_TRUE(testsupport::write_file(dir.file("PRICES.DBF"), testsupport::dbf_image(plan)));
+    ASSERT_TRUE(testsupport::write_file(
+        dir.file("PRICE.NDX"), testsupport::read_file(std::string(DBASE_FIXTURES) + "/price.ndx")));
+    expect_outputs(dir.path(), {
+                                   {{"PRICES", "PRICE"},
+                                    "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
+                               });
+    const Outcome run = run_in(dir.path(), {"PRICES", "PRICE", "--find", "1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "dbexport: --find needs an index of character keys; PRICE.NDX holds "
+                       "numbers\nTry 'dbexport --help' for more information.\n");
+}
+
+// Every kind of field text, one record a case:
+//   TEXT C 12      code page 437 to UTF-8, quoting, blanks
+//   AMOUNT N 8.2   numbers with the field's decimals; blank is null
+//   COUNT N 5      whole numbers
+//   FLAG L         T/t/Y/y, F/f/N/n, ? and blank
+DbfSpec values_spec() {
+    DbfSpec plan;
+    plan.fields = {{"TEXT", 'C', 12}, {"AMOUNT", 'N', 8, 2}, {"COUNT", 'N', 5}, {"FLAG", 'L', 1}};
+    plan.records = {
+        {"Caf\x82 cr\x8Ame", "12.5", "007", "T"},
+        {"a,b \"q\"", "-.5", "+3", "?"},
+        {"  lead", "", "   ", " "},
+        {"\xC4\xC4\xFF", "1.2.3", "12ab", "X"},
+        {"\x01\x7F", "-0", "1 2", "n"},
+        {"", "123.456", "0", "y"},
+    };
+    return plan;
+}
+
+TEST(FieldText, EveryKindOfValueInEveryFormat) {
+    TempDir dir;
+    ASSERT_TRUE(
+        testsupport::write_file(dir.file("VALUES.DBF"), testsupport::dbf_image(values_spec())));
+    const std::string warnings =
+        "dbexport: VALUES.DBF: record 4, field AMOUNT: \"1.2.3\" is not a number; exported as "
+        "null\n"
+        "dbexport: VALUES.DBF: record 4, field COUNT: \"12ab\" is not a number; exported as null\n"
+        "dbexport: VALUES.DBF: record 4, field FLAG: \"X\" is not a logical value; exported as "
+        "null\n"
+        "dbexport: VALUES.DBF: record 5, field COUNT: \"1 2\" is not a number; exported as null\n";
+    const struct {
+        Args args;
+        std::string out;
+    } cases[] = {
+        {{"VALUES"},
+         "TEXT,AMOUNT,COUNT,FLAG\r\n"
+         "Caf\xC3\xA9 cr\xC3\xA8me,12.50,7,true\r\n"
+         "\"a,b \"\"q\"\"\",-0.50,3,\r\n"
+         "  lead,,,\r\n"
+         "\xE2\x94\x80\xE2\x94\x80\xC2\xA0,,,\r\n"
+         "\xE2\x98\xBA\xE2\x8C\x82,-0.00,,false\r\n"
+         ",123.456,0,true\r\n"},
+        {{"VALUES", "--format", "jsonl", "--keep-blanks", "--fields", "TEXT"},
+         "{\"TEXT\": \"Caf\xC3\xA9 cr\xC3\xA8me  \"}\n"
+         "{\"TEXT\": \"a,b \\\"q\\\"     \"}\n"
+         "{\"TEXT\": \"  lead      \"}\n"
+         "{\"TEXT\": \"\xE2\x94\x80\xE2\x94\x80\xC2\xA0         \"}\n"
+         "{\"TEXT\": \"\xE2\x98\xBA\xE2\x8C\x82          \"}\n"
+         "{\"TEXT\": \"            \"}\n"},
+        {{"VALUES", "--format", "json", "--fields", "AMOUNT,COUNT,FLAG"},
+         "[\n"
+         "{\"AMOUNT\": 12.50, \"COUNT\": 7, \"FLAG\": true},\n"
+         "{\"AMOUNT\": -0.50, \"COUNT\": 3, \"FLAG\": null},\n"
+         "{\"AMOUNT\": null, \"COUNT\": null, \"FLAG\": null},\n"
+         "{\"AMOUNT\": null, \"COUNT\": null, \"FLAG\": null},\n"
+         "{\"AMOUNT\": -0.00, \"COUNT\": null, \"FLAG\": false},\n"
+         "{\"AMOUNT\": 123.456, \"COUNT\": 0, \"FLAG\": true}\n"
+         "]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Outcome run = run_in(dir.path(), c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out);
+        if (c.args.back() == "TEXT") {
+            EXPECT_EQ(run.err, "") << "a field not exported is not looked at";
+        } else {
+            EXPECT_EQ(run.err, warnings);
+        }
+    }
+}
+
+// A database of `count` records whose key order is not file order: record
+// n holds ID n and a key drawn from few letters (many duplicates), indexed
+// in a deep tree of part-filled nodes whose inner entries hold keys that
+// match a find before the first match in key order.
+struct Keyed {
+    DbfSpec data;
+    std::vector<NdxEntry> entries; // in index order
+};
+
+Keyed keyed_database(int count, std::uint8_t key_width, std::uint8_t text_width) {
+    Keyed keyed;
+    keyed.data.fields = {{"ID", 'N', 5}, {"KEY", 'C', key_width}};
+    for (int t = 0; text_width > 0 && t < 4; ++t) {
+        keyed.data.fields.push_back({"T" + std::to_string(t), 'C', text_width});
+    }
+    std::uint32_t state = 99;
+    for (int n = 1; n <= count; ++n) {
+        state = state * 1103515245u + 12345u;
+        std::string key;
+        for (int i = 0, length = 1 + (state >> 8) % 4; i < length; ++i) {
+            key.push_back("ABC"[(state >> (10 + 2 * i)) % 3]);
+        }
+        keyed.data.records.push_back({std::to_string(n), key, "R" + std::to_string(n)});
+        keyed.entries.push_back({key, 0, static_cast<std::uint16_t>(n), ""});
+    }
+    testsupport::ndx_sort(keyed.entries, key_width + 2, false);
+    return keyed;
+}
+
+void write_keyed(const TempDir& dir, const Keyed& keyed, std::uint8_t key_width) {
+    NdxSpec index;
+    index.key_size = key_width + 2;
+    index.keys_per_node = 4;
+    index.leaf_fill = 3;
+    index.inner_fill = 2;
+    index.expression = "KEY";
+    index.placement = testsupport::NdxPlacement::Shuffled;
+    ASSERT_TRUE(testsupport::write_file(dir.file("KEYED.DBF"), testsupport::dbf_image(keyed.data)));
+    ASSERT_TRUE(testsupport::write_file(dir.file("KEYED.NDX"),
+                                        testsupport::ndx_build(index, keyed.entries).bytes));
+}
+
+TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
+    TempDir dir;
+    const Keyed keyed = keyed_database(300, 6, 0);
+    write_keyed(dir, keyed, 6);
+    for (const std::string text : {"", "A", "AB", "ABC", "ABCA", "C", "CCCC", "CCCCC", "D", "@"}) {
+        SCOPED_TRACE("'" + text + "'");
+        Lines expected = {"ID"};
+        for (const NdxEntry& entry : keyed.entries) {
+            if (entry.key.compare(0, text.size(), text) == 0 && entry.key.size() >= text.size()) {
+                expected.push_back(std::to_string(entry.recno));
+            }
+        }
+        const Outcome run =
+            run_in(dir.path(), {"KEYED", "KEYED", "--fields", "ID", "--find", text});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(lines(run.out), expected);
+    }
+}
+
+TEST(LargeDatabases, EveryRecordWholeInKeyOrderAndInFileOrder) {
+    // 3,000 records of 1,012 bytes: file order reads them in many runs, key
+    // order in several batches.
+    TempDir dir;
+    const Keyed keyed = keyed_database(3000, 6, 250);
+    write_keyed(dir, keyed, 6);
+    Lines in_key_order = {"ID,T0"};
+    for (const NdxEntry& entry : keyed.entries) {
+        in_key_order.push_back(std::to_string(entry.recno) + ",R" + std::to_string(entry.recno));
+    }
+    Lines in_file_order = {"ID,T0"};
+    for (int n = 1; n <= 3000; ++n) {
+        in_file_order.push_back(std::to_string(n) + ",R" + std::to_string(n));
+    }
+    const Outcome keyed_run = run_in(dir.path(), {"KEYED", "KEYED", "--fields", "ID,T0"});
+    EXPECT_EQ(keyed_run.status, 0) << keyed_run.err;
+    EXPECT_EQ(lines(keyed_run.out), in_key_order);
+    const Outcome file_run = run_in(dir.path(), {"KEYED", "--fields", "ID,T0"});
+    EXPECT_EQ(file_run.status, 0) << file_run.err;
+    EXPECT_EQ(lines(file_run.out), in_file_order);
+}
+
+TEST(EmptyDatabases, GiveTheHeaderRowOrAnEmptyArray) {
+    TempDir dir;
+    DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 8}};
+    ASSERT_TRUE(testsupport::write_file(dir.file("EMPTY.DBF"), testsupport::dbf_image(plan)));
+    ASSERT_TRUE(testsupport::write_file(dir.file("EMPTY.NDX"),
+                                        testsupport::ndx_build(NdxSpec{}, {}).bytes));
+    expect_outputs(dir.path(), {
+                                   {{"EMPTY"}, "NAME\r\n"},
+                                   {{"EMPTY", "EMPTY"}, "NAME\r\n"},
+                                   {{"EMPTY", "EMPTY", "--format", "json"}, "[]\n"},
+                                   {{"EMPTY", "--format", "jsonl"}, ""},
+                                   {{"EMPTY", "EMPTY", "--find", "X"}, "NAME\r\n"},
+                               });
+}
+
+TEST(CommandLine, HelpVersionAndWrongUse) {
+    const struct {
+        Args args;
+        int status;
+        std::string out_begins; // stdout begins with this
+        std::string err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: dbexport [OPTION]... DATABASE [INDEX]\n", ""},
+        {{"--version"}, 0, "dbexport (J.6 tools) ", ""},
+        {{}, 2, "", "dbexport: no DATABASE given\n"},
+        {{"A", "B", "C"}, 2, "", "dbexport: too many names: 'C'\n"},
+        {{"--format", "xml", "STOCK"},
+         2,
+         "",
+         "dbexport: unknown format 'xml' (csv, json or jsonl)\n"},
+        {{"--fields"}, 2, "", "dbexport: option '--fields' needs a value\n"},
+        {{"--colour", "STOCK"}, 2, "", "dbexport: unknown option '--colour'\n"},
+        {{"-x", "STOCK"}, 2, "", "dbexport: unknown option '-x'\n"},
+        {{"STOCK", "--fields", "NAME,NOSUCH"},
+         2,
+         "",
+         "dbexport: --fields: STOCK.DBF has no field 'NOSUCH' (its fields: NAME, PRICE, INSTOCK, "
+         "REGION)\n"},
+        {{"STOCK", "--fields", "NAME,,PRICE"},
+         2,
+         "",
+         "dbexport: --fields: STOCK.DBF has no field '' (its fields: NAME, PRICE, INSTOCK, "
+         "REGION)\n"},
+        {{"STOCK", "--fields", "NAME,name"}, 2, "", "dbexport: --fields: 'name' is named twice\n"},
+        {{"STOCK", "--find", "C"},
+         2,
+         "",
+         "dbexport: --find needs an INDEX: the keys it looks at are the index's\n"},
+        {{"STOCK", "STOCKX", "--find", "\xE2\x82\xAC"},
+         2,
+         "",
+         "dbexport: --find: the text holds a character that code page 437 lacks, so no key can "
+         "begin with it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+        const Outcome run = run_in(EXAMPLES_DIR, c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out.substr(0, c.out_begins.size()), c.out_begins);
+        if (c.status == 2) {
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, c.err + "Try 'dbexport --help' for more information.\n");
+        } else {
+            EXPECT_EQ(run.err, c.err);
+        }
+    }
+}
+
+} // namespace
+} // namespace dbexport_test

@@ -1,0 +1,79 @@
+// Any data and index file content through the whole of dbexport, in every
+// format and with every option: an export, a refusal with a message, or the
+// fatal report of the library, never a fault.
+//
+// Input as for the dbase target (the data file's length as a word, the data
+// file, the index, an 8-byte text); the text's first byte picks the options
+// and the rest is the text to find.
+#include "database_input.h"
+#include "tools/dbexport/database_files.h"
+#include "tools/dbexport/export_plan.h"
+#include "tools/dbexport/export_walk.h"
+#include "tools/dbexport/header_info.h"
+#include "tools/dbexport/record_writer.h"
+
+#include <fcntl.h>
+#include <string>
+
+namespace {
+
+struct FatalReport {};
+
+void throwReport(const char*) {
+    throw FatalReport{};
+}
+
+int nowhere() {
+    static const int fd = ::open("/dev/null", O_WRONLY);
+    return fd;
+}
+
+std::FILE* quiet() {
+    static std::FILE* const stream = std::fopen("/dev/null", "w");
+    return stream;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = fuzzing::writeDatabaseFiles(data, size);
+    const std::uint8_t choice = text.empty() ? 0 : static_cast<std::uint8_t>(text[0]);
+
+    dbexport::Options options;
+    options.format = static_cast<dbexport::Format>(choice % 3);
+    options.deleted = choice & 0x04;
+    options.keep_blanks = choice & 0x08;
+    options.info = (choice & 0x30) == 0x30;
+    if (!(choice & 0x40)) {
+        options.index = "F";
+    }
+    if (choice & 0x80) {
+        const std::string rest = text.substr(1);
+        options.find = rest.substr(0, rest.find('\0'));
+    }
+    options.database = "F";
+
+    dbase::set_fatal_hook(throwReport);
+    const std::size_t budget = dbase::memory_budget();
+    const std::size_t freeBefore = dbase::free_memory();
+    try {
+        dbexport::Database database;
+        dbexport::Output out(nowhere());
+        if (!database.open(options.database, options.index)) {
+            if (options.info) {
+                dbexport::write_info(database, out);
+            } else {
+                auto plan = dbexport::plan_export(options, database);
+                if (const auto* settled = std::get_if<dbexport::ExportPlan>(&plan)) {
+                    const auto writer = dbexport::make_writer(options.format, out);
+                    dbexport::export_records(database, *settled, *writer, out, quiet());
+                }
+            }
+        }
+    } catch (const FatalReport&) {
+        // The program would end here; give the budget back what the report
+        // left allocated, so later inputs start alike.
+        dbase::set_memory_budget(budget + (freeBefore - dbase::free_memory()));
+    }
+    return 0;
+}
