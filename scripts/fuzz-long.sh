@@ -5,7 +5,7 @@
 #   scripts/fuzz-long.sh TARGET|all MINUTES
 #
 # TARGET is one of the fuzz targets in tests/fuzz/ (config_load, config_text,
-# dbase, link_request, script_line: each NAME_fuzz.cpp there). Each run
+# dbase, dbexport, link_request, script_line: each NAME_fuzz.cpp there). Each run
 #   - builds build-fuzz-long/ (clang, the fuzz build) and the generated seeds,
 #   - runs libFuzzer jobs (-jobs/-workers) on J6_FUZZ_WORKERS workers (default
 #     6, or fewer on a smaller machine), going on past crashes, timeouts and
@@ -83,11 +83,12 @@ seeds=$home/seeds
 commit=$(git -C "$top" rev-parse --short HEAD 2>/dev/null || echo unknown)
 git -C "$top" diff --quiet HEAD 2>/dev/null || commit="$commit+changes"
 
-# Options every run of a target gets; the dbase target leaves what a fatal
-# report allocated, so leaks are not looked for there (as under ctest).
+# Options every run of a target gets; the database targets leave some of
+# what a fatal report allocated, so leaks are not looked for there (as under
+# ctest).
 fuzz_env() {
     case $1 in
-    dbase) echo "ASAN_OPTIONS=detect_leaks=0" ;;
+    dbase | dbexport) echo "ASAN_OPTIONS=detect_leaks=0" ;;
     *) echo "ASAN_OPTIONS=" ;;
     esac
 }
