@@ -19,7 +19,9 @@
 #   TARGET/corpus/      the minimised corpus, the starting point of the next run
 #   TARGET/artifacts/   crash-*, timeout-*, oom-*, leak-* inputs, never deleted
 #   logs/               per target and run, the libFuzzer log and the jobs' logs
-#   runs.tsv            one line per target and run (see the header line)
+#   runs.tsv            one line per target and run (see the header line):
+#                       its commit, minutes asked, workers, cores, executions,
+#                       coverage, corpus, new artifacts and seconds fuzzed
 # The corpus starts from the generated seeds, the committed regression inputs
 # (tests/fuzz/regressions/TARGET/) and the committed snapshot of a minimised
 # corpus (tests/fuzz/corpus/TARGET/); all three are read by every run. The
@@ -70,7 +72,7 @@ build=$top/build-fuzz-long
 mkdir -p "$home/logs" || exit 1
 record=$home/runs.tsv
 [ -s "$record" ] ||
-    printf 'started\ttarget\tcommit\tminutes\tworkers\tcores\texecutions\tedges\tinstrumented\tfeatures\tcorpus_files\tcorpus_bytes\tnew_artifacts\n' >"$record"
+    printf 'started\ttarget\tcommit\tminutes\tworkers\tcores\texecutions\tedges\tinstrumented\tfeatures\tcorpus_files\tcorpus_bytes\tnew_artifacts\tseconds\n' >"$record"
 
 "$top/scripts/ensure-deps.sh" || exit 1
 echo "== building the fuzz targets in $(basename "$build")/ =="
@@ -133,6 +135,7 @@ for target in "${targets[@]}"; do
             -print_final_stats=1 -artifact_prefix="$artifacts/" \
             "$corpus" "${extra[@]}") >>"$log" 2>&1 || fuzz_rc=$?
     done
+    seconds=$(($(date +%s) - started))
 
     # Minimise: keep only the inputs that add coverage.
     merged=$dir/corpus.merged
@@ -158,11 +161,11 @@ for target in "${targets[@]}"; do
     files=$(find "$corpus" -type f | wc -l)
     bytes=$(du -sb "$corpus" | cut -f1)
     found=$(($(find "$artifacts" -type f | wc -l) - artifacts_before))
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$stamp" "$target" \
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$stamp" "$target" \
         "$commit" "$minutes" "$workers" "$cores" "$execs" "${edges:-0}" "${instrumented:-0}" \
-        "${features:-0}" "$files" "$bytes" "$found" >>"$record"
-    echo "   executions $execs, edges ${edges:-0} of ${instrumented:-0}, features ${features:-0}," \
-        "corpus $files files ($bytes bytes)"
+        "${features:-0}" "$files" "$bytes" "$found" "$seconds" >>"$record"
+    echo "   executions $execs in $seconds s, edges ${edges:-0} of ${instrumented:-0}," \
+        "features ${features:-0}, corpus $files files ($bytes bytes)"
     if [ "$found" -gt 0 ]; then
         echo "   $found new artifact(s) in $artifacts:"
         find "$artifacts" -type f -newer "$dir/run-started" | sed 's/^/     /'
