@@ -44,11 +44,17 @@ usage() {
 }
 home=${J6_FUZZ_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/j6tools-fuzz}
 
-# scripts/fuzz-long.sh --snapshot: the kept corpora into tests/fuzz/corpus/.
+# scripts/fuzz-long.sh --snapshot: the kept corpora into tests/fuzz/corpus/,
+# each that stays within 1 MiB (a larger one stays outside the tree only).
 if [ $# -eq 1 ] && [ "$1" = --snapshot ]; then
     for target in "${targets_all[@]}"; do
         [ -d "$home/$target/corpus" ] || continue
         rm -rf "$top/tests/fuzz/corpus/$target"
+        size=$(du -sb "$home/$target/corpus" | cut -f1)
+        if [ "$size" -gt 1048576 ]; then
+            echo "$target: $size bytes, more than 1 MiB: not copied"
+            continue
+        fi
         mkdir -p "$top/tests/fuzz/corpus"
         cp -r "$home/$target/corpus" "$top/tests/fuzz/corpus/$target" || exit 1
         echo "$target: $(find "$top/tests/fuzz/corpus/$target" -type f | wc -l) files," \
