@@ -2,6 +2,7 @@
 
 #include "common/le_bytes.h"
 #include "host/child_process.h"
+#include "host/reply_prefetch.h"
 #include "host/request_writer.h"
 #include "host/result_reader.h"
 #include "host/service_desk.h"
@@ -110,7 +111,7 @@ Reply Session::send(const Request& request) {
             return reply;
         }
     }
-    serve(reply, deadline);
+    serve(reply, request.args.size(), deadline);
     return reply;
 }
 
@@ -163,7 +164,8 @@ bool Session::start(Reply& reply, std::optional<Clock::time_point> deadline) {
     return true;
 }
 
-void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
+void Session::serve(Reply& reply, std::size_t arguments,
+                    std::optional<Clock::time_point> deadline) {
     const auto b = block();
     for (;;) {
         const Handed h = handover_.take(pid_, deadline);
@@ -197,6 +199,7 @@ void Session::serve(Reply& reply, std::optional<Clock::time_point> deadline) {
             }
             continue;
         case message::RETURN_CALL:
+            prefetchReply(area(), arguments);
             if (!checkReturnCall(h.words, reply)) {
                 return;
             }

@@ -78,7 +78,9 @@ class Session {
 
   private:
     bool start(Reply& reply, std::optional<Clock::time_point> deadline);
-    void serve(Reply& reply, std::optional<Clock::time_point> deadline);
+    // Serves dbaux's services until it hands the request of `arguments`
+    // arguments back, ends, dies or runs past the deadline.
+    void serve(Reply& reply, std::size_t arguments, std::optional<Clock::time_point> deadline);
     bool serveService(const Words& words, Reply& reply);
     bool checkReturnCall(const Words& words, Reply& reply);
     std::string timeoutText() const;

@@ -14,7 +14,8 @@
 //   0x1000   0xF000   the shell's own memory: argument values of a request
 //   0x1FBF   691      the block, 0x41 paragraphs below dbaux's prefix
 //   0x2000   0x100    dbaux's program segment prefix; word 2 = 0x3010
-//   0x2010   0x10000  dbaux's data segment (its memory ends at segment 0x3010)
+//   0x2010   0x10000  dbaux's data segment (its memory ends at segment 0x3010);
+//                     its first 0x2910 bytes are laid out as data_layout says
 //   0xB000   0x1000   monochrome text memory
 //   0xB800   0x4000   colour text memory
 //   0xF000   -        the return entry (0xF000:0x0100) and the service entry
@@ -100,6 +101,22 @@ inline constexpr layout::RecordField REST{4, 252};
 inline constexpr std::size_t SIZE = 0x100;
 static_assert(layout::fieldsTileRecord({INT20, MEMORY_TOP, REST}, SIZE));
 } // namespace psp_layout
+
+// dbaux's data segment (at area::DATA_SEGMENT), where the far pointers of its
+// results point: the constant texts of the answers and the value buffers of
+// "read", buffer i for argument i + 1.
+namespace data_layout {
+inline constexpr std::size_t VALUE_BUFFER_COUNT = 127;
+inline constexpr std::size_t VALUE_BUFFER_SIZE = 80;
+inline constexpr layout::RecordField NOT_USED{0x0000, 16};
+inline constexpr layout::RecordField SERVICE_PARAMS{0x0010, 16};
+inline constexpr layout::RecordField TEXTS{0x0020, 4 * 16}; // "ok", "not found", ...
+inline constexpr layout::RecordField REPORT_TEXT{0x0060, 256};
+inline constexpr layout::RecordField VALUE_BUFFERS{0x0160, VALUE_BUFFER_COUNT* VALUE_BUFFER_SIZE};
+inline constexpr std::size_t SIZE = 0x2910;
+static_assert(
+    layout::fieldsTileRecord({NOT_USED, SERVICE_PARAMS, TEXTS, REPORT_TEXT, VALUE_BUFFERS}, SIZE));
+} // namespace data_layout
 
 namespace block {
 inline constexpr std::size_t SLOT_COUNT = 127;

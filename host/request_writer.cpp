@@ -13,6 +13,15 @@ std::size_t evenSize(std::size_t n) {
     return (n + 1) & ~std::size_t{1};
 }
 
+// Writes the bytes only when the area does not hold them already: a value
+// that the last request left in place then keeps its cache line shared with
+// dbaux, which reads it without taking the line from this side.
+void writeChanged(std::uint8_t* to, std::span<const std::uint8_t> bytes) {
+    if (std::memcmp(to, bytes.data(), bytes.size()) != 0) {
+        std::memcpy(to, bytes.data(), bytes.size());
+    }
+}
+
 } // namespace
 
 bool writeRequest(std::span<std::uint8_t> area, const Request& request, std::string& error) {
@@ -39,7 +48,7 @@ bool writeRequest(std::span<std::uint8_t> area, const Request& request, std::str
         const Arg& a = request.args[i];
         const Far where = a.at.value_or(Far{next, area::SHELL_SEGMENT});
         if (!a.at) {
-            std::memcpy(area.data() + linear(where), a.value.data(), a.value.size());
+            writeChanged(area.data() + linear(where), a.value);
             next = static_cast<std::uint16_t>(next + evenSize(a.value.size()));
         }
         const auto slot = b.subspan(block::slotField(i + 1).offset, slot_layout::SIZE);

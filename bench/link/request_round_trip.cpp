@@ -1,10 +1,19 @@
-// The link's round trip against the machine's limit, side by side in one run.
+// The link's round trip against the machine's limit, side by side in one run,
+// with rows that take a request apart.
 //
-// A request through the host library and the real dbaux (an unknown name,
-// which is dispatch only; a skip and a read of three fields, the walk a
-// knowledge base makes) is timed in batches interleaved with batches of the
-// bare ping-pongs (ping_pong.h), and each figure is the median of its
-// batches, given as a ratio to the spinning futex ping-pong of the same run.
+// Requests through the host library and the real dbaux are timed in batches
+// interleaved with batches of the bare ping-pongs (ping_pong.h); each figure
+// is the median of its batches, given as a ratio to the spinning futex
+// ping-pong of the same run. The rows go from less to more work, so that
+// the difference of two is what the second adds:
+//   - the turn word ping-pong: the hand-over alone;
+//   - an unknown name: a request that does nothing, so the hand-over, the
+//     block's cache lines going to the other side and back, and the loops
+//     around a request on both sides;
+//   - a skip: one step in the index and its answer;
+//   - a read of three fields, each after a skip (the walk a knowledge base
+//     makes): the record's read, the fields and their values;
+//   - a system call that reads one record, alone in this process.
 // The two sides of every figure run on the same two CPUs (the first two this
 // process may use, or the two given).
 //
@@ -19,9 +28,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <sched.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,6 +41,9 @@ using namespace j6host;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecords = 5000;
+// The records' fields: the deletion mark, NAME (C 20), PRICE (N 8), OK (L).
+constexpr int kRecordLength = 1 + 20 + 8 + 1;
+constexpr off_t kHeaderSize = 521;
 
 struct Database {
     Database() {
@@ -74,18 +88,26 @@ class Link {
         }
         return micros(Clock::now() - start) / requests;
     }
-    double skipAndRead(int pairs) {
+    // Microseconds per skip and per read, each read after a skip.
+    void skipAndRead(int pairs, double& skip, double& read) {
         reopen();
-        const auto start = Clock::now();
+        Clock::duration skipping{};
+        Clock::duration reading{};
         for (int i = 0; i < pairs; ++i) {
+            const auto start = Clock::now();
             expect(m_session->send(m_skip));
-            const Reply read = m_session->send(m_read);
-            if (read.results.size() != 3) {
-                std::fprintf(stderr, "link_bench: a read gave %zu results\n", read.results.size());
+            const auto between = Clock::now();
+            const Reply answer = m_session->send(m_read);
+            reading += Clock::now() - between;
+            skipping += between - start;
+            if (answer.results.size() != 3) {
+                std::fprintf(stderr, "link_bench: a read gave %zu results\n",
+                             answer.results.size());
                 std::exit(1);
             }
         }
-        return micros(Clock::now() - start) / (2.0 * pairs);
+        skip = micros(skipping) / pairs;
+        read = micros(reading) / pairs;
     }
 
   private:
@@ -110,13 +132,34 @@ class Link {
 
 struct Row {
     const char* what;
-    std::function<double()> batch;
     std::vector<double> samples{};
     double median() {
         std::sort(samples.begin(), samples.end());
         return samples[samples.size() / 2];
     }
 };
+
+// Microseconds per pread of one record of the database, from record to
+// record, in this process.
+double recordReads(const std::string& path, int reads) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        std::perror("link_bench: the data file");
+        std::exit(1);
+    }
+    char record[kRecordLength];
+    const auto start = Clock::now();
+    for (int i = 0; i < reads; ++i) {
+        const off_t at = kHeaderSize + static_cast<off_t>(i % kRecords) * kRecordLength;
+        if (::pread(fd, record, sizeof record, at) != static_cast<ssize_t>(sizeof record)) {
+            std::perror("link_bench: a record");
+            std::exit(1);
+        }
+    }
+    const double spent = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    ::close(fd);
+    return spent / reads;
+}
 
 } // namespace
 
@@ -138,21 +181,32 @@ int main(int argc, char** argv) {
         cpus.size() == 2 && cpus[0] != cpus[1] && linkbench::pinBothSides(cpus[0], cpus[1]);
     Database db;
     Link link(db);
+    enum { LIMIT, TURN_WORD, UNKNOWN, SKIP, READ, PER_REQUEST, PREAD, SLEEPING, SEQPACKET };
     std::vector<Row> rows = {
-        {"spinning futex ping-pong (the machine's limit)",
-         [] { return linkbench::spinningFutexRoundTrip(20000); }},
-        {"turn word ping-pong (the link's hand-over)",
-         [] { return linkbench::turnWordRoundTrip(20000); }},
-        {"request: an unknown name", [&] { return link.unknownName(5000); }},
-        {"request: skip, then read of 3 fields", [&] { return link.skipAndRead(2000); }},
-        {"futex ping-pong that sleeps at once",
-         [] { return linkbench::sleepingFutexRoundTrip(300); }},
-        {"SOCK_SEQPACKET ping-pong, 16 bytes", [] { return linkbench::seqpacketRoundTrip(300); }},
+        {"spinning futex ping-pong (the machine's limit)"},
+        {"turn word ping-pong (the link's hand-over)"},
+        {"request: an unknown name"},
+        {"request: skip"},
+        {"request: read of 3 fields, after a skip"},
+        {"request: a skip and a read, per request"},
+        {"pread of one record, alone"},
+        {"futex ping-pong that sleeps at once"},
+        {"SOCK_SEQPACKET ping-pong, 16 bytes"},
     };
+    const std::string dataFile = db.dir.file("W.DBF");
     for (int b = 0; b < batches; ++b) {
-        for (Row& row : rows) {
-            row.samples.push_back(row.batch());
-        }
+        rows[LIMIT].samples.push_back(linkbench::spinningFutexRoundTrip(20000));
+        rows[TURN_WORD].samples.push_back(linkbench::turnWordRoundTrip(20000));
+        rows[UNKNOWN].samples.push_back(link.unknownName(5000));
+        double skip = 0;
+        double read = 0;
+        link.skipAndRead(2000, skip, read);
+        rows[SKIP].samples.push_back(skip);
+        rows[READ].samples.push_back(read);
+        rows[PER_REQUEST].samples.push_back((skip + read) / 2);
+        rows[PREAD].samples.push_back(recordReads(dataFile, 20000));
+        rows[SLEEPING].samples.push_back(linkbench::sleepingFutexRoundTrip(300));
+        rows[SEQPACKET].samples.push_back(linkbench::seqpacketRoundTrip(300));
     }
     const double limit = rows[0].median();
     std::printf("Round trips, median of %d interleaved batches", batches);

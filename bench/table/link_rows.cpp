@@ -34,7 +34,7 @@ void addLinkRows(Setup& setup, Table& table) {
                      link.error().empty() ? "a peer could not start" : link.error());
         return;
     }
-    std::vector<double> futexTimes, sleepingTimes, mechanismTimes, skips, reads;
+    std::vector<double> futexTimes, sleepingTimes, mechanismTimes, skips, reads, perRequest;
     for (int round = 0; round < rounds; ++round) {
         futexTimes.push_back(futex.roundTrip(futexTrips));
         sleepingTimes.push_back(sleeping.roundTrip(mechanismTrips));
@@ -42,6 +42,7 @@ void addLinkRows(Setup& setup, Table& table) {
         const LinkRoundTrip::Times times = link.measure(pairs);
         skips.push_back(times.skip);
         reads.push_back(times.read);
+        perRequest.push_back((times.skip + times.read) / 2);
     }
     if (!link.error().empty()) {
         table.failed("request round trip", link.error());
@@ -62,6 +63,9 @@ void addLinkRows(Setup& setup, Table& table) {
                atMost(skipRatio, 3, "at most 3x")});
     table.add({"request round trip: read of 5 fields", duration(median(reads)), futexText,
                ratio(readRatio), atMost(readRatio, 3, "at most 3x")});
+    const double pairRatio = pairedRatio(perRequest, futexTimes);
+    table.add({"request round trip: a skip and a read, per request", duration(median(perRequest)),
+               futexText, ratio(pairRatio), atMost(pairRatio, 3, "at most 3x")});
     table.add({"request round trip: skip",
                duration(median(skips)),
                mechanismText,

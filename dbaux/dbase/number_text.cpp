@@ -1,6 +1,8 @@
 #include "dbaux/dbase/number_text.h"
 
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace dbase {
@@ -29,6 +31,12 @@ bool isEmptyNumber(const char* text) {
     return points <= 1;
 }
 
+// Decimal integers of this many digits, and the powers of ten up to it, are
+// held exactly by a double (10^15 < 2^53).
+constexpr std::size_t EXACT_DIGITS = 15;
+constexpr double POWERS_OF_TEN[EXACT_DIGITS + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 } // namespace
 
 bool numberFromText(const char* text, double& value) {
@@ -49,31 +57,46 @@ bool numberFromText(const char* text, double& value) {
     }
     const char* digits = at;
     std::size_t mantissaDigits = 0;
+    std::size_t fractionDigits = 0;
+    std::uint64_t mantissa = 0; // the digits as one integer, while there are few
     while (isDigit(*at)) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
         ++at;
         ++mantissaDigits;
     }
     if (*at == '.') {
         ++at;
         while (isDigit(*at)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*at - '0');
             ++at;
             ++mantissaDigits;
+            ++fractionDigits;
         }
     }
     if (mantissaDigits == 0) {
         return false;
     }
+    bool exponentGiven = false;
     if (*at == 'e' || *at == 'E') {
         const char* exponent = at + 1;
         if (*exponent == '+' || *exponent == '-') {
             ++exponent;
         }
         if (isDigit(*exponent)) {
+            exponentGiven = true;
             at = exponent;
             while (isDigit(*at)) {
                 ++at;
             }
         }
+    }
+    if (!exponentGiven && mantissaDigits <= EXACT_DIGITS) {
+        // The digits and the power of ten are doubles held exactly, so one
+        // correctly rounded division gives the value the full conversion
+        // gives: what a numeric field nearly always holds.
+        const double number = static_cast<double>(mantissa) / POWERS_OF_TEN[fractionDigits];
+        value = negative ? -number : number;
+        return true;
     }
     double number = 0.0;
     const auto parsed = std::from_chars(digits, at, number, std::chars_format::general);

@@ -7,8 +7,10 @@
 #include "dbaux/link/fatal_report.h"
 #include "dbaux/link/nonfatal_report.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +62,66 @@ float toSingle(double d) {
         return d < 0 ? -HUGE_VALF : HUGE_VALF;
     }
     return static_cast<float>(d);
+}
+
+// The results of a "read", made in dbaux's own memory before any of them is
+// written into the area. The value buffers' cache lines are held by the
+// shell, which read the last values: written together at the end, the lines
+// are taken from it all at once, where writes spread over the matching of
+// the fields would each wait for the one before.
+class ReadResults {
+  public:
+    // Where the value of the next field found is made. There is at most one
+    // value a slot: fetch_arg refuses the arguments beyond the last slot.
+    std::span<std::uint8_t, data::VALUE_BUFFER_SIZE> next() {
+        assert(count_ < values_.size());
+        return values_[count_];
+    }
+    // The value made last is the result of argument `slot`.
+    void keep(int slot, std::uint8_t type) {
+        kept_[count_] = Kept{slot, type};
+        ++count_;
+    }
+    // Writes each value into the value buffer of its argument and stores its
+    // result, in the order they were made.
+    void store(HostLink& link) const {
+        for (std::size_t k = 0; k < count_; ++k) {
+            const std::uint16_t buffer =
+                data::valueBuffer(static_cast<std::size_t>(kept_[k].slot - 1));
+            std::copy(values_[k].begin(), values_[k].end(), link.data().begin() + buffer);
+        }
+        for (std::size_t k = 0; k < count_; ++k) {
+            link.store_result(kept_[k].slot, kept_[k].type,
+                              data::valueBuffer(static_cast<std::size_t>(kept_[k].slot - 1)));
+        }
+    }
+
+  private:
+    struct Kept {
+        int slot;
+        std::uint8_t type;
+    };
+    std::array<std::array<std::uint8_t, data::VALUE_BUFFER_SIZE>, data::VALUE_BUFFER_COUNT> values_;
+    std::array<Kept, data::VALUE_BUFFER_COUNT> kept_;
+    std::size_t count_ = 0;
+};
+
+// The letters a to z in upper case, every other byte as it is.
+char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether a field's name, up to its NUL, is `name`.
+bool sameName(const decltype(dbase::FieldEntry::m_name)& fieldName, std::string_view name) {
+    if (name.size() > sizeof fieldName) {
+        return false;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (fieldName[i] != name[i]) {
+            return false;
+        }
+    }
+    return name.size() == sizeof fieldName || fieldName[name.size()] == 0;
 }
 
 HostLink* fatalLink = nullptr;
@@ -210,20 +272,19 @@ void cmd_read(Program& p) {
     if (s.db == nullptr || !s.open || !dbase::db_read(s.db, s.currentRecord)) {
         return;
     }
+    ReadResults results;
     const int count = p.link.get_arg_count();
     for (int i = 1; i <= count; ++i) {
         ArgBuffer name{};
         if (!fetchString(p, i, name)) {
-            return; // results stored for earlier names stay
+            break; // results stored for earlier names stay
         }
-        const std::uint16_t buffer = data::valueBuffer(static_cast<std::size_t>(i - 1));
-        const std::span<std::uint8_t, data::VALUE_BUFFER_SIZE> value(
-            p.link.data().subspan(buffer).data(), data::VALUE_BUFFER_SIZE);
-        const int type = match_field(p, reinterpret_cast<char*>(name.data()), value);
+        const int type = match_field(p, reinterpret_cast<char*>(name.data()), results.next());
         if (type != 0) {
-            p.link.store_result(i, static_cast<std::uint8_t>(type), buffer);
+            results.keep(i, static_cast<std::uint8_t>(type));
         }
     }
+    results.store(p.link);
 }
 
 int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
@@ -235,13 +296,13 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
     const std::string_view wanted(name);
     for (int i = 0; i < db->m_field_count && i < dbase::MAX_FIELDS; ++i) {
         dbase::FieldEntry& f = db->m_fields[i];
-        if (std::string_view(f.m_name, ::strnlen(f.m_name, sizeof f.m_name)) != wanted) {
+        if (!sameName(f.m_name, wanted)) {
             continue;
         }
         switch (f.m_type) {
         case 'L': {
             std::fill(out.begin(), out.end(), 0);
-            const char c = static_cast<char>(std::toupper(f.m_value[0]));
+            const char c = upperCase(static_cast<char>(f.m_value[0]));
             // T or Y is 1; F, N and anything else (? for a value never set) 0.
             le::put16(out, 0, c == 'T' || c == 'Y' ? 1 : 0);
             return block::TYPE_INT16;

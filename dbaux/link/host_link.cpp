@@ -4,6 +4,7 @@
 #include "dbaux/link/data_segment.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,48 @@ constexpr std::uint16_t PARAMS_OFFSET = data::offsetOf(data_segment_layout::SERV
 FarPtr farPointerAt(std::span<const std::uint8_t> block, layout::RecordField field) {
     return FarPtr{le::get16(block, layout::within(field, far_pointer_layout::OFFSET)),
                   le::get16(block, layout::within(field, far_pointer_layout::SEGMENT))};
+}
+
+// The mark bit at every slot's type byte, 0 elsewhere: the mask of the
+// slots' bytes that are marked when every slot is.
+constexpr std::array<std::uint8_t, block_layout::SLOTS.size> SLOT_MARKS = [] {
+    std::array<std::uint8_t, block_layout::SLOTS.size> marks{};
+    for (std::size_t n = 1; n <= block::SLOT_COUNT; ++n) {
+        marks[block::slotField(n).offset - block_layout::SLOTS.offset + slot_layout::TYPE.offset] =
+            block::MARK;
+    }
+    return marks;
+}();
+
+// Bytes [from, from + size) of the slots, whole slots.
+struct SlotPart {
+    std::size_t from;
+    std::size_t size;
+};
+
+// Most requests' arguments and results lie in the first sixteen slots:
+// begin_request looks at those apart from the other 111.
+constexpr SlotPart FIRST_SLOTS{0, 16 * slot_layout::SIZE};
+constexpr SlotPart OTHER_SLOTS{FIRST_SLOTS.size, block_layout::SLOTS.size - FIRST_SLOTS.size};
+
+// Sets the mark of every slot of the part, looking at the part as a whole
+// first; a slot already marked is left unwritten. (The part is a template
+// argument so that the whole look is a few vector operations.)
+template <SlotPart PART>
+void markSlots(std::span<std::uint8_t> slots) {
+    std::uint8_t unmarked = 0;
+    for (std::size_t i = PART.from; i < PART.from + PART.size; ++i) {
+        unmarked |= static_cast<std::uint8_t>(~slots[i] & SLOT_MARKS[i]);
+    }
+    if (unmarked == 0) {
+        return;
+    }
+    for (std::size_t at = PART.from + slot_layout::TYPE.offset; at < PART.from + PART.size;
+         at += slot_layout::SIZE) {
+        if ((slots[at] & block::MARK) == 0) {
+            slots[at] |= block::MARK;
+        }
+    }
 }
 
 } // namespace
@@ -65,18 +108,15 @@ void HostLink::save_resume_point() {
 }
 
 std::uint16_t HostLink::begin_request() {
-    const auto b = block();
-    for (std::size_t n = 1; n <= block::SLOT_COUNT; ++n) {
-        const layout::RecordField typeByte = layout::within(block::slotField(n), slot_layout::TYPE);
-        const std::uint8_t type = le::get8(b, typeByte);
-        // A slot already marked is left unwritten, so that its cache line is
-        // not taken from the shell: the hand-over then moves only the lines
-        // this request's arguments and results use.
-        if ((type & block::MARK) == 0) {
-            le::put8(b, typeByte, type | block::MARK);
-        }
-    }
-    argCount_ = le::get8(b, block_layout::COUNT);
+    const auto slots = block().subspan(block_layout::SLOTS.offset, block_layout::SLOTS.size);
+    // A part of the slots is looked at as a whole first: in most requests
+    // all but the first few slots are marked already. A slot already marked is
+    // left unwritten, so that its cache line is not taken from the shell:
+    // the hand-over then moves only the lines this request's arguments and
+    // results use.
+    markSlots<FIRST_SLOTS>(slots);
+    markSlots<OTHER_SLOTS>(slots);
+    argCount_ = le::get8(block(), block_layout::COUNT);
     resultCount_ = 0;
     status_ = block::STATUS_OK;
     return argCount_;

@@ -3,7 +3,11 @@
 #include "dbaux/dbase/numeric_key.h"
 #include "tests/support/ndx_writer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +38,42 @@ TEST(NumberText, ConvertsAsTheDecimalConversionDoes) {
         if (c.result) {
             EXPECT_DOUBLE_EQ(value, c.value);
         }
+    }
+}
+
+TEST(NumberText, GivesTheCorrectlyRoundedValueToTheLastBit) {
+    // Short numbers take a quicker way than long ones or ones with an
+    // exponent: every one of them must come out as the C library's own
+    // conversion makes it, bit for bit.
+    std::vector<std::string> texts = {"0.1",
+                                      "-0.3",
+                                      "  123.45",
+                                      "999999999999999",
+                                      "99999999999999.9",
+                                      "0.000000000000001",
+                                      "9007199254740993",
+                                      "1234567890.123456",
+                                      "0.30000000000000004",
+                                      "-0",
+                                      "00000000000000012.5",
+                                      "2.5e-3",
+                                      "  -17.125"};
+    std::uint64_t noise = 88172645463325252u;
+    for (int i = 0; i < 2000; ++i) {
+        noise ^= noise << 13;
+        noise ^= noise >> 7;
+        noise ^= noise << 17;
+        std::string digits = std::to_string(noise % 10000000000000000u);
+        const std::size_t point = static_cast<std::size_t>(noise >> 56) % (digits.size() + 1);
+        digits.insert(point, ".");
+        texts.push_back((noise & 1) ? "-" + digits : digits);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        double value = 0;
+        ASSERT_TRUE(dbase::numberFromText(text.c_str(), value));
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected));
     }
 }
 

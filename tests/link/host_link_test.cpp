@@ -2,6 +2,7 @@
 // the hand-back, the abort, the services and the resume point.
 #include "fake_shell.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -202,6 +203,34 @@ TEST(HostLink, YieldWritesStatusAndCountAndCallsTheReturnEntry) {
     EXPECT_EQ(h.entry, testing::RETURN_ENTRY);
     EXPECT_EQ(h.registers,
               (Registers{.bx = 0, .ds = testing::DATA_SEGMENT, .es = testing::BLOCK_SEGMENT}));
+}
+
+TEST(HostLink, BeginRequestChangesOnlyTheMarkBitOfTheSlotsTypeBytes) {
+    // Slots left unmarked alone, at the ends of the parts of the slots the
+    // marking looks at together (1 to 16, 17 to 127), a few anywhere, or
+    // none: whatever the slots held, the request's start sets bit 7 of each
+    // type byte and leaves every other byte.
+    const std::vector<std::vector<int>> unmarkedSets = {{},   {1},   {16},
+                                                        {17}, {127}, {2, 40, 41, 99, 126, 127}};
+    for (const std::vector<int>& unmarked : unmarkedSets) {
+        FakeShell shell;
+        std::uint32_t noise = 0x2545F491;
+        for (int n = 1; n <= 127; ++n) {
+            noise = noise * 1103515245u + 12345u;
+            const bool clear = std::find(unmarked.begin(), unmarked.end(), n) != unmarked.end();
+            const auto type =
+                static_cast<std::uint8_t>(clear ? (noise >> 8) & 0x7F : (noise >> 8) | block::MARK);
+            shell.setSlot(n, {static_cast<std::uint16_t>(noise >> 16), 0x1234}, type);
+        }
+        const std::vector<std::uint8_t> before(shell.block().begin(), shell.block().end());
+        shell.link.begin_request();
+        for (std::size_t at = 0; at < before.size(); ++at) {
+            const bool typeByte = at >= block_layout::SLOTS.offset &&
+                                  (at - block_layout::SLOTS.offset) % 5 == slot_layout::TYPE.offset;
+            const std::uint8_t expected = typeByte ? before[at] | block::MARK : before[at];
+            EXPECT_EQ(shell.block()[at], expected) << "block byte " << at;
+        }
+    }
 }
 
 TEST(HostLink, AfterARequestThatStoredNothingEverySlotIsMarkedAndCountIsZero) {
