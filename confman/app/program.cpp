@@ -57,15 +57,15 @@ int runConfman(int argc, const char* const* argv) {
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, path);
     switch (loaded.status) {
-    case LoadStatus::Loaded:
+    case LoadStatus::LOADED:
         break;
-    case LoadStatus::CannotOpen:
+    case LoadStatus::CANNOT_OPEN:
         setDefaultConfiguration(image);
         break;
-    case LoadStatus::WrongVersion:
+    case LoadStatus::WRONG_VERSION:
         std::fputs(versionMessage(line.configFileName).c_str(), stdout);
         return 0;
-    case LoadStatus::Damaged:
+    case LoadStatus::DAMAGED:
         std::fputs(fatalMessage(loaded.message).c_str(), stderr);
         return EXIT_FATAL;
     }

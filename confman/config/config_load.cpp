@@ -21,7 +21,7 @@ namespace confman {
 
 namespace {
 
-// The texts of a Damaged result.
+// The texts of a DAMAGED result.
 constexpr const char* VERSION_READ_ERROR = "Version word read error.";
 constexpr const char* BANNER_SIZE_ERROR = "Banner size out of range.";
 constexpr const char* MENU_TABLE_ALLOCATION_ERROR = "MenuTable allocation error.";
@@ -116,7 +116,7 @@ class InputFile {
 };
 
 LoadResult damaged(const char* text) {
-    return {LoadStatus::Damaged, text};
+    return {LoadStatus::DAMAGED, text};
 }
 
 // Reads count MenuTable records into menus; the text of the failure, or null.
@@ -167,7 +167,7 @@ const char* readMenuEntries(InputFile& file, Menu& menu) {
 LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
     InputFile file(path);
     if (!file.readable()) {
-        return {LoadStatus::CannotOpen, {}};
+        return {LoadStatus::CANNOT_OPEN, {}};
     }
 
     bool complete = false;
@@ -176,7 +176,7 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
         return damaged(VERSION_READ_ERROR);
     }
     if (version != CONFIG_FORMAT_VERSION) {
-        return {LoadStatus::WrongVersion, {}};
+        return {LoadStatus::WRONG_VERSION, {}};
     }
 
     // A file that ends inside the record, the banner lines or the menu count
@@ -203,7 +203,7 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
     }
 
     image = std::move(loaded);
-    return {LoadStatus::Loaded, {}};
+    return {LoadStatus::LOADED, {}};
 }
 
 } // namespace confman

@@ -11,20 +11,20 @@ namespace confman {
 class ConfigImage; // the record, the banner lines and the menus (config_image.h)
 
 enum class LoadStatus {
-    Loaded,       // the image now holds the file
-    CannotOpen,   // no such file or no access; the image is untouched
-    WrongVersion, // the version word is not 8; the image is untouched
-    Damaged,      // the file cannot be taken in; message holds the fatal text
+    LOADED,        // the image now holds the file
+    CANNOT_OPEN,   // no such file or no access; the image is untouched
+    WRONG_VERSION, // the version word is not 8; the image is untouched
+    DAMAGED,       // the file cannot be taken in; message holds the fatal text
 };
 
 struct LoadResult {
     LoadStatus status;
     std::string
-        message; // for Damaged: the text after "ABORT:- ", e.g. "MenuTable read count error."
+        message; // for DAMAGED: the text after "ABORT:- ", e.g. "MenuTable read count error."
 };
 
 // Reads the whole file at path into image. The image changes only when the
-// result is Loaded. Damaged texts: "Version word read error." (shorter than
+// result is LOADED. DAMAGED texts: "Version word read error." (shorter than
 // its version word), "Banner size out of range." (banner height outside
 // 0-25 or width outside 0-81), "MenuTable read count error.", "CmdMenu read
 // count error." (fewer records than counted, or a negative count),

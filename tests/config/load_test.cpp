@@ -62,7 +62,7 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
     testing::writeWholeFile(dir.file("in.cfg"), original);
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, dir.file("in.cfg"));
-    ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.message;
+    ASSERT_EQ(loaded.status, LoadStatus::LOADED) << loaded.message;
 
     // What the image holds: the banner lines that were stored, then zeros.
     for (std::size_t line = 0; line < BANNER_LINE_COUNT; ++line) {
@@ -157,32 +157,32 @@ Bytes withWord(Bytes file, std::size_t offset, int value) {
 
 TEST(Load, EachFaultOfTheFileGivesItsResultAndLeavesTheImageAsItWas) {
     const std::vector<BadFileCase> cases = {
-        {"empty file", {}, LoadStatus::Damaged, "Version word read error."},
-        {"one byte", {0x08}, LoadStatus::Damaged, "Version word read error."},
-        {"version 7", fileWith([](ConfigFileBytes& f) { f.version = 7; }), LoadStatus::WrongVersion,
-         ""},
-        {"version 9", fileWith([](ConfigFileBytes& f) { f.version = 9; }), LoadStatus::WrongVersion,
-         ""},
+        {"empty file", {}, LoadStatus::DAMAGED, "Version word read error."},
+        {"one byte", {0x08}, LoadStatus::DAMAGED, "Version word read error."},
+        {"version 7", fileWith([](ConfigFileBytes& f) { f.version = 7; }),
+         LoadStatus::WRONG_VERSION, ""},
+        {"version 9", fileWith([](ConfigFileBytes& f) { f.version = 9; }),
+         LoadStatus::WRONG_VERSION, ""},
         {"version 8 big-endian", fileWith([](ConfigFileBytes& f) { f.version = 0x0800; }),
-         LoadStatus::WrongVersion, ""},
-        {"banner height 26", withBanner(26, 1).build(), LoadStatus::Damaged,
+         LoadStatus::WRONG_VERSION, ""},
+        {"banner height 26", withBanner(26, 1).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"banner width 82", withBanner(1, 82).build(), LoadStatus::Damaged,
+        {"banner width 82", withBanner(1, 82).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"banner height -1", withBanner(-1, 10).build(), LoadStatus::Damaged,
+        {"banner height -1", withBanner(-1, 10).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"banner width -1", withBanner(2, -1).build(), LoadStatus::Damaged,
+        {"banner width -1", withBanner(2, -1).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"fewer MenuTable records than counted", cutInMenus(2, 46 + 45), LoadStatus::Damaged,
+        {"fewer MenuTable records than counted", cutInMenus(2, 46 + 45), LoadStatus::DAMAGED,
          "MenuTable read count error."},
-        {"a negative menu count", withWord(cutInMenus(1, 46 + 262), 2102, -1), LoadStatus::Damaged,
+        {"a negative menu count", withWord(cutInMenus(1, 46 + 262), 2102, -1), LoadStatus::DAMAGED,
          "MenuTable read count error."},
-        {"fewer CmdMenu records than counted", cutInMenus(2, 2 * 46 + 3 * 131), LoadStatus::Damaged,
+        {"fewer CmdMenu records than counted", cutInMenus(2, 2 * 46 + 3 * 131), LoadStatus::DAMAGED,
          "CmdMenu read count error."},
-        {"a CmdMenu record cut short", cutInMenus(1, 46 + 131 + 130), LoadStatus::Damaged,
+        {"a CmdMenu record cut short", cutInMenus(1, 46 + 131 + 130), LoadStatus::DAMAGED,
          "CmdMenu read count error."},
         {"a negative entry count", withWord(cutInMenus(1, 46 + 262), 2104 + 4, -1),
-         LoadStatus::Damaged, "CmdMenu read count error."},
+         LoadStatus::DAMAGED, "CmdMenu read count error."},
     };
 
     testing::TempDir dir;
@@ -207,7 +207,7 @@ TEST(Load, AMissingFileOrADirectoryCannotBeOpenedAndChangesNothing) {
     setDefaultConfiguration(defaults);
     for (const std::string& path : {dir.file("none.cfg"), dir.file("J6.CFG")}) {
         ConfigImage image = defaults;
-        EXPECT_EQ(loadConfiguration(image, path).status, LoadStatus::CannotOpen) << path;
+        EXPECT_EQ(loadConfiguration(image, path).status, LoadStatus::CANNOT_OPEN) << path;
         EXPECT_EQ(snapshot(image), snapshot(defaults));
     }
 }
@@ -234,7 +234,7 @@ TEST(Load, AFileEndingInsideTheRecordOrTheBannerLoadsWithZerosForWhatWasMissing)
         testing::writeWholeFile(dir.file("cut.cfg"), cut);
         ConfigImage image;
         setDefaultConfiguration(image);
-        ASSERT_EQ(loadConfiguration(image, dir.file("cut.cfg")).status, LoadStatus::Loaded);
+        ASSERT_EQ(loadConfiguration(image, dir.file("cut.cfg")).status, LoadStatus::LOADED);
 
         Bytes expectedRecord(2100, 0);
         const std::size_t recordBytes = std::min<std::size_t>(c.length - 2, 2100);
@@ -275,7 +275,7 @@ TEST(Load, BytesAfterTheLastMenuAreIgnored) {
     testing::TempDir dir;
     testing::writeWholeFile(dir.file("tail.cfg"), bytes);
     ConfigImage image;
-    ASSERT_EQ(loadConfiguration(image, dir.file("tail.cfg")).status, LoadStatus::Loaded);
+    ASSERT_EQ(loadConfiguration(image, dir.file("tail.cfg")).status, LoadStatus::LOADED);
     EXPECT_EQ(image.menus.size(), 1u);
 }
 
@@ -316,13 +316,13 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
         testing::writeWholeFile(dir.file("any.cfg"), file);
         ConfigImage image;
         const LoadResult result = loadConfiguration(image, dir.file("any.cfg"));
-        if (result.status == LoadStatus::Damaged) {
+        if (result.status == LoadStatus::DAMAGED) {
             EXPECT_FALSE(result.message.empty());
         } else {
-            EXPECT_TRUE(result.status == LoadStatus::Loaded ||
-                        result.status == LoadStatus::WrongVersion);
+            EXPECT_TRUE(result.status == LoadStatus::LOADED ||
+                        result.status == LoadStatus::WRONG_VERSION);
             EXPECT_TRUE(result.message.empty());
-            loaded += result.status == LoadStatus::Loaded;
+            loaded += result.status == LoadStatus::LOADED;
         }
     }
     EXPECT_GT(loaded, 0); // some files got as far as their menus

@@ -167,19 +167,19 @@ TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
 // Fails one chosen call with a chosen error; the rest are the system's.
 class FailingCalls : public FileSystemCalls {
   public:
-    enum class Step { MakeTemporary, Write, Sync, Close, Rename };
+    enum class Step { MAKE_TEMPORARY, WRITE, SYNC, CLOSE, RENAME };
     FailingCalls(Step step, int error) : step_(step), error_(error) {}
 
     int makeTemporary(std::string& pathTemplate) override {
-        return fails(Step::MakeTemporary) ? -1 : FileSystemCalls::makeTemporary(pathTemplate);
+        return fails(Step::MAKE_TEMPORARY) ? -1 : FileSystemCalls::makeTemporary(pathTemplate);
     }
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
-        return fails(Step::Write) ? -1 : FileSystemCalls::write(fd, data, size);
+        return fails(Step::WRITE) ? -1 : FileSystemCalls::write(fd, data, size);
     }
-    int sync(int fd) override { return fails(Step::Sync) ? -1 : FileSystemCalls::sync(fd); }
+    int sync(int fd) override { return fails(Step::SYNC) ? -1 : FileSystemCalls::sync(fd); }
     int close(int fd) override {
         // A failing close still releases the descriptor, as on Linux.
-        if (fails(Step::Close)) {
+        if (fails(Step::CLOSE)) {
             FileSystemCalls::close(fd);
             errno = error_;
             return -1;
@@ -187,7 +187,7 @@ class FailingCalls : public FileSystemCalls {
         return FileSystemCalls::close(fd);
     }
     int rename(const std::string& from, const std::string& to) override {
-        return fails(Step::Rename) ? -1 : FileSystemCalls::rename(from, to);
+        return fails(Step::RENAME) ? -1 : FileSystemCalls::rename(from, to);
     }
 
   private:
@@ -204,11 +204,11 @@ class FailingCalls : public FileSystemCalls {
 
 TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
     const std::vector<std::pair<FailingCalls::Step, int>> cases = {
-        {FailingCalls::Step::MakeTemporary, EACCES},
-        {FailingCalls::Step::Write, EIO},
-        {FailingCalls::Step::Sync, EIO},
-        {FailingCalls::Step::Close, EDQUOT},
-        {FailingCalls::Step::Rename, EXDEV},
+        {FailingCalls::Step::MAKE_TEMPORARY, EACCES},
+        {FailingCalls::Step::WRITE, EIO},
+        {FailingCalls::Step::SYNC, EIO},
+        {FailingCalls::Step::CLOSE, EDQUOT},
+        {FailingCalls::Step::RENAME, EXDEV},
     };
     const Bytes contents = defaultFileBytes();
     for (const auto& [step, error] : cases) {
@@ -362,7 +362,7 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), expected);
 
     ConfigImage loaded;
-    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::Loaded);
+    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::LOADED);
     ASSERT_EQ(loaded.menus.size(), 200u);
     EXPECT_EQ(loaded.menus[199].entries[15].command(), "command 3199");
     Bytes again;

@@ -47,7 +47,7 @@ bool loadBytes(const Bytes& file, confman::ConfigImage& image) {
     confman::testing::TempDir dir;
     confman::testing::writeWholeFile(dir.file("in.cfg"), file);
     return confman::loadConfiguration(image, dir.file("in.cfg")).status ==
-           confman::LoadStatus::Loaded;
+           confman::LoadStatus::LOADED;
 }
 
 Bytes encoded(const confman::ConfigImage& image) {

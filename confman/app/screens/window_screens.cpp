@@ -80,12 +80,12 @@ constexpr ScreenField WINDOW_FIELDS_IN_ORDER[] = {
     {7, 2, "Foreground Color:", K::ForeColor, 15, {win::FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
     {8, 2, "Background Color:", K::BackColor, 15, {win::BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
     {9, 0, "Scroll Buffer Size:", K::Number, 3, {win::SCROLL_BUFFER_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE, Offer::WhenScrollSize},
-    {7, 38, "Top Left:", K::Text, 30, {label(WindowLabel::TopLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
-    {8, 37, "Top Right:", K::Text, 30, {label(WindowLabel::TopRight), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
-    {9, 35, "Bottom Left:", K::Text, 30, {label(WindowLabel::BottomLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
-    {10, 34, "Bottom Right:", K::Text, 30, {label(WindowLabel::BottomRight), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
-    {11, 36, "Top Center:", K::Text, 30, {label(WindowLabel::TopCenter), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_CENTER},
-    {12, 33, "Bottom Center:", K::Text, 30, {label(WindowLabel::BottomCenter), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_CENTER},
+    {7, 38, "Top Left:", K::Text, 30, {label(WindowLabel::TOP_LEFT), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
+    {8, 37, "Top Right:", K::Text, 30, {label(WindowLabel::TOP_RIGHT), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
+    {9, 35, "Bottom Left:", K::Text, 30, {label(WindowLabel::BOTTOM_LEFT), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
+    {10, 34, "Bottom Right:", K::Text, 30, {label(WindowLabel::BOTTOM_RIGHT), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
+    {11, 36, "Top Center:", K::Text, 30, {label(WindowLabel::TOP_CENTER), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_CENTER},
+    {12, 33, "Bottom Center:", K::Text, 30, {label(WindowLabel::BOTTOM_CENTER), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_CENTER},
     {17, 4, "Starting Row: ", K::Number, 2, {win::START_ROW, S::Word}, PROMPT_ROW, HELP_START_ROW, FieldRangeSpec{0, 23}},
     {18, 1, "Starting Column: ", K::Number, 2, {win::START_COLUMN, S::Word}, PROMPT_COLUMN, HELP_START_COLUMN, FieldRangeSpec{0, 79}},
     {17, 28, "Height: ", K::Number, 2, {win::HEIGHT, S::Word}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
@@ -102,13 +102,13 @@ struct WindowScreen {
 };
 
 constexpr std::array<WindowScreen, WINDOW_COUNT> WINDOW_SCREENS = {{
-    {WindowId::Display, {"DISPLAY WINDOW CONFIGURATION", true, true}},
-    {WindowId::Question, {"QUESTION WINDOW CONFIGURATION", true, true}},
-    {WindowId::Answer, {"ANSWER WINDOW CONFIGURATION", true, false}},
-    {WindowId::FileBox, {"FILE BOX CONFIGURATION"}},
-    {WindowId::PromptBox, {"PROMPT BOX CONFIGURATION"}},
-    {WindowId::EditBox, {"EDIT BOX CONFIGURATION"}},
-    {WindowId::ConfirmationBox, {"CONFIRMATION BOX CONFIGURATION"}},
+    {WindowId::DISPLAY, {"DISPLAY WINDOW CONFIGURATION", true, true}},
+    {WindowId::QUESTION, {"QUESTION WINDOW CONFIGURATION", true, true}},
+    {WindowId::ANSWER, {"ANSWER WINDOW CONFIGURATION", true, false}},
+    {WindowId::FILE_BOX, {"FILE BOX CONFIGURATION"}},
+    {WindowId::PROMPT_BOX, {"PROMPT BOX CONFIGURATION"}},
+    {WindowId::EDIT_BOX, {"EDIT BOX CONFIGURATION"}},
+    {WindowId::CONFIRMATION_BOX, {"CONFIRMATION BOX CONFIGURATION"}},
 }};
 
 constexpr bool windowScreensInIdOrder() {

@@ -76,7 +76,7 @@ TEST(MenuEditorTerminal, EditAnEntryInsertOneAndFindBothInTheSavedFile) {
 
     confman::ConfigImage saved;
     ASSERT_EQ(confman::loadConfiguration(saved, dir / "j6.cfg").status,
-              confman::LoadStatus::Loaded);
+              confman::LoadStatus::LOADED);
     confman::ConfigImage defaults;
     confman::setDefaultConfiguration(defaults);
     ASSERT_EQ(saved.menus.size(), 4u);
