@@ -5,6 +5,7 @@
 #include "confman/app/session.h"
 #include "confman/config/command_line.h"
 #include "confman/config/config_image.h"
+#include "confman/config/config_path.h"
 #include "confman/config/config_store.h"
 #include "confman/kit/kit.h"
 #include "confman/kit/terminal_check.h"

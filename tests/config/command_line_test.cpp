@@ -1,5 +1,6 @@
 // The command line of confman, and how a typed name finds its file.
 #include "confman/config/command_line.h"
+#include "confman/config/config_path.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
