@@ -4,6 +4,8 @@
 // so that nothing here writes to the terminal or exits.
 #pragma once
 
+#include "confman/config/save_result.h"
+
 #include <string>
 
 namespace confman {
@@ -35,11 +37,6 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path);
 
 // Fills image with the built-in defaults, the built-in menus included.
 void setDefaultConfiguration(ConfigImage& image);
-
-struct SaveResult {
-    bool ok;
-    std::string reason; // when !ok: why, in words for a message box ("Permission denied")
-};
 
 // Writes the whole image to path: to a new file beside it first, then put in
 // place of the old one, so a failure leaves the old file as it was. A
