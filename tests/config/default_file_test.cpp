@@ -1,6 +1,7 @@
 // A configuration saved from the defaults is, byte for byte, the file that
-// the format describes. The expected bytes are written out here by hand from
-// the format's tables, independently of the library's own tables.
+// docs/config-file.md describes (its default values and its built-in menus).
+// The expected bytes are written out here by hand from that document's
+// tables, independently of the library's own tables.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "temp_dir.h"
