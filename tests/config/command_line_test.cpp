@@ -1,7 +1,7 @@
 // The command line of confman, and how a typed name finds its file.
 #include "confman/config/command_line.h"
 #include "confman/config/config_path.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +84,11 @@ class ResolvePath : public ::testing::Test {
         ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
     }
     void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
-    void touch(const std::string& name) { testing::writeWholeFile(dir_.file(name), {1}); }
+    void touch(const std::string& name) {
+        ASSERT_TRUE(testsupport::writeFile(dir_.file(name), {1}));
+    }
 
-    testing::TempDir dir_;
+    testsupport::TempDir dir_;
     std::string previous_;
 };
 

@@ -4,7 +4,7 @@
 // tables, independently of the library's own tables.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -185,11 +185,11 @@ Bytes expectedFile() {
 }
 
 TEST(DefaultFile, IsByteForByteTheDescribedFile) {
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ConfigImage image;
     setDefaultConfiguration(image);
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    const Bytes file = testing::readWholeFile(dir.file("j6.cfg"));
+    const Bytes file = testsupport::readFile(dir.file("j6.cfg"));
 
     ASSERT_EQ(file.size(), 2u + 2100 + 2 + 46 * 4 + 131 * (10 + 16 + 8 + 11));
     const Bytes leading = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x03,

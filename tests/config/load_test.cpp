@@ -3,7 +3,7 @@
 #include "config_file_builder.h"
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,8 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
         randomConfigFile(random, c.bannerHeight, c.bannerWidth, c.entryCounts);
     const Bytes original = file.build();
 
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("in.cfg"), original);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("in.cfg"), original));
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, dir.file("in.cfg"));
     ASSERT_EQ(loaded.status, LoadStatus::LOADED) << loaded.message;
@@ -86,7 +86,7 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
     for (std::size_t m = 0; m < c.entryCounts.size(); ++m) {
         std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(menus + 46 * m), 4, 0);
     }
-    const Bytes saved = testing::readWholeFile(dir.file("out.cfg"));
+    const Bytes saved = testsupport::readFile(dir.file("out.cfg"));
     ASSERT_EQ(saved.size(), expected.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
         ASSERT_EQ(saved[i], expected[i]) << "file offset " << i;
@@ -185,23 +185,23 @@ TEST(Load, EachFaultOfTheFileGivesItsResultAndLeavesTheImageAsItWas) {
          LoadStatus::DAMAGED, "CmdMenu read count error."},
     };
 
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ConfigImage defaults;
     setDefaultConfiguration(defaults);
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::writeWholeFile(dir.file("bad.cfg"), c.file);
+        ASSERT_TRUE(testsupport::writeFile(dir.file("bad.cfg"), c.file));
         ConfigImage image = defaults;
         const LoadResult result = loadConfiguration(image, dir.file("bad.cfg"));
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(snapshot(image), snapshot(defaults));
-        EXPECT_EQ(testing::readWholeFile(dir.file("bad.cfg")), c.file); // never written
+        EXPECT_EQ(testsupport::readFile(dir.file("bad.cfg")), c.file); // never written
     }
 }
 
 TEST(Load, AMissingFileOrADirectoryCannotBeOpenedAndChangesNothing) {
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("J6.CFG").c_str(), 0755), 0);
     ConfigImage defaults;
     setDefaultConfiguration(defaults);
@@ -227,11 +227,11 @@ TEST(Load, AFileEndingInsideTheRecordOrTheBannerLoadsWithZerosForWhatWasMissing)
         {"right after the record", 2 + 2100},
         {"inside the banner lines", 2 + 2100 + 30},
     };
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     for (const TruncatedCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.length));
-        testing::writeWholeFile(dir.file("cut.cfg"), cut);
+        ASSERT_TRUE(testsupport::writeFile(dir.file("cut.cfg"), cut));
         ConfigImage image;
         setDefaultConfiguration(image);
         ASSERT_EQ(loadConfiguration(image, dir.file("cut.cfg")).status, LoadStatus::LOADED);
@@ -261,8 +261,8 @@ TEST(Load, ACountByteAloneCountsAsTheLowByte) {
     Bytes bytes = file.build();
     bytes.resize(2102);
     bytes.push_back(0x01); // one menu promised, none there
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("count.cfg"), bytes);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("count.cfg"), bytes));
     ConfigImage image;
     EXPECT_EQ(loadConfiguration(image, dir.file("count.cfg")).message,
               "MenuTable read count error.");
@@ -272,8 +272,8 @@ TEST(Load, BytesAfterTheLastMenuAreIgnored) {
     std::mt19937 random(9);
     Bytes bytes = randomConfigFile(random, 1, 5, {1}).build();
     bytes.insert(bytes.end(), {1, 2, 3});
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("tail.cfg"), bytes);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("tail.cfg"), bytes));
     ConfigImage image;
     ASSERT_EQ(loadConfiguration(image, dir.file("tail.cfg")).status, LoadStatus::LOADED);
     EXPECT_EQ(image.menus.size(), 1u);
@@ -299,7 +299,7 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<std::size_t> length(0, 6000);
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     int loaded = 0;
     for (int round = 0; round < 300; ++round) {
         Bytes file(length(random));
@@ -313,7 +313,7 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
             testing::putWord(file, 2 + 1674, byte(random) % 26);
             testing::putWord(file, 2 + 1672, byte(random) % 82);
         }
-        testing::writeWholeFile(dir.file("any.cfg"), file);
+        ASSERT_TRUE(testsupport::writeFile(dir.file("any.cfg"), file));
         ConfigImage image;
         const LoadResult result = loadConfiguration(image, dir.file("any.cfg"));
         if (result.status == LoadStatus::DAMAGED) {

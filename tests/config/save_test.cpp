@@ -4,7 +4,7 @@
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "confman/config/file_replace.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ const Bytes OLD_CONTENTS = {'o', 'l', 'd', 0, 1, 2, 3};
 Bytes defaultFileBytes() {
     ConfigImage image;
     setDefaultConfiguration(image);
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     EXPECT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    return testing::readWholeFile(dir.file("j6.cfg"));
+    return testsupport::readFile(dir.file("j6.cfg"));
 }
 
 ConfigImage defaultImage() {
@@ -72,23 +72,23 @@ class Unprivileged {
 };
 
 struct ExpectUntouched {
-    const testing::TempDir& dir;
+    const testsupport::TempDir& dir;
     std::string name;
     Bytes contents;
 
     void check() const {
-        EXPECT_EQ(testing::readWholeFile(dir.file(name)), contents);
+        EXPECT_EQ(testsupport::readFile(dir.file(name)), contents);
         EXPECT_EQ(dir.names(), std::vector<std::string>{name})
             << "a temporary file was left behind";
     }
 };
 
 TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string locked = dir.file("locked");
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
-    testing::writeWholeFile(locked + "/j6.cfg", OLD_CONTENTS);
+    ASSERT_TRUE(testsupport::writeFile(locked + "/j6.cfg", OLD_CONTENTS));
     ASSERT_EQ(::chmod((locked + "/j6.cfg").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
 
@@ -102,14 +102,14 @@ TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, std::strerror(EACCES));
-    EXPECT_EQ(testing::readWholeFile(locked + "/j6.cfg"), OLD_CONTENTS);
-    EXPECT_EQ(testing::namesIn(locked), std::vector<std::string>{"j6.cfg"});
+    EXPECT_EQ(testsupport::readFile(locked + "/j6.cfg"), OLD_CONTENTS);
+    EXPECT_EQ(testsupport::namesIn(locked), std::vector<std::string>{"j6.cfg"});
 }
 
 TEST(Save, AWriteProtectedFileIsNotReplaced) {
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0444), 0);
 
     SaveResult result{};
@@ -152,8 +152,8 @@ class DiskFullCalls : public FileSystemCalls {
 };
 
 TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     DiskFullCalls calls(4096);
     if (!calls.ready()) {
         GTEST_SKIP() << "/dev/full is not available";
@@ -213,8 +213,8 @@ TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
     const Bytes contents = defaultFileBytes();
     for (const auto& [step, error] : cases) {
         SCOPED_TRACE(static_cast<int>(step));
-        testing::TempDir dir;
-        testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+        testsupport::TempDir dir;
+        ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
         FailingCalls calls(step, error);
         const SaveResult result = replaceFileContents(dir.file("j6.cfg"), contents, calls);
         EXPECT_FALSE(result.ok);
@@ -240,21 +240,21 @@ class ShortWriteCalls : public FileSystemCalls {
 };
 
 TEST(Save, ShortAndInterruptedWritesStillWriteTheWholeFile) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ShortWriteCalls calls;
     const Bytes contents = defaultFileBytes();
     ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), contents, calls).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), contents);
+    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), contents);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
 }
 
 TEST(Save, TheReplacedFileKeepsItsPermissions) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0640), 0);
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), defaultFileBytes());
+    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), defaultFileBytes());
     EXPECT_EQ(modeOf(dir.file("j6.cfg")), 0640u);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
 }
@@ -262,7 +262,7 @@ TEST(Save, TheReplacedFileKeepsItsPermissions) {
 TEST(Save, ANewFileTakesTheUmask) {
     for (const auto& [mask, expected] :
          {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0666}}) {
-        testing::TempDir dir;
+        testsupport::TempDir dir;
         const mode_t previous = ::umask(mask);
         const SaveResult result = saveConfiguration(defaultImage(), dir.file("new.cfg"));
         ::umask(previous);
@@ -272,15 +272,15 @@ TEST(Save, ANewFileTakesTheUmask) {
 }
 
 TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
-    testing::writeWholeFile(dir.file("real/site.cfg"), OLD_CONTENTS);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("real/site.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::symlink("real/site.cfg", dir.file("hop.cfg").c_str()), 0);            // relative
     ASSERT_EQ(::symlink(dir.file("hop.cfg").c_str(), dir.file("j6.cfg").c_str()), 0); // absolute
     ASSERT_EQ(::symlink("real/missing.cfg", dir.file("dangling.cfg").c_str()), 0);
 
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("real/site.cfg")), defaultFileBytes());
+    EXPECT_EQ(testsupport::readFile(dir.file("real/site.cfg")), defaultFileBytes());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("j6.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -289,16 +289,16 @@ TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
 
     // A link to a file not there yet makes that file.
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("dangling.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("real/missing.cfg")), defaultFileBytes());
+    EXPECT_EQ(testsupport::readFile(dir.file("real/missing.cfg")), defaultFileBytes());
     ASSERT_EQ(::lstat(dir.file("dangling.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("dir.cfg").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("loop.cfg", dir.file("loop.cfg").c_str()), 0);
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
 
     ConfigImage tooHigh = defaultImage();
     tooHigh.record.banner().setHeight(26);
@@ -313,7 +313,7 @@ TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
     EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("loop.cfg")).reason, std::strerror(ELOOP));
     EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("none/j6.cfg")).reason,
               std::strerror(ENOENT));
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), OLD_CONTENTS);
+    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), OLD_CONTENTS);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.cfg", "j6.cfg", "loop.cfg"}));
 }
 
@@ -323,9 +323,9 @@ TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {
     image.record.banner().setWidth(3);
     image.setBannerText(0, "abcdef");
     image.setBannerText(1, "x");
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    const Bytes file = testing::readWholeFile(dir.file("j6.cfg"));
+    const Bytes file = testsupport::readFile(dir.file("j6.cfg"));
     ASSERT_EQ(file.size(), defaultFileBytes().size() + 6);
     EXPECT_EQ(Bytes(file.begin() + 2102, file.begin() + 2108), (Bytes{'a', 'b', 'c', 'x', 0, 0}));
     EXPECT_EQ(file[2108], 4); // the menu count follows
@@ -357,9 +357,9 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     ASSERT_TRUE(encodeConfiguration(image, expected, reason));
     ASSERT_GT(expected.size(), 400'000u);
 
-    testing::TempDir dir;
+    testsupport::TempDir dir;
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), expected);
+    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), expected);
 
     ConfigImage loaded;
     ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::LOADED);
@@ -371,8 +371,8 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
 }
 
 TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     DiskFullCalls calls(100'000);
     if (!calls.ready()) {
         GTEST_SKIP() << "/dev/full is not available";

@@ -9,7 +9,7 @@
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
 #include "confman/kit/text_wrap.h"
-#include "tests/confman/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -822,9 +822,9 @@ TEST(Banner, TextIsTypedIntoTheBannerLinesWhereTheBannerStands) {
         EXPECT_EQ(run.kit.screen().text(3, 10, 2), "  "); // the menus' screen is back
 
         // The file holds 5 lines of 30 bytes after the record.
-        confman_test::TempDir dir;
-        ASSERT_TRUE(confman::saveConfiguration(run.image, dir / "j6.cfg").ok);
-        const std::vector<unsigned char> file = confman_test::readBytes(dir / "j6.cfg");
+        testsupport::TempDir dir;
+        ASSERT_TRUE(confman::saveConfiguration(run.image, dir.file("j6.cfg")).ok);
+        const std::vector<unsigned char> file = testsupport::readFile(dir.file("j6.cfg"));
         auto line = [&](int i) {
             const auto start = file.begin() + 2102 + i * 30;
             return std::string(start, start + 30);
@@ -859,12 +859,12 @@ TEST(Screens, EveryMenuItemOpensItsScreen) {
         {{'g'}, "GENERAL PARAMETER CONFIGURATION"},
     };
     for (const ItemCase& c : cases) {
-        confman_test::TempDir dir;
+        testsupport::TempDir dir;
         HeadlessConsole console;
         Kit kit(console);
         ConfigImage image;
         confman::setDefaultConfiguration(image);
-        confman::Session session{image, "j6.cfg", dir / "j6.cfg",
+        confman::Session session{image, "j6.cfg", dir.file("j6.cfg"),
                                  false, 0,        confman::configurationScreens(kit, image)};
         for (const int k : c.keys) {
             console.press(k);

@@ -8,7 +8,7 @@
 #include "confman/config/config_store.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
-#include "tests/confman/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 namespace {
 
 using namespace kit;
-using confman_test::TempDir;
+using testsupport::TempDir;
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -32,7 +32,7 @@ std::string trimmed(std::string s) {
 // A session on the default image, editing NAME in a fresh directory.
 struct SessionFixture {
     explicit SessionFixture(bool colour = true, const std::string& name = "j6.cfg")
-        : console(colour), session{image, name, dir / name, false, 0, {}} {
+        : console(colour), session{image, name, dir.file(name), false, 0, {}} {
         confman::setDefaultConfiguration(image);
     }
     TempDir dir;
@@ -49,9 +49,9 @@ struct SessionFixture {
 std::vector<unsigned char> defaultFileBytes(const TempDir& dir) {
     confman::ConfigImage defaults;
     confman::setDefaultConfiguration(defaults);
-    const std::string path = dir / "defaults.bin";
+    const std::string path = dir.file("defaults.bin");
     EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
-    return confman_test::readBytes(path);
+    return testsupport::readFile(path);
 }
 
 TEST(Session, TitleBoxForTwoSecondsThenTheBar) {
@@ -281,13 +281,13 @@ TEST(Session, AnswersAtTheExitQuestion) {
         // An edit in memory, to see what the file gets.
         f.image.record.bytes()[100] ^= 0x5A;
         const std::vector<unsigned char> before = {1, 2, 3};
-        confman_test::writeBytes(f.session.path, before);
+        testsupport::writeFile(f.session.path, before);
         f.toExitQuestion().press(c.key);
         EXPECT_EQ(f.run(), 0);
         EXPECT_EQ(f.session.quitRequested, 1);
         EXPECT_EQ(f.console.beeps(), 0);
         EXPECT_EQ(f.dir.names(), std::vector<std::string>{"j6.cfg"});
-        const std::vector<unsigned char> after = confman_test::readBytes(f.session.path);
+        const std::vector<unsigned char> after = testsupport::readFile(f.session.path);
         if (c.saved) {
             std::vector<unsigned char> expected = defaultFileBytes(f.dir);
             expected[2 + 100] ^= 0x5A;
@@ -300,7 +300,7 @@ TEST(Session, AnswersAtTheExitQuestion) {
 
 TEST(Session, FailedSaveShowsWhyAndKeepsTheProgramInTheMenu) {
     SessionFixture f(true, "NOWHERE/X.CFG");
-    f.session.path = f.dir / "nowhere/x.cfg"; // a directory that does not exist
+    f.session.path = f.dir.file("nowhere/x.cfg"); // a directory that does not exist
     f.image.record.bytes()[100] ^= 0x5A;
     f.toExitQuestion().press('y');
     f.console.check([&](const Screen& s) {
@@ -432,7 +432,7 @@ TEST(Session, AVanishedTerminalEndsTheSessionWithoutSavingOrSpinning) {
     confman::ConfigImage image;
     confman::setDefaultConfiguration(image);
     const confman::ConfigImage before = image;
-    confman::Session session{image, "j6.cfg", dir / "j6.cfg",
+    confman::Session session{image, "j6.cfg", dir.file("j6.cfg"),
                              false, 0,        confman::configurationScreens(kit, image)};
     EXPECT_EQ(confman::runSession(kit, session), 0);
     EXPECT_LT(console.reads, 1000); // the two-second title, the keys, and no spinning

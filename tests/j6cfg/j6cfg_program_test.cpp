@@ -2,8 +2,8 @@
 // refused text writes nothing.
 #include "common/version.h"
 #include "confman/config/config_store.h"
-#include "tests/config/temp_dir.h"
 #include "tests/confman/process.h"
+#include "tests/support/temp_dir.h"
 #include "text_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,10 @@
 namespace j6cfg_test {
 namespace {
 
-using confman::testing::readWholeFile;
-using confman::testing::TempDir;
-using confman::testing::writeWholeFile;
 using confman_test::ProcessResult;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 ProcessResult j6cfg(std::vector<std::string> args, const std::string& input = "/dev/null") {
     args.insert(args.begin(), J6CFG_PATH);
@@ -24,7 +24,7 @@ ProcessResult j6cfg(std::vector<std::string> args, const std::string& input = "/
 }
 
 void writeText(const std::string& path, const std::string& text) {
-    writeWholeFile(path, Bytes(text.begin(), text.end()));
+    ASSERT_TRUE(writeFile(path, Bytes(text.begin(), text.end())));
 }
 
 Bytes defaultFile() {
@@ -40,7 +40,7 @@ TEST(Program, DumpThenLoadGivesTheFileBackByteForByte) {
         confman::ConfigImage image;
         ASSERT_TRUE(loadBytes(randomFile(random, shape, 4), image));
         const Bytes file = encoded(image); // as confman writes it
-        writeWholeFile(dir.file("site.cfg"), file);
+        ASSERT_TRUE(writeFile(dir.file("site.cfg"), file));
 
         const ProcessResult dump = j6cfg({"dump", dir.file("site.cfg")});
         ASSERT_EQ(dump.status, 0) << dump.errors;
@@ -48,7 +48,7 @@ TEST(Program, DumpThenLoadGivesTheFileBackByteForByte) {
         const ProcessResult load =
             j6cfg({"load", dir.file("site.json"), "-o", dir.file("new.cfg")});
         ASSERT_EQ(load.status, 0) << load.errors;
-        EXPECT_EQ(readWholeFile(dir.file("new.cfg")), file);
+        EXPECT_EQ(readFile(dir.file("new.cfg")), file);
 
         // Through the standard streams too.
         const ProcessResult piped = j6cfg({"load", "-", "-o", "-"}, dir.file("site.json"));
@@ -65,7 +65,7 @@ TEST(Program, ABadTextIsRefusedWithLineAndFieldAndNothingIsWritten) {
     writeText(dir.file("bad.json"),
               replaceAfter(dump.output, "\"Cache\"", "\"accelKey\": \"CTRL-C\"",
                            "\"accelKey\": \"CTRL-M\"", &line));
-    writeWholeFile(dir.file("old.cfg"), {1, 2, 3});
+    ASSERT_TRUE(writeFile(dir.file("old.cfg"), {1, 2, 3}));
 
     for (const char* target : {"new.cfg", "old.cfg"}) {
         const ProcessResult load = j6cfg({"load", dir.file("bad.json"), "-o", dir.file(target)});
@@ -76,7 +76,7 @@ TEST(Program, ABadTextIsRefusedWithLineAndFieldAndNothingIsWritten) {
             << load.errors;
         EXPECT_NE(load.errors.find("nothing written"), std::string::npos);
     }
-    EXPECT_EQ(readWholeFile(dir.file("old.cfg")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(readFile(dir.file("old.cfg")), (Bytes{1, 2, 3}));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.json", "old.cfg"}));
 }
 
@@ -87,7 +87,7 @@ TEST(Program, DiffListsTheFieldsThatDiffer) {
     text = replaceAfter(text, "\"log printer\"", "\"log printer\"", "\"log to the printer\"");
     writeText(dir.file("b.json"), text);
     ASSERT_EQ(j6cfg({"load", dir.file("b.json"), "-o", dir.file("b.cfg")}).status, 0);
-    writeWholeFile(dir.file("a.cfg"), defaultFile());
+    ASSERT_TRUE(writeFile(dir.file("a.cfg"), defaultFile()));
 
     const ProcessResult diff = j6cfg({"diff", dir.file("a.cfg"), dir.file("b.cfg")});
     EXPECT_EQ(diff.status, 1);
@@ -139,7 +139,7 @@ TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
     TempDir dir;
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
-        writeWholeFile(dir.file("x.cfg"), c.file);
+        ASSERT_TRUE(writeFile(dir.file("x.cfg"), c.file));
         const ProcessResult check = j6cfg({"check", dir.file("x.cfg")});
         EXPECT_EQ(check.status, c.status);
         EXPECT_EQ(check.output.rfind(dir.file("x.cfg") + ": ", 0), 0u) << check.output;
@@ -166,7 +166,7 @@ TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
 
     Bytes damaged = defaultFile();
     damaged.resize(damaged.size() - 1);
-    writeWholeFile(dir.file("damaged.cfg"), damaged);
+    ASSERT_TRUE(writeFile(dir.file("damaged.cfg"), damaged));
     const ProcessResult refused = j6cfg({"dump", dir.file("damaged.cfg")});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.output, "");
@@ -206,13 +206,13 @@ TEST(Program, CommandLine) {
 TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
     TempDir dir;
     writeText(dir.file("d.json"), j6cfg({"--defaults"}).output);
-    writeWholeFile(dir.file("site.cfg"), {1, 2, 3});
+    ASSERT_TRUE(writeFile(dir.file("site.cfg"), {1, 2, 3}));
     ASSERT_EQ(::chmod(dir.file("site.cfg").c_str(), 0640), 0);
     ASSERT_EQ(::symlink("site.cfg", dir.file("link.cfg").c_str()), 0);
 
     const ProcessResult load = j6cfg({"load", dir.file("d.json"), "-o", dir.file("link.cfg")});
     ASSERT_EQ(load.status, 0) << load.errors;
-    EXPECT_EQ(readWholeFile(dir.file("site.cfg")), defaultFile());
+    EXPECT_EQ(readFile(dir.file("site.cfg")), defaultFile());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("link.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";

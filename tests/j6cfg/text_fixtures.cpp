@@ -3,7 +3,7 @@
 #include "confman/config/config_encode.h"
 #include "confman/config/config_store.h"
 #include "tests/config/config_file_builder.h"
-#include "tests/config/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ Bytes randomFile(std::mt19937& random, const FileShape& shape, int nulDensity) {
 }
 
 bool loadBytes(const Bytes& file, confman::ConfigImage& image) {
-    confman::testing::TempDir dir;
-    confman::testing::writeWholeFile(dir.file("in.cfg"), file);
+    testsupport::TempDir dir;
+    EXPECT_TRUE(testsupport::writeFile(dir.file("in.cfg"), file));
     return confman::loadConfiguration(image, dir.file("in.cfg")).status ==
            confman::LoadStatus::LOADED;
 }

@@ -3,7 +3,7 @@
 #include "confman/config/config_store.h"
 #include "tests/config/config_file_builder.h"
 #include "tests/confman/menu_editor/editor_fixture.h"
-#include "tests/confman/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ using namespace kit;
 using confman::testing::Bytes;
 using confman::testing::ConfigFileBytes;
 using confman::testing::putWord;
-using confman_test::TempDir;
 using editor_test::EditorFixture;
+using testsupport::TempDir;
 
 constexpr std::size_t MENU_COUNT_OFFSET = 2 + 2100; // after the version word and the record
 constexpr std::size_t HEADER_SIZE = 46;
@@ -84,17 +84,17 @@ ConfigFileBytes fileWithMenus(const std::vector<int>& entryCounts, unsigned seed
 
 struct FileFixture : EditorFixture {
     TempDir dir;
-    std::string path = dir / "j6.cfg";
+    std::string path = dir.file("j6.cfg");
 
     void load(const ConfigFileBytes& file) {
         const Bytes bytes = file.build();
-        confman_test::writeBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        testsupport::writeFile(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
         ASSERT_EQ(confman::loadConfiguration(image, path).status, confman::LoadStatus::LOADED);
     }
     SavedMenus runAndSave() {
         run();
         EXPECT_TRUE(confman::saveConfiguration(image, path).ok);
-        return readMenus(confman_test::readBytes(path));
+        return readMenus(testsupport::readFile(path));
     }
 };
 
