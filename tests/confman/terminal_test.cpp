@@ -2,8 +2,8 @@
 // a fresh directory the way a user starts it.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "tests/confman/process.h"
 #include "tests/confman/tmux_driver.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -436,10 +436,10 @@ TEST(Terminal, RefusesInputThatIsNotATerminal) {
     testsupport::writeFile(dir.file("j6.cfg"), {7, 0});
     // From the test itself (no terminal at all) and from a terminal with
     // input redirected.
-    const confman_test::ProcessResult direct = confman_test::runProcess({CONFMAN, "j6.cfg"});
+    const testsupport::ProgramRun direct = testsupport::runProgram({CONFMAN, "j6.cfg"});
     EXPECT_EQ(direct.status, 1);
-    EXPECT_EQ(direct.output, "");
-    EXPECT_NE(direct.errors.find("standard input is not"), std::string::npos) << direct.errors;
+    EXPECT_EQ(direct.out, "");
+    EXPECT_NE(direct.err.find("standard input is not"), std::string::npos) << direct.err;
 
     PaneOptions options;
     options.input = "/dev/null";

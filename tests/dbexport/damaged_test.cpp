@@ -16,6 +16,7 @@ namespace {
 using testsupport::DbfSpec;
 using testsupport::NdxEntry;
 using testsupport::NdxSpec;
+using testsupport::ProgramRun;
 using Bytes = std::vector<std::uint8_t>;
 using Args = std::vector<std::string>;
 
@@ -250,7 +251,7 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
         testsupport::TempDir dir;
         c.make(dir);
         const DirectorySnapshot before(dir.path());
-        const Outcome run = runDbexport(c.args, dir.path());
+        const ProgramRun run = runDbexport(c.args, dir.path());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.message);
         EXPECT_TRUE(DirectorySnapshot(dir.path()) == before) << "a file was changed";
@@ -280,7 +281,7 @@ TEST(Damaged, InfoDescribesWhatItCanThenTellsTheDamage) {
         index[rootAt() + 1 + 12] = index[rootAt() + 1];
         index[rootAt() + 2 + 12] = index[rootAt() + 2];
     })(dir);
-    const Outcome run = runDbexport({"--info", "DATA", "DATA"}, dir.path());
+    const ProgramRun run = runDbexport({"--info", "DATA", "DATA"}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "dbexport: DATA.NDX: the index is damaged: node " +
                            std::to_string(firstLeafAt() / 512) + " is reached twice\n");
@@ -291,7 +292,7 @@ TEST(Damaged, InfoDescribesWhatItCanThenTellsTheDamage) {
 TEST(Damaged, AnOutputThatCannotBeWrittenIsAFailure) {
     testsupport::TempDir dir;
     files({})(dir);
-    const Outcome run = runDbexport({"DATA", "DATA"}, dir.path(), "/dev/full");
+    const ProgramRun run = runDbexport({"DATA", "DATA"}, dir.path(), "/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "dbexport: cannot write the output: No space left on device\n");
 }

@@ -16,14 +16,15 @@ using testsupport::DbfField;
 using testsupport::DbfSpec;
 using testsupport::NdxEntry;
 using testsupport::NdxSpec;
+using testsupport::ProgramRun;
 using testsupport::TempDir;
 using Args = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
 // Runs dbexport in dir and checks that the files there are as they were.
-Outcome runIn(const std::string& dir, const Args& args) {
+ProgramRun runIn(const std::string& dir, const Args& args) {
     const DirectorySnapshot before(dir);
-    Outcome run = runDbexport(args, dir);
+    ProgramRun run = runDbexport(args, dir);
     EXPECT_TRUE(DirectorySnapshot(dir) == before) << "a file was changed";
     return run;
 }
@@ -40,7 +41,7 @@ void expectOutputs(const std::string& dir, const std::vector<Case>& cases) {
             shown += arg + " ";
         }
         SCOPED_TRACE(shown);
-        const Outcome run = runIn(dir, c.args);
+        const ProgramRun run = runIn(dir, c.args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, c.out);
@@ -158,7 +159,7 @@ TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
                                   {{"PRICES", "PRICE"},
                                    "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
                               });
-    const Outcome run = runIn(dir.path(), {"PRICES", "PRICE", "--find", "1"});
+    const ProgramRun run = runIn(dir.path(), {"PRICES", "PRICE", "--find", "1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "dbexport: --find needs an index of character keys; PRICE.NDX holds "
                        "numbers\nTry 'dbexport --help' for more information.\n");
@@ -225,7 +226,7 @@ TEST(FieldText, EveryKindOfValueInEveryFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const Outcome run = runIn(dir.path(), c.args);
+        const ProgramRun run = runIn(dir.path(), c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.out);
         if (c.args.back() == "TEXT") {
@@ -290,7 +291,8 @@ TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
                 expected.push_back(std::to_string(entry.recno));
             }
         }
-        const Outcome run = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID", "--find", text});
+        const ProgramRun run =
+            runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID", "--find", text});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(lines(run.out), expected);
     }
@@ -310,10 +312,10 @@ TEST(LargeDatabases, EveryRecordWholeInKeyOrderAndInFileOrder) {
     for (int n = 1; n <= 3000; ++n) {
         inFileOrder.push_back(std::to_string(n) + ",R" + std::to_string(n));
     }
-    const Outcome keyedRun = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID,T0"});
+    const ProgramRun keyedRun = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID,T0"});
     EXPECT_EQ(keyedRun.status, 0) << keyedRun.err;
     EXPECT_EQ(lines(keyedRun.out), inKeyOrder);
-    const Outcome fileRun = runIn(dir.path(), {"KEYED", "--fields", "ID,T0"});
+    const ProgramRun fileRun = runIn(dir.path(), {"KEYED", "--fields", "ID,T0"});
     EXPECT_EQ(fileRun.status, 0) << fileRun.err;
     EXPECT_EQ(lines(fileRun.out), inFileOrder);
 }
@@ -375,7 +377,7 @@ TEST(CommandLine, HelpVersionAndWrongUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-        const Outcome run = runIn(EXAMPLES_DIR, c.args);
+        const ProgramRun run = runIn(EXAMPLES_DIR, c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out.substr(0, c.outBegins.size()), c.outBegins);
         if (c.status == 2) {

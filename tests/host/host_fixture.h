@@ -1,17 +1,23 @@
 // What the integration tests share: the programs under test, database files
-// in a fresh directory, a session on the real dbaux there, and a way to run
-// a program with a given standard input and read what it wrote.
+// in a fresh directory and a session on the real dbaux there. Programs are
+// run with testsupport::runProgram (tests/support/program_run.h).
 #pragma once
 
 #include "host/dbaux_session.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <string>
 #include <vector>
 
 namespace hosttest {
+
+using testsupport::lines;
+using testsupport::ProgramRun;
+using testsupport::RunOptions;
+using testsupport::runProgram;
 
 // The database most tests use, STOCK.DBF with STOCKX.NDX on NAME:
 //
@@ -37,20 +43,5 @@ j6host::Arg s(const std::string& text);
 // The results of a reply as "slot:type:value" (texts as they are, reals and
 // integers in decimal, "none" for a value the host did not read).
 std::vector<std::string> results(const j6host::Reply& reply);
-
-struct ProgramRun {
-    int status = -1; // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-// Runs program with args in dir, input as its standard input; env holds
-// entries to add ("NAME=value") or, when clearEnv, the whole environment.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& dir, const std::string& input = {},
-                      const std::vector<std::string>& env = {}, bool clearEnv = false);
-
-// Lines of a text, without their line ends.
-std::vector<std::string> lines(const std::string& text);
 
 } // namespace hosttest

@@ -2,7 +2,7 @@
 // refused text writes nothing.
 #include "common/version.h"
 #include "confman/config/config_store.h"
-#include "tests/confman/process.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "text_fixtures.h"
 
@@ -13,14 +13,15 @@
 namespace j6cfg_test {
 namespace {
 
-using confman_test::ProcessResult;
+using testsupport::ProgramRun;
 using testsupport::readFile;
 using testsupport::TempDir;
 using testsupport::writeFile;
 
-ProcessResult j6cfg(std::vector<std::string> args, const std::string& input = "/dev/null") {
+// The real j6cfg with the arguments given, its standard input from inputPath.
+ProgramRun j6cfg(std::vector<std::string> args, const std::string& inputPath = "") {
     args.insert(args.begin(), J6CFG_PATH);
-    return confman_test::runProcess(args, input);
+    return testsupport::runProgram(args, {.inputPath = inputPath});
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -42,39 +43,37 @@ TEST(Program, DumpThenLoadGivesTheFileBackByteForByte) {
         const Bytes file = encoded(image); // as confman writes it
         ASSERT_TRUE(writeFile(dir.file("site.cfg"), file));
 
-        const ProcessResult dump = j6cfg({"dump", dir.file("site.cfg")});
-        ASSERT_EQ(dump.status, 0) << dump.errors;
-        writeText(dir.file("site.json"), dump.output);
-        const ProcessResult load =
-            j6cfg({"load", dir.file("site.json"), "-o", dir.file("new.cfg")});
-        ASSERT_EQ(load.status, 0) << load.errors;
+        const ProgramRun dump = j6cfg({"dump", dir.file("site.cfg")});
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        writeText(dir.file("site.json"), dump.out);
+        const ProgramRun load = j6cfg({"load", dir.file("site.json"), "-o", dir.file("new.cfg")});
+        ASSERT_EQ(load.status, 0) << load.err;
         EXPECT_EQ(readFile(dir.file("new.cfg")), file);
 
         // Through the standard streams too.
-        const ProcessResult piped = j6cfg({"load", "-", "-o", "-"}, dir.file("site.json"));
-        ASSERT_EQ(piped.status, 0) << piped.errors;
-        EXPECT_EQ(Bytes(piped.output.begin(), piped.output.end()), file);
+        const ProgramRun piped = j6cfg({"load", "-", "-o", "-"}, dir.file("site.json"));
+        ASSERT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), file);
     }
 }
 
 TEST(Program, ABadTextIsRefusedWithLineAndFieldAndNothingIsWritten) {
     TempDir dir;
-    const ProcessResult dump = j6cfg({"--defaults"});
+    const ProgramRun dump = j6cfg({"--defaults"});
     ASSERT_EQ(dump.status, 0);
     int line = 0;
-    writeText(dir.file("bad.json"),
-              replaceAfter(dump.output, "\"Cache\"", "\"accelKey\": \"CTRL-C\"",
-                           "\"accelKey\": \"CTRL-M\"", &line));
+    writeText(dir.file("bad.json"), replaceAfter(dump.out, "\"Cache\"", "\"accelKey\": \"CTRL-C\"",
+                                                 "\"accelKey\": \"CTRL-M\"", &line));
     ASSERT_TRUE(writeFile(dir.file("old.cfg"), {1, 2, 3}));
 
     for (const char* target : {"new.cfg", "old.cfg"}) {
-        const ProcessResult load = j6cfg({"load", dir.file("bad.json"), "-o", dir.file(target)});
+        const ProgramRun load = j6cfg({"load", dir.file("bad.json"), "-o", dir.file(target)});
         EXPECT_EQ(load.status, 2);
-        EXPECT_NE(load.errors.find("bad.json: line " + std::to_string(line) +
-                                   ": menus[2].accelKey: \"CTRL-M\" is not an accelerator key"),
+        EXPECT_NE(load.err.find("bad.json: line " + std::to_string(line) +
+                                ": menus[2].accelKey: \"CTRL-M\" is not an accelerator key"),
                   std::string::npos)
-            << load.errors;
-        EXPECT_NE(load.errors.find("nothing written"), std::string::npos);
+            << load.err;
+        EXPECT_NE(load.err.find("nothing written"), std::string::npos);
     }
     EXPECT_EQ(readFile(dir.file("old.cfg")), (Bytes{1, 2, 3}));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.json", "old.cfg"}));
@@ -82,24 +81,23 @@ TEST(Program, ABadTextIsRefusedWithLineAndFieldAndNothingIsWritten) {
 
 TEST(Program, DiffListsTheFieldsThatDiffer) {
     TempDir dir;
-    const ProcessResult dump = j6cfg({"--defaults"});
-    std::string text = replaceAfter(dump.output, "\"answerWindow\"", "\"BLUE\"", "\"RED\"");
+    const ProgramRun dump = j6cfg({"--defaults"});
+    std::string text = replaceAfter(dump.out, "\"answerWindow\"", "\"BLUE\"", "\"RED\"");
     text = replaceAfter(text, "\"log printer\"", "\"log printer\"", "\"log to the printer\"");
     writeText(dir.file("b.json"), text);
     ASSERT_EQ(j6cfg({"load", dir.file("b.json"), "-o", dir.file("b.cfg")}).status, 0);
     ASSERT_TRUE(writeFile(dir.file("a.cfg"), defaultFile()));
 
-    const ProcessResult diff = j6cfg({"diff", dir.file("a.cfg"), dir.file("b.cfg")});
+    const ProgramRun diff = j6cfg({"diff", dir.file("a.cfg"), dir.file("b.cfg")});
     EXPECT_EQ(diff.status, 1);
-    EXPECT_EQ(diff.output,
-              "answerWindow.backColor: \"BLUE\" -> \"RED\"\n"
-              "menus[3].entries[1].title: \"log printer\" -> \"log to the printer\"\n");
-    const ProcessResult same = j6cfg({"diff", "--defaults", dir.file("a.cfg")});
+    EXPECT_EQ(diff.out, "answerWindow.backColor: \"BLUE\" -> \"RED\"\n"
+                        "menus[3].entries[1].title: \"log printer\" -> \"log to the printer\"\n");
+    const ProgramRun same = j6cfg({"diff", "--defaults", dir.file("a.cfg")});
     EXPECT_EQ(same.status, 0);
-    EXPECT_EQ(same.output, "");
-    const ProcessResult missing = j6cfg({"diff", dir.file("a.cfg"), dir.file("none.cfg")});
+    EXPECT_EQ(same.out, "");
+    const ProgramRun missing = j6cfg({"diff", dir.file("a.cfg"), dir.file("none.cfg")});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.errors.find("cannot open"), std::string::npos);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }
 
 struct CheckCase {
@@ -140,37 +138,37 @@ TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeFile(dir.file("x.cfg"), c.file));
-        const ProcessResult check = j6cfg({"check", dir.file("x.cfg")});
+        const ProgramRun check = j6cfg({"check", dir.file("x.cfg")});
         EXPECT_EQ(check.status, c.status);
-        EXPECT_EQ(check.output.rfind(dir.file("x.cfg") + ": ", 0), 0u) << check.output;
-        EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
+        EXPECT_EQ(check.out.rfind(dir.file("x.cfg") + ": ", 0), 0u) << check.out;
+        EXPECT_NE(check.out.find(c.says), std::string::npos) << check.out;
     }
-    const ProcessResult missing = j6cfg({"check", dir.file("none.cfg")});
+    const ProgramRun missing = j6cfg({"check", dir.file("none.cfg")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.output.find("No such file or directory) and would start from its built-in "
-                                  "defaults"),
+    EXPECT_NE(missing.out.find("No such file or directory) and would start from its built-in "
+                               "defaults"),
               std::string::npos)
-        << missing.output;
+        << missing.out;
 }
 
 TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
     TempDir dir;
-    const ProcessResult defaults = j6cfg({"--defaults"});
+    const ProgramRun defaults = j6cfg({"--defaults"});
     EXPECT_EQ(defaults.status, 0);
-    EXPECT_EQ(defaults.errors, "");
-    const ProcessResult missing = j6cfg({"dump", dir.file("none.cfg")});
+    EXPECT_EQ(defaults.err, "");
+    const ProgramRun missing = j6cfg({"dump", dir.file("none.cfg")});
     EXPECT_EQ(missing.status, 0);
-    EXPECT_EQ(missing.output, defaults.output);
-    EXPECT_NE(missing.errors.find("does not exist: these are the built-in defaults"),
+    EXPECT_EQ(missing.out, defaults.out);
+    EXPECT_NE(missing.err.find("does not exist: these are the built-in defaults"),
               std::string::npos);
 
     Bytes damaged = defaultFile();
     damaged.resize(damaged.size() - 1);
     ASSERT_TRUE(writeFile(dir.file("damaged.cfg"), damaged));
-    const ProcessResult refused = j6cfg({"dump", dir.file("damaged.cfg")});
+    const ProgramRun refused = j6cfg({"dump", dir.file("damaged.cfg")});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.output, "");
-    EXPECT_NE(refused.errors.find("damaged.cfg: CmdMenu read count error."), std::string::npos);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("damaged.cfg: CmdMenu read count error."), std::string::npos);
 }
 
 struct CommandLineCase {
@@ -196,22 +194,22 @@ TEST(Program, CommandLine) {
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-        const ProcessResult result = j6cfg(c.args);
+        const ProgramRun result = j6cfg(c.args);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.output.rfind(c.output, 0), 0u) << result.output;
-        EXPECT_EQ(result.errors.rfind(c.errors, 0), 0u) << result.errors;
+        EXPECT_EQ(result.out.rfind(c.output, 0), 0u) << result.out;
+        EXPECT_EQ(result.err.rfind(c.errors, 0), 0u) << result.err;
     }
 }
 
 TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
     TempDir dir;
-    writeText(dir.file("d.json"), j6cfg({"--defaults"}).output);
+    writeText(dir.file("d.json"), j6cfg({"--defaults"}).out);
     ASSERT_TRUE(writeFile(dir.file("site.cfg"), {1, 2, 3}));
     ASSERT_EQ(::chmod(dir.file("site.cfg").c_str(), 0640), 0);
     ASSERT_EQ(::symlink("site.cfg", dir.file("link.cfg").c_str()), 0);
 
-    const ProcessResult load = j6cfg({"load", dir.file("d.json"), "-o", dir.file("link.cfg")});
-    ASSERT_EQ(load.status, 0) << load.errors;
+    const ProgramRun load = j6cfg({"load", dir.file("d.json"), "-o", dir.file("link.cfg")});
+    ASSERT_EQ(load.status, 0) << load.err;
     EXPECT_EQ(readFile(dir.file("site.cfg")), defaultFile());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("link.cfg").c_str(), &info), 0);
