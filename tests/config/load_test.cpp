@@ -1,8 +1,8 @@
 // Loading configuration files: what a well-formed file gives, that an
 // unchanged save gives it back, and what each kind of bad file gives.
-#include "config_file_builder.h"
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
+#include "tests/support/config_file_builder.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

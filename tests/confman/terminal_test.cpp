@@ -2,9 +2,9 @@
 // a fresh directory the way a user starts it.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "tests/confman/tmux_driver.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
 
 #include <gtest/gtest.h>
 

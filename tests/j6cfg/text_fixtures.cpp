@@ -2,7 +2,7 @@
 
 #include "confman/config/config_encode.h"
 #include "confman/config/config_store.h"
-#include "tests/config/config_file_builder.h"
+#include "tests/support/config_file_builder.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

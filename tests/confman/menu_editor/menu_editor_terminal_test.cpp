@@ -3,8 +3,8 @@
 // and its change found in the saved file.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "tests/confman/tmux_driver.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
 
 #include <gtest/gtest.h>
 

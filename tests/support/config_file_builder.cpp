@@ -1,4 +1,4 @@
-#include "config_file_builder.h"
+#include "tests/support/config_file_builder.h"
 
 namespace confman::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/confman/tmux_driver.h"
+#include "tests/support/tmux_driver.h"
 
 #include "tests/support/program_run.h"
 
