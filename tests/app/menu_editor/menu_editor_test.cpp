@@ -1,6 +1,6 @@
 // The pull-down menu editor run headless over the built-in menus (and a few
 // small menus of its own): scripted keys in, screens and menus out.
-#include "tests/confman/menu_editor/editor_fixture.h"
+#include "tests/app/menu_editor/editor_fixture.h"
 
 #include <gtest/gtest.h>
 

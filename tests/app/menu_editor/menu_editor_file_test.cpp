@@ -1,7 +1,7 @@
 // The menu editor between real files: a file is read, edited in the editor
 // and saved, and the saved menus are read back byte by byte.
 #include "confman/config/config_store.h"
-#include "tests/confman/menu_editor/editor_fixture.h"
+#include "tests/app/menu_editor/editor_fixture.h"
 #include "tests/support/config_file_builder.h"
 #include "tests/support/temp_dir.h"
 
