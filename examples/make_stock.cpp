@@ -14,7 +14,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    using namespace testsupport;
+    using namespace test_support;
     if (argc != 2) {
         std::fputs("usage: make_stock_example DIR\n", stderr);
         return 1;

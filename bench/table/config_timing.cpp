@@ -47,7 +47,7 @@ bool writeMenuConfiguration(const std::string& directory, int menus, int entries
     if (!confman::saveConfiguration(image, out.path).ok) {
         return false;
     }
-    out.bytes = testsupport::readFile(out.path);
+    out.bytes = test_support::readFile(out.path);
     return !out.bytes.empty();
 }
 
@@ -59,7 +59,7 @@ double loadAndSaveSeconds(const MenuConfiguration& config) {
         return -1;
     }
     const std::chrono::duration<double> spent = Clock::now() - start;
-    return testsupport::readFile(config.path) == config.bytes ? spent.count() : -1;
+    return test_support::readFile(config.path) == config.bytes ? spent.count() : -1;
 }
 
 double bareReplaceSeconds(const MenuConfiguration& config) {

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace kit;
-using testsupport::TempDir;
+using test_support::TempDir;
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -51,7 +51,7 @@ std::vector<unsigned char> defaultFileBytes(const TempDir& dir) {
     confman::setDefaultConfiguration(defaults);
     const std::string path = dir.file("defaults.bin");
     EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
-    return testsupport::readFile(path);
+    return test_support::readFile(path);
 }
 
 TEST(Session, TitleBoxForTwoSecondsThenTheBar) {
@@ -281,13 +281,13 @@ TEST(Session, AnswersAtTheExitQuestion) {
         // An edit in memory, to see what the file gets.
         f.image.record.bytes()[100] ^= 0x5A;
         const std::vector<unsigned char> before = {1, 2, 3};
-        testsupport::writeFile(f.session.path, before);
+        test_support::writeFile(f.session.path, before);
         f.toExitQuestion().press(c.key);
         EXPECT_EQ(f.run(), 0);
         EXPECT_EQ(f.session.quitRequested, 1);
         EXPECT_EQ(f.console.beeps(), 0);
         EXPECT_EQ(f.dir.names(), std::vector<std::string>{"j6.cfg"});
-        const std::vector<unsigned char> after = testsupport::readFile(f.session.path);
+        const std::vector<unsigned char> after = test_support::readFile(f.session.path);
         if (c.saved) {
             std::vector<unsigned char> expected = defaultFileBytes(f.dir);
             expected[2 + 100] ^= 0x5A;

@@ -17,11 +17,11 @@
 
 namespace {
 
-using confman_test::PaneOptions;
-using confman_test::StyledCell;
-using confman_test::StyledScreen;
-using confman_test::TmuxDriver;
-using testsupport::TempDir;
+using test_support::PaneOptions;
+using test_support::StyledCell;
+using test_support::StyledScreen;
+using test_support::TempDir;
+using test_support::TmuxDriver;
 
 const std::string CONFMAN = CONFMAN_PATH;
 
@@ -79,7 +79,7 @@ std::vector<unsigned char> defaultFileBytes(const TempDir& scratch) {
     confman::setDefaultConfiguration(defaults);
     const std::string path = scratch.file("defaults.bin");
     EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
-    return testsupport::readFile(path);
+    return test_support::readFile(path);
 }
 
 // The names a test finds in its working directory (the driver's own files
@@ -316,7 +316,7 @@ TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
     t.sendKeys({"y"});
     EXPECT_EQ(t.waitForExit(), 0);
     ASSERT_EQ(userFiles(dir), std::vector<std::string>{"my.cfg"});
-    EXPECT_EQ(testsupport::readFile(dir.file("my.cfg")), defaultFileBytes(scratch));
+    EXPECT_EQ(test_support::readFile(dir.file("my.cfg")), defaultFileBytes(scratch));
     // The terminal is handed back: the program's last bytes leave the
     // alternate screen it drew on.
     EXPECT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[?1049l") != std::string::npos; }));
@@ -401,12 +401,12 @@ TEST(Terminal, FileMessagesComeBeforeAnythingIsDrawn) {
     };
     for (const FileCase& c : cases) {
         TempDir dir;
-        testsupport::writeFile(dir.file("J6.CFG"), c.contents);
+        test_support::writeFile(dir.file("J6.CFG"), c.contents);
         TmuxDriver t(dir.path(), CONFMAN, {});
         ASSERT_TRUE(t.started());
         EXPECT_EQ(t.waitForExit(), c.status);
         EXPECT_EQ(t.outputOfAtLeast(c.output.size()), c.output);
-        EXPECT_EQ(testsupport::readFile(dir.file("J6.CFG")), c.contents);
+        EXPECT_EQ(test_support::readFile(dir.file("J6.CFG")), c.contents);
         EXPECT_EQ(userFiles(dir), std::vector<std::string>{"J6.CFG"});
     }
 }
@@ -415,7 +415,7 @@ TEST(Terminal, RefusesATerminalSmallerThan80By25) {
     const std::pair<int, int> sizes[] = {{79, 24}, {79, 25}, {80, 24}};
     for (const auto& [columns, rows] : sizes) {
         TempDir dir;
-        testsupport::writeFile(dir.file("j6.cfg"), {7, 0}); // would print a message if read
+        test_support::writeFile(dir.file("j6.cfg"), {7, 0}); // would print a message if read
         PaneOptions options;
         options.columns = columns;
         options.rows = rows;
@@ -433,10 +433,10 @@ TEST(Terminal, RefusesATerminalSmallerThan80By25) {
 
 TEST(Terminal, RefusesInputThatIsNotATerminal) {
     TempDir dir;
-    testsupport::writeFile(dir.file("j6.cfg"), {7, 0});
+    test_support::writeFile(dir.file("j6.cfg"), {7, 0});
     // From the test itself (no terminal at all) and from a terminal with
     // input redirected.
-    const testsupport::ProgramRun direct = testsupport::runProgram({CONFMAN, "j6.cfg"});
+    const test_support::ProgramRun direct = test_support::runProgram({CONFMAN, "j6.cfg"});
     EXPECT_EQ(direct.status, 1);
     EXPECT_EQ(direct.out, "");
     EXPECT_NE(direct.err.find("standard input is not"), std::string::npos) << direct.err;
@@ -502,7 +502,7 @@ std::vector<unsigned char> exitSaving(TmuxDriver& t, const TempDir& dir) {
     EXPECT_TRUE(t.waitForText(7, 3, "Do you want"));
     t.sendKeys({"y"});
     EXPECT_EQ(t.waitForExit(), 0);
-    return testsupport::readFile(dir.file("j6.cfg"));
+    return test_support::readFile(dir.file("j6.cfg"));
 }
 
 TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
@@ -582,7 +582,7 @@ TEST(Terminal, BannerTextIsSavedInTheFilesBannerLines) {
     banner.setWidth(30);
     banner.setHeight(5);
     ASSERT_TRUE(confman::saveConfiguration(image, dir.file("j6.cfg")).ok);
-    const std::vector<unsigned char> before = testsupport::readFile(dir.file("j6.cfg"));
+    const std::vector<unsigned char> before = test_support::readFile(dir.file("j6.cfg"));
 
     TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 CommandLine parse(const std::vector<std::string>& args) {
     std::vector<const char*> argv = {"confman"};
@@ -85,10 +86,10 @@ class ResolvePath : public ::testing::Test {
     }
     void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
     void touch(const std::string& name) {
-        ASSERT_TRUE(testsupport::writeFile(dir_.file(name), {1}));
+        ASSERT_TRUE(test_support::writeFile(dir_.file(name), {1}));
     }
 
-    testsupport::TempDir dir_;
+    test_support::TempDir dir_;
     std::string previous_;
 };
 
@@ -121,4 +122,3 @@ TEST_F(ResolvePath, TakesTheDirectoryPartAsGivenAndSkipsDirectories) {
 }
 
 } // namespace
-} // namespace confman

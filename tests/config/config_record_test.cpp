@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -458,4 +459,3 @@ TEST(ConfigImage, BannerLinesHold80CharactersAndRefuseLinesOutsideTheTable) {
 }
 
 } // namespace
-} // namespace confman

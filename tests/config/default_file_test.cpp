@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -185,11 +186,11 @@ Bytes expectedFile() {
 }
 
 TEST(DefaultFile, IsByteForByteTheDescribedFile) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ConfigImage image;
     setDefaultConfiguration(image);
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    const Bytes file = testsupport::readFile(dir.file("j6.cfg"));
+    const Bytes file = test_support::readFile(dir.file("j6.cfg"));
 
     ASSERT_EQ(file.size(), 2u + 2100 + 2 + 46 * 4 + 131 * (10 + 16 + 8 + 11));
     const Bytes leading = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x03,
@@ -226,4 +227,3 @@ TEST(DefaultFile, DefaultsReplaceWhateverTheImageHeld) {
 }
 
 } // namespace
-} // namespace confman

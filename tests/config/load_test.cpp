@@ -13,12 +13,13 @@
 #include <functional>
 #include <random>
 
-namespace confman {
 namespace {
 
-using testing::Bytes;
-using testing::ConfigFileBytes;
-using testing::randomConfigFile;
+using namespace confman;
+
+using test_support::Bytes;
+using test_support::ConfigFileBytes;
+using test_support::randomConfigFile;
 
 Bytes bytesOf(std::span<const std::uint8_t> span) {
     return {span.begin(), span.end()};
@@ -58,8 +59,8 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
         randomConfigFile(random, c.bannerHeight, c.bannerWidth, c.entryCounts);
     const Bytes original = file.build();
 
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("in.cfg"), original));
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("in.cfg"), original));
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, dir.file("in.cfg"));
     ASSERT_EQ(loaded.status, LoadStatus::LOADED) << loaded.message;
@@ -86,7 +87,7 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
     for (std::size_t m = 0; m < c.entryCounts.size(); ++m) {
         std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(menus + 46 * m), 4, 0);
     }
-    const Bytes saved = testsupport::readFile(dir.file("out.cfg"));
+    const Bytes saved = test_support::readFile(dir.file("out.cfg"));
     ASSERT_EQ(saved.size(), expected.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
         ASSERT_EQ(saved[i], expected[i]) << "file offset " << i;
@@ -151,7 +152,7 @@ Bytes cutInMenus(int menuCount, std::size_t keep) {
 }
 
 Bytes withWord(Bytes file, std::size_t offset, int value) {
-    testing::putWord(file, offset, value);
+    test_support::putWord(file, offset, value);
     return file;
 }
 
@@ -185,23 +186,23 @@ TEST(Load, EachFaultOfTheFileGivesItsResultAndLeavesTheImageAsItWas) {
          LoadStatus::DAMAGED, "CmdMenu read count error."},
     };
 
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ConfigImage defaults;
     setDefaultConfiguration(defaults);
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(testsupport::writeFile(dir.file("bad.cfg"), c.file));
+        ASSERT_TRUE(test_support::writeFile(dir.file("bad.cfg"), c.file));
         ConfigImage image = defaults;
         const LoadResult result = loadConfiguration(image, dir.file("bad.cfg"));
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(snapshot(image), snapshot(defaults));
-        EXPECT_EQ(testsupport::readFile(dir.file("bad.cfg")), c.file); // never written
+        EXPECT_EQ(test_support::readFile(dir.file("bad.cfg")), c.file); // never written
     }
 }
 
 TEST(Load, AMissingFileOrADirectoryCannotBeOpenedAndChangesNothing) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("J6.CFG").c_str(), 0755), 0);
     ConfigImage defaults;
     setDefaultConfiguration(defaults);
@@ -227,11 +228,11 @@ TEST(Load, AFileEndingInsideTheRecordOrTheBannerLoadsWithZerosForWhatWasMissing)
         {"right after the record", 2 + 2100},
         {"inside the banner lines", 2 + 2100 + 30},
     };
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     for (const TruncatedCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.length));
-        ASSERT_TRUE(testsupport::writeFile(dir.file("cut.cfg"), cut));
+        ASSERT_TRUE(test_support::writeFile(dir.file("cut.cfg"), cut));
         ConfigImage image;
         setDefaultConfiguration(image);
         ASSERT_EQ(loadConfiguration(image, dir.file("cut.cfg")).status, LoadStatus::LOADED);
@@ -261,8 +262,8 @@ TEST(Load, ACountByteAloneCountsAsTheLowByte) {
     Bytes bytes = file.build();
     bytes.resize(2102);
     bytes.push_back(0x01); // one menu promised, none there
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("count.cfg"), bytes));
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("count.cfg"), bytes));
     ConfigImage image;
     EXPECT_EQ(loadConfiguration(image, dir.file("count.cfg")).message,
               "MenuTable read count error.");
@@ -272,8 +273,8 @@ TEST(Load, BytesAfterTheLastMenuAreIgnored) {
     std::mt19937 random(9);
     Bytes bytes = randomConfigFile(random, 1, 5, {1}).build();
     bytes.insert(bytes.end(), {1, 2, 3});
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("tail.cfg"), bytes));
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("tail.cfg"), bytes));
     ConfigImage image;
     ASSERT_EQ(loadConfiguration(image, dir.file("tail.cfg")).status, LoadStatus::LOADED);
     EXPECT_EQ(image.menus.size(), 1u);
@@ -287,10 +288,10 @@ TEST(Messages, TheVersionAndFatalTexts) {
 }
 
 } // namespace
-} // namespace confman
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 // Random contents after a valid version word, often with a banner size and
 // counts that fit: whatever the bytes, loading ends with a result and never
@@ -299,7 +300,7 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<std::size_t> length(0, 6000);
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     int loaded = 0;
     for (int round = 0; round < 300; ++round) {
         Bytes file(length(random));
@@ -307,13 +308,13 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
             b = static_cast<std::uint8_t>(byte(random));
         }
         if (file.size() >= 2 && round % 4 != 0) {
-            testing::putWord(file, 0, 8);
+            test_support::putWord(file, 0, 8);
         }
         if (file.size() >= 2 + 2100 && round % 2 == 0) {
-            testing::putWord(file, 2 + 1674, byte(random) % 26);
-            testing::putWord(file, 2 + 1672, byte(random) % 82);
+            test_support::putWord(file, 2 + 1674, byte(random) % 26);
+            test_support::putWord(file, 2 + 1672, byte(random) % 82);
         }
-        ASSERT_TRUE(testsupport::writeFile(dir.file("any.cfg"), file));
+        ASSERT_TRUE(test_support::writeFile(dir.file("any.cfg"), file));
         ConfigImage image;
         const LoadResult result = loadConfiguration(image, dir.file("any.cfg"));
         if (result.status == LoadStatus::DAMAGED) {
@@ -329,4 +330,3 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
 }
 
 } // namespace
-} // namespace confman

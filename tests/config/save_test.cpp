@@ -16,8 +16,9 @@
 #include <cstring>
 #include <functional>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -26,9 +27,9 @@ const Bytes OLD_CONTENTS = {'o', 'l', 'd', 0, 1, 2, 3};
 Bytes defaultFileBytes() {
     ConfigImage image;
     setDefaultConfiguration(image);
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     EXPECT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    return testsupport::readFile(dir.file("j6.cfg"));
+    return test_support::readFile(dir.file("j6.cfg"));
 }
 
 ConfigImage defaultImage() {
@@ -72,23 +73,23 @@ class Unprivileged {
 };
 
 struct ExpectUntouched {
-    const testsupport::TempDir& dir;
+    const test_support::TempDir& dir;
     std::string name;
     Bytes contents;
 
     void check() const {
-        EXPECT_EQ(testsupport::readFile(dir.file(name)), contents);
+        EXPECT_EQ(test_support::readFile(dir.file(name)), contents);
         EXPECT_EQ(dir.names(), std::vector<std::string>{name})
             << "a temporary file was left behind";
     }
 };
 
 TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string locked = dir.file("locked");
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
-    ASSERT_TRUE(testsupport::writeFile(locked + "/j6.cfg", OLD_CONTENTS));
+    ASSERT_TRUE(test_support::writeFile(locked + "/j6.cfg", OLD_CONTENTS));
     ASSERT_EQ(::chmod((locked + "/j6.cfg").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
 
@@ -102,14 +103,14 @@ TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, std::strerror(EACCES));
-    EXPECT_EQ(testsupport::readFile(locked + "/j6.cfg"), OLD_CONTENTS);
-    EXPECT_EQ(testsupport::namesIn(locked), std::vector<std::string>{"j6.cfg"});
+    EXPECT_EQ(test_support::readFile(locked + "/j6.cfg"), OLD_CONTENTS);
+    EXPECT_EQ(test_support::namesIn(locked), std::vector<std::string>{"j6.cfg"});
 }
 
 TEST(Save, AWriteProtectedFileIsNotReplaced) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0444), 0);
 
     SaveResult result{};
@@ -152,8 +153,8 @@ class DiskFullCalls : public FileSystemCalls {
 };
 
 TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     DiskFullCalls calls(4096);
     if (!calls.ready()) {
         GTEST_SKIP() << "/dev/full is not available";
@@ -213,8 +214,8 @@ TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
     const Bytes contents = defaultFileBytes();
     for (const auto& [step, error] : cases) {
         SCOPED_TRACE(static_cast<int>(step));
-        testsupport::TempDir dir;
-        ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
+        test_support::TempDir dir;
+        ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
         FailingCalls calls(step, error);
         const SaveResult result = replaceFileContents(dir.file("j6.cfg"), contents, calls);
         EXPECT_FALSE(result.ok);
@@ -240,21 +241,21 @@ class ShortWriteCalls : public FileSystemCalls {
 };
 
 TEST(Save, ShortAndInterruptedWritesStillWriteTheWholeFile) {
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ShortWriteCalls calls;
     const Bytes contents = defaultFileBytes();
     ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), contents, calls).ok);
-    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), contents);
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), contents);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
 }
 
 TEST(Save, TheReplacedFileKeepsItsPermissions) {
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0640), 0);
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), defaultFileBytes());
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), defaultFileBytes());
     EXPECT_EQ(modeOf(dir.file("j6.cfg")), 0640u);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
 }
@@ -262,7 +263,7 @@ TEST(Save, TheReplacedFileKeepsItsPermissions) {
 TEST(Save, ANewFileTakesTheUmask) {
     for (const auto& [mask, expected] :
          {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0666}}) {
-        testsupport::TempDir dir;
+        test_support::TempDir dir;
         const mode_t previous = ::umask(mask);
         const SaveResult result = saveConfiguration(defaultImage(), dir.file("new.cfg"));
         ::umask(previous);
@@ -272,15 +273,15 @@ TEST(Save, ANewFileTakesTheUmask) {
 }
 
 TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
-    ASSERT_TRUE(testsupport::writeFile(dir.file("real/site.cfg"), OLD_CONTENTS));
+    ASSERT_TRUE(test_support::writeFile(dir.file("real/site.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::symlink("real/site.cfg", dir.file("hop.cfg").c_str()), 0);            // relative
     ASSERT_EQ(::symlink(dir.file("hop.cfg").c_str(), dir.file("j6.cfg").c_str()), 0); // absolute
     ASSERT_EQ(::symlink("real/missing.cfg", dir.file("dangling.cfg").c_str()), 0);
 
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testsupport::readFile(dir.file("real/site.cfg")), defaultFileBytes());
+    EXPECT_EQ(test_support::readFile(dir.file("real/site.cfg")), defaultFileBytes());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("j6.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -289,16 +290,16 @@ TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
 
     // A link to a file not there yet makes that file.
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("dangling.cfg")).ok);
-    EXPECT_EQ(testsupport::readFile(dir.file("real/missing.cfg")), defaultFileBytes());
+    EXPECT_EQ(test_support::readFile(dir.file("real/missing.cfg")), defaultFileBytes());
     ASSERT_EQ(::lstat(dir.file("dangling.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("dir.cfg").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("loop.cfg", dir.file("loop.cfg").c_str()), 0);
-    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
 
     ConfigImage tooHigh = defaultImage();
     tooHigh.record.banner().setHeight(26);
@@ -313,7 +314,7 @@ TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
     EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("loop.cfg")).reason, std::strerror(ELOOP));
     EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("none/j6.cfg")).reason,
               std::strerror(ENOENT));
-    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), OLD_CONTENTS);
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), OLD_CONTENTS);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.cfg", "j6.cfg", "loop.cfg"}));
 }
 
@@ -323,9 +324,9 @@ TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {
     image.record.banner().setWidth(3);
     image.setBannerText(0, "abcdef");
     image.setBannerText(1, "x");
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    const Bytes file = testsupport::readFile(dir.file("j6.cfg"));
+    const Bytes file = test_support::readFile(dir.file("j6.cfg"));
     ASSERT_EQ(file.size(), defaultFileBytes().size() + 6);
     EXPECT_EQ(Bytes(file.begin() + 2102, file.begin() + 2108), (Bytes{'a', 'b', 'c', 'x', 0, 0}));
     EXPECT_EQ(file[2108], 4); // the menu count follows
@@ -357,9 +358,9 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     ASSERT_TRUE(encodeConfiguration(image, expected, reason));
     ASSERT_GT(expected.size(), 400'000u);
 
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testsupport::readFile(dir.file("j6.cfg")), expected);
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
 
     ConfigImage loaded;
     ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::LOADED);
@@ -371,8 +372,8 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
 }
 
 TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
-    testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     DiskFullCalls calls(100'000);
     if (!calls.ready()) {
         GTEST_SKIP() << "/dev/full is not available";
@@ -386,4 +387,3 @@ TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
 }
 
 } // namespace
-} // namespace confman

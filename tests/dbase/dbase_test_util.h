@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace dbtest {
+namespace dbase_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -36,10 +36,10 @@ void setFaults(const Faults& faults); // installs the faulty opener
 void clearFaults();
 
 // A data file of one character field, NAME C 10, with `records` records.
-testsupport::DbfSpec smallDbf(int records = 3);
+test_support::DbfSpec smallDbf(int records = 3);
 
 // Character entries "K0001", "K0002", ... with record numbers 1, 2, ...
-std::vector<testsupport::NdxEntry> numberedEntries(int count);
+std::vector<test_support::NdxEntry> numberedEntries(int count);
 
 // Fixture: a fresh directory, the default budget, the test's fatal hook and
 // a control block; at the end the block is freed and every byte of the
@@ -57,8 +57,8 @@ class DbaseTest : public ::testing::Test {
     // Steps to the end; the record numbers in the order met.
     std::vector<std::uint16_t> stepAll(std::size_t limit = 70000);
 
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     dbase::DatabaseControl* db = nullptr;
 };
 
-} // namespace dbtest
+} // namespace dbase_test

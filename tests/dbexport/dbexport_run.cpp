@@ -7,11 +7,11 @@
 
 namespace dbexport_test {
 
-testsupport::ProgramRun runDbexport(const std::vector<std::string>& args, const std::string& dir,
-                                    const std::string& outputPath) {
+test_support::ProgramRun runDbexport(const std::vector<std::string>& args, const std::string& dir,
+                                     const std::string& outputPath) {
     std::vector<std::string> argv{DBEXPORT_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return testsupport::runProgram(argv, {.directory = dir, .outputPath = outputPath});
+    return test_support::runProgram(argv, {.directory = dir, .outputPath = outputPath});
 }
 
 DirectorySnapshot::DirectorySnapshot(const std::string& dir) {
@@ -25,7 +25,7 @@ DirectorySnapshot::DirectorySnapshot(const std::string& dir) {
         if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
             const std::int64_t mtime =
                 std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
-            files_[entry->d_name] = {testsupport::readFile(path), mtime};
+            files_[entry->d_name] = {test_support::readFile(path), mtime};
         }
     }
     closedir(listing);

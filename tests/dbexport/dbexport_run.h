@@ -13,8 +13,8 @@ namespace dbexport_test {
 
 // Runs dbexport with args in dir, standard input empty. Standard output goes
 // to outputPath when it is given (e.g. /dev/full), else it is collected.
-testsupport::ProgramRun runDbexport(const std::vector<std::string>& args, const std::string& dir,
-                                    const std::string& outputPath = "");
+test_support::ProgramRun runDbexport(const std::vector<std::string>& args, const std::string& dir,
+                                     const std::string& outputPath = "");
 
 // The bytes and modification time of every file in a directory.
 class DirectorySnapshot {
@@ -26,6 +26,6 @@ class DirectorySnapshot {
     std::map<std::string, std::pair<std::vector<std::uint8_t>, std::int64_t>> files_;
 };
 
-using testsupport::lines;
+using test_support::lines;
 
 } // namespace dbexport_test

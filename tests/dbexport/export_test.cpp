@@ -9,15 +9,16 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace dbexport_test {
 namespace {
 
-using testsupport::DbfField;
-using testsupport::DbfSpec;
-using testsupport::NdxEntry;
-using testsupport::NdxSpec;
-using testsupport::ProgramRun;
-using testsupport::TempDir;
+using namespace dbexport_test;
+
+using test_support::DbfField;
+using test_support::DbfSpec;
+using test_support::NdxEntry;
+using test_support::NdxSpec;
+using test_support::ProgramRun;
+using test_support::TempDir;
 using Args = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
@@ -152,9 +153,9 @@ TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 8, 2}, {"NAME", 'C', 6}};
     plan.records = {{"123.45", "D"}, {"0.05", "C"}, {"-5.00", "A"}, {"0.00", "B"}};
-    ASSERT_TRUE(testsupport::writeFile(dir.file("PRICES.DBF"), testsupport::dbfImage(plan)));
-    ASSERT_TRUE(testsupport::writeFile(
-        dir.file("PRICE.NDX"), testsupport::readFile(std::string(DBASE_FIXTURES) + "/price.ndx")));
+    ASSERT_TRUE(test_support::writeFile(dir.file("PRICES.DBF"), test_support::dbfImage(plan)));
+    ASSERT_TRUE(test_support::writeFile(
+        dir.file("PRICE.NDX"), test_support::readFile(std::string(DBASE_FIXTURES) + "/price.ndx")));
     expectOutputs(dir.path(), {
                                   {{"PRICES", "PRICE"},
                                    "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
@@ -187,7 +188,7 @@ DbfSpec valuesSpec() {
 TEST(FieldText, EveryKindOfValueInEveryFormat) {
     TempDir dir;
     ASSERT_TRUE(
-        testsupport::writeFile(dir.file("VALUES.DBF"), testsupport::dbfImage(valuesSpec())));
+        test_support::writeFile(dir.file("VALUES.DBF"), test_support::dbfImage(valuesSpec())));
     const std::string warnings =
         "dbexport: VALUES.DBF: record 4, field AMOUNT: \"1.2.3\" is not a number; exported as "
         "null\n"
@@ -262,7 +263,7 @@ Keyed keyedDatabase(int count, std::uint8_t keyWidth, std::uint8_t textWidth) {
         keyed.data.records.push_back({std::to_string(n), key, "R" + std::to_string(n)});
         keyed.entries.push_back({key, 0, static_cast<std::uint16_t>(n), ""});
     }
-    testsupport::ndxSort(keyed.entries, keyWidth + 2, false);
+    test_support::ndxSort(keyed.entries, keyWidth + 2, false);
     return keyed;
 }
 
@@ -273,10 +274,10 @@ void writeKeyed(const TempDir& dir, const Keyed& keyed, std::uint8_t keyWidth) {
     index.leafFill = 3;
     index.innerFill = 2;
     index.expression = "KEY";
-    index.placement = testsupport::NdxPlacement::SHUFFLED;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.DBF"), testsupport::dbfImage(keyed.data)));
-    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.NDX"),
-                                       testsupport::ndxBuild(index, keyed.entries).bytes));
+    index.placement = test_support::NdxPlacement::SHUFFLED;
+    ASSERT_TRUE(test_support::writeFile(dir.file("KEYED.DBF"), test_support::dbfImage(keyed.data)));
+    ASSERT_TRUE(test_support::writeFile(dir.file("KEYED.NDX"),
+                                        test_support::ndxBuild(index, keyed.entries).bytes));
 }
 
 TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
@@ -324,9 +325,9 @@ TEST(EmptyDatabases, GiveTheHeaderRowOrAnEmptyArray) {
     TempDir dir;
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 8}};
-    ASSERT_TRUE(testsupport::writeFile(dir.file("EMPTY.DBF"), testsupport::dbfImage(plan)));
-    ASSERT_TRUE(
-        testsupport::writeFile(dir.file("EMPTY.NDX"), testsupport::ndxBuild(NdxSpec{}, {}).bytes));
+    ASSERT_TRUE(test_support::writeFile(dir.file("EMPTY.DBF"), test_support::dbfImage(plan)));
+    ASSERT_TRUE(test_support::writeFile(dir.file("EMPTY.NDX"),
+                                        test_support::ndxBuild(NdxSpec{}, {}).bytes));
     expectOutputs(dir.path(), {
                                   {{"EMPTY"}, "NAME\r\n"},
                                   {{"EMPTY", "EMPTY"}, "NAME\r\n"},
@@ -390,4 +391,3 @@ TEST(CommandLine, HelpVersionAndWrongUse) {
 }
 
 } // namespace
-} // namespace dbexport_test

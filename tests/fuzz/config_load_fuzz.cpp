@@ -9,8 +9,8 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzing::scratchDir();
-    fuzzing::writeFile("in.cfg", std::span(data, size));
+    fuzz_test::scratchDir();
+    fuzz_test::writeFile("in.cfg", std::span(data, size));
 
     confman::ConfigImage image;
     const confman::LoadResult result = confman::loadConfiguration(image, "in.cfg");
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!confman::encodeConfiguration(image, first, reason)) {
         std::abort(); // a loaded image must be storable
     }
-    fuzzing::writeFile("again.cfg", first);
+    fuzz_test::writeFile("again.cfg", first);
     confman::ConfigImage again;
     if (confman::loadConfiguration(again, "again.cfg").status != confman::LoadStatus::LOADED) {
         std::abort();

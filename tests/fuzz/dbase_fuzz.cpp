@@ -66,7 +66,7 @@ void closeLeftOpen() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = fuzzing::writeDatabaseFiles(data, size);
+    const std::string text = fuzz_test::writeDatabaseFiles(data, size);
 
     dbase::setFatalHook(throwReport);
     dbase::setFileOpener(openTracked);

@@ -82,7 +82,7 @@ Bytes dbasePair(const Bytes& dbf, const Bytes& ndx, const std::string& text) {
 }
 
 std::vector<Bytes> dbaseSeeds() {
-    using namespace testsupport;
+    using namespace test_support;
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 8, 0, 0}, {"PRICE", 'N', 6, 2, 0}, {"OK", 'L', 1, 0, 0}};
     std::vector<NdxEntry> names;

@@ -2,9 +2,9 @@
 
 #include "host/reply_format.h"
 
-namespace hosttest {
+namespace host_test {
 
-using namespace testsupport;
+using namespace test_support;
 
 DbfSpec stockSpec() {
     DbfSpec plan;
@@ -68,4 +68,4 @@ std::vector<std::string> results(const j6host::Reply& reply) {
     return out;
 }
 
-} // namespace hosttest
+} // namespace host_test

@@ -1,6 +1,6 @@
 // What the integration tests share: the programs under test, database files
 // in a fresh directory and a session on the real dbaux there. Programs are
-// run with testsupport::runProgram (tests/support/program_run.h).
+// run with test_support::runProgram (tests/support/program_run.h).
 #pragma once
 
 #include "host/dbaux_session.h"
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace hosttest {
+namespace host_test {
 
-using testsupport::lines;
-using testsupport::ProgramRun;
-using testsupport::RunOptions;
-using testsupport::runProgram;
+using test_support::lines;
+using test_support::ProgramRun;
+using test_support::RunOptions;
+using test_support::runProgram;
 
 // The database most tests use, STOCK.DBF with STOCKX.NDX on NAME:
 //
@@ -28,14 +28,14 @@ using testsupport::runProgram;
 //   4   B            (blank)       T        x
 //
 // Key order: A1B22C333 (3), A1B22C333X (1), A1C333 (2), B (4).
-testsupport::DbfSpec stockSpec();
+test_support::DbfSpec stockSpec();
 // Writes the data file base.DBF and its index index.NDX (on the first field)
 // into dir.
-void writeDatabase(const testsupport::TempDir& dir, const testsupport::DbfSpec& plan,
+void writeDatabase(const test_support::TempDir& dir, const test_support::DbfSpec& plan,
                    const std::string& base = "STOCK", const std::string& index = "STOCKX");
 
 // A session on the real dbaux, running in dir.
-j6host::SessionOptions dbauxIn(const testsupport::TempDir& dir);
+j6host::SessionOptions dbauxIn(const test_support::TempDir& dir);
 
 // A string argument.
 j6host::Arg s(const std::string& text);
@@ -44,4 +44,4 @@ j6host::Arg s(const std::string& text);
 // integers in decimal, "none" for a value the host did not read).
 std::vector<std::string> results(const j6host::Reply& reply);
 
-} // namespace hosttest
+} // namespace host_test

@@ -15,10 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace hosttest {
 namespace {
 
-using testsupport::TempDir;
+using namespace host_test;
+
+using test_support::TempDir;
 using Strings = std::vector<std::string>;
 
 // The real j6host with the arguments given.
@@ -94,9 +95,9 @@ TEST_F(J6host, JsonGivesOneObjectARequestAndTheExitLast) {
 }
 
 TEST_F(J6host, AFatalReportEndsTheRunWithItsReturnCode) {
-    auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
+    auto index = test_support::readFile(dir.file("STOCKX.NDX"));
     index[10] = '-';
-    testsupport::writeFile(dir.file("STOCKX.NDX"), index);
+    test_support::writeFile(dir.file("STOCKX.NDX"), index);
     const ProgramRun run = host("open STOCK STOCKX\nskip\n", {"--json"});
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(
@@ -157,7 +158,7 @@ TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {
 }
 
 TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
-    testsupport::DbfSpec plan;
+    test_support::DbfSpec plan;
     plan.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 20, 0, 0}};
     plan.records = {{"caf\x82", "0.1"}, {"\"q\\\x01", "0.333333333"}, {"z", "16777217"}};
     writeDatabase(dir, plan, "CAFE", "CAFEX");
@@ -195,7 +196,7 @@ TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
 }
 
 TEST_F(J6host, RealsArePrintedSoTheyReadBackAsTheSameSingle) {
-    testsupport::DbfSpec plan;
+    test_support::DbfSpec plan;
     plan.fields = {{"K", 'C', 2, 0, 0}, {"X", 'N', 30, 0, 0}};
     const char* numbers[] = {"0.1", "0.333333333", "16777217", "-2.5e-7", "123456.789", "1e38"};
     for (std::size_t i = 0; i < std::size(numbers); ++i) {
@@ -337,9 +338,9 @@ TEST_F(J6host, ARunThatDoesNotEndWithTheEndRequestFailsAndSaysHow) {
 }
 
 TEST_F(J6host, AFatalReportOrAnAbortIsAFailedRunToo) {
-    auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
+    auto index = test_support::readFile(dir.file("STOCKX.NDX"));
     index[10] = '-';
-    testsupport::writeFile(dir.file("BAD.NDX"), index);
+    test_support::writeFile(dir.file("BAD.NDX"), index);
     ProgramRun run = host("open STOCK BAD\n");
     EXPECT_EQ(run.status, 255);
     EXPECT_NE(run.err.find("j6host: line 1: dbaux ended with return code 255 (a fatal report) "
@@ -471,8 +472,8 @@ TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) 
     TempDir made;
     ASSERT_EQ(runProgram({MAKE_STOCK_PATH, made.path()}, {.directory = made.path()}).status, 0);
     for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
-        EXPECT_EQ(testsupport::readFile(made.file(name)),
-                  testsupport::readFile(std::string(EXAMPLES_DIR) + "/" + name))
+        EXPECT_EQ(test_support::readFile(made.file(name)),
+                  test_support::readFile(std::string(EXAMPLES_DIR) + "/" + name))
             << name;
     }
     const ProgramRun run =
@@ -485,11 +486,10 @@ TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) 
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     }
     for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
-        EXPECT_EQ(testsupport::readFile(made.file(name)),
-                  testsupport::readFile(std::string(EXAMPLES_DIR) + "/" + name))
+        EXPECT_EQ(test_support::readFile(made.file(name)),
+                  test_support::readFile(std::string(EXAMPLES_DIR) + "/" + name))
             << name << " changed";
     }
 }
 
 } // namespace
-} // namespace hosttest

@@ -10,18 +10,19 @@
 
 #include <sys/stat.h>
 
-namespace j6cfg_test {
 namespace {
 
-using testsupport::ProgramRun;
-using testsupport::readFile;
-using testsupport::TempDir;
-using testsupport::writeFile;
+using namespace j6cfg_test;
+
+using test_support::ProgramRun;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 // The real j6cfg with the arguments given, its standard input from inputPath.
 ProgramRun j6cfg(std::vector<std::string> args, const std::string& inputPath = "") {
     args.insert(args.begin(), J6CFG_PATH);
-    return testsupport::runProgram(args, {.inputPath = inputPath});
+    return test_support::runProgram(args, {.inputPath = inputPath});
 }
 
 void writeText(const std::string& path, const std::string& text) {
@@ -220,4 +221,3 @@ TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
 }
 
 } // namespace
-} // namespace j6cfg_test

@@ -20,8 +20,8 @@ const std::vector<FileShape>& roundTripShapes() {
 }
 
 Bytes randomFile(std::mt19937& random, const FileShape& shape, int nulDensity) {
-    Bytes file = confman::testing::randomConfigFile(random, shape.bannerHeight, shape.bannerWidth,
-                                                    shape.entryCounts)
+    Bytes file = test_support::randomConfigFile(random, shape.bannerHeight, shape.bannerWidth,
+                                                shape.entryCounts)
                      .build();
     if (nulDensity > 0) {
         std::uniform_int_distribution<int> pick(0, nulDensity - 1);
@@ -44,8 +44,8 @@ Bytes randomFile(std::mt19937& random, const FileShape& shape, int nulDensity) {
 }
 
 bool loadBytes(const Bytes& file, confman::ConfigImage& image) {
-    testsupport::TempDir dir;
-    EXPECT_TRUE(testsupport::writeFile(dir.file("in.cfg"), file));
+    test_support::TempDir dir;
+    EXPECT_TRUE(test_support::writeFile(dir.file("in.cfg"), file));
     return confman::loadConfiguration(image, dir.file("in.cfg")).status ==
            confman::LoadStatus::LOADED;
 }

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace testsupport {
+namespace test_support {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::vector<std::string> lines(const std::string& text) {
     return found;
 }
 
-} // namespace testsupport
+} // namespace test_support

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace test_support {
 
 struct ProgramRun {
     int status = -1; // exit status, or 128 + signal; -1 when it could not be started
@@ -32,4 +32,4 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const RunOptions& op
 // The lines of a text, without their line ends (LF or CR LF).
 std::vector<std::string> lines(const std::string& text);
 
-} // namespace testsupport
+} // namespace test_support

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace testsupport {
+namespace test_support {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
                                      std::istreambuf_iterator<char>());
 }
 
-} // namespace testsupport
+} // namespace test_support

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace test_support {
 
 class TempDir {
   public:
@@ -37,4 +37,4 @@ bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // The whole content of path; empty when it cannot be read.
 std::vector<std::uint8_t> readFile(const std::string& path);
 
-} // namespace testsupport
+} // namespace test_support

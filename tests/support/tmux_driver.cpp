@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-namespace confman_test {
+namespace test_support {
 
 namespace {
 
@@ -207,7 +207,7 @@ TmuxDriver::~TmuxDriver() {
 std::string TmuxDriver::tmux(const std::vector<std::string>& args, int* status) {
     std::vector<std::string> argv{"tmux", "-S", socket_};
     argv.insert(argv.end(), args.begin(), args.end());
-    const testsupport::ProgramRun run = testsupport::runProgram(argv);
+    const test_support::ProgramRun run = test_support::runProgram(argv);
     if (status != nullptr) {
         *status = run.status;
     }
@@ -330,4 +330,4 @@ void TmuxDriver::resize(int columns, int rows) {
     tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
-} // namespace confman_test
+} // namespace test_support

@@ -10,8 +10,8 @@
 
 namespace {
 
-using confman_test::TmuxDriver;
-using testsupport::TempDir;
+using test_support::TempDir;
+using test_support::TmuxDriver;
 
 const std::string CONFMAN = CONFMAN_PATH;
 

@@ -822,9 +822,9 @@ TEST(Banner, TextIsTypedIntoTheBannerLinesWhereTheBannerStands) {
         EXPECT_EQ(run.kit.screen().text(3, 10, 2), "  "); // the menus' screen is back
 
         // The file holds 5 lines of 30 bytes after the record.
-        testsupport::TempDir dir;
+        test_support::TempDir dir;
         ASSERT_TRUE(confman::saveConfiguration(run.image, dir.file("j6.cfg")).ok);
-        const std::vector<unsigned char> file = testsupport::readFile(dir.file("j6.cfg"));
+        const std::vector<unsigned char> file = test_support::readFile(dir.file("j6.cfg"));
         auto line = [&](int i) {
             const auto start = file.begin() + 2102 + i * 30;
             return std::string(start, start + 30);
@@ -859,7 +859,7 @@ TEST(Screens, EveryMenuItemOpensItsScreen) {
         {{'g'}, "GENERAL PARAMETER CONFIGURATION"},
     };
     for (const ItemCase& c : cases) {
-        testsupport::TempDir dir;
+        test_support::TempDir dir;
         HeadlessConsole console;
         Kit kit(console);
         ConfigImage image;
