@@ -8,6 +8,7 @@
 #include "confman/config/config_store.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
+#include "tests/support/default_config_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,6 @@ struct SessionFixture {
     // Opens the exit question from the bar (End goes to "Exit").
     HeadlessConsole& toExitQuestion() { return console.press(key::END).press(key::ENTER); }
 };
-
-std::vector<unsigned char> defaultFileBytes(const TempDir& dir) {
-    confman::ConfigImage defaults;
-    confman::setDefaultConfiguration(defaults);
-    const std::string path = dir.file("defaults.bin");
-    EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
-    return test_support::readFile(path);
-}
 
 TEST(Session, TitleBoxForTwoSecondsThenTheBar) {
     SessionFixture f;
@@ -289,7 +282,7 @@ TEST(Session, AnswersAtTheExitQuestion) {
         EXPECT_EQ(f.dir.names(), std::vector<std::string>{"j6.cfg"});
         const std::vector<unsigned char> after = test_support::readFile(f.session.path);
         if (c.saved) {
-            std::vector<unsigned char> expected = defaultFileBytes(f.dir);
+            std::vector<unsigned char> expected = test_support::defaultFileBytes();
             expected[2 + 100] ^= 0x5A;
             EXPECT_EQ(after, expected) << static_cast<char>(c.key);
         } else {
@@ -320,12 +313,12 @@ TEST(Session, FailedSaveShowsWhyAndKeepsTheProgramInTheMenu) {
         // Back in the menu, the box gone, the edit still in memory.
         EXPECT_EQ(trimmed(s.text(11)), "");
         EXPECT_EQ(s.at(1, 59).attr, 0x47);
-        EXPECT_EQ(f.image.record.bytes()[100], defaultFileBytes(f.dir)[102] ^ 0x5A);
+        EXPECT_EQ(f.image.record.bytes()[100], test_support::defaultFileBytes()[102] ^ 0x5A);
     });
     f.console.press(key::ENTER).press('n');
     EXPECT_EQ(f.run(), 0);
     EXPECT_EQ(f.console.beeps(), 0);
-    EXPECT_EQ(f.dir.names(), std::vector<std::string>{"defaults.bin"});
+    EXPECT_TRUE(f.dir.names().empty());
 }
 
 TEST(Session, FileNameIsShownInTheScreensCharacterSet) {

@@ -2,6 +2,7 @@
 // a fresh directory the way a user starts it.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
+#include "tests/support/default_config_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_driver.h"
@@ -72,14 +73,6 @@ std::string trimmed(std::string s) {
         s.pop_back();
     }
     return s;
-}
-
-std::vector<unsigned char> defaultFileBytes(const TempDir& scratch) {
-    confman::ConfigImage defaults;
-    confman::setDefaultConfiguration(defaults);
-    const std::string path = scratch.file("defaults.bin");
-    EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
-    return test_support::readFile(path);
 }
 
 // The names a test finds in its working directory (the driver's own files
@@ -307,7 +300,6 @@ TEST(Terminal, AResizeShowsANoticeWhileTooSmallThenRedrawsTheSameScreen) {
 
 TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
     TempDir dir;
-    TempDir scratch;
     TmuxDriver t(dir.path(), CONFMAN, {"my.cfg"});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
@@ -316,7 +308,7 @@ TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
     t.sendKeys({"y"});
     EXPECT_EQ(t.waitForExit(), 0);
     ASSERT_EQ(userFiles(dir), std::vector<std::string>{"my.cfg"});
-    EXPECT_EQ(test_support::readFile(dir.file("my.cfg")), defaultFileBytes(scratch));
+    EXPECT_EQ(test_support::readFile(dir.file("my.cfg")), test_support::defaultFileBytes());
     // The terminal is handed back: the program's last bytes leave the
     // alternate screen it drew on.
     EXPECT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[?1049l") != std::string::npos; }));
@@ -507,7 +499,6 @@ std::vector<unsigned char> exitSaving(TmuxDriver& t, const TempDir& dir) {
 
 TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
     TempDir dir;
-    TempDir scratch;
     TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
@@ -539,7 +530,7 @@ TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
     ASSERT_TRUE(t.waitForText(5, 1, "│ Application Display│")); // the pull-down is back
 
     const std::vector<unsigned char> saved = exitSaving(t, dir);
-    const std::vector<unsigned char> defaults = defaultFileBytes(scratch);
+    const std::vector<unsigned char> defaults = test_support::defaultFileBytes();
     // File offset 2 + 88: the display window's foreground; + 6: its starting row.
     EXPECT_EQ(differingOffsets(defaults, saved), (std::vector<std::size_t>{90, 96}));
     ASSERT_GT(saved.size(), 96u);
@@ -549,7 +540,6 @@ TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
 
 TEST(Terminal, TheGeneralScreenChangesExactlyTheBytesTyped) {
     TempDir dir;
-    TempDir scratch;
     TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
@@ -565,7 +555,7 @@ TEST(Terminal, TheGeneralScreenChangesExactlyTheBytesTyped) {
     ASSERT_TRUE(t.waitForTextGone(2, 24, "GENERAL"));
 
     const std::vector<unsigned char> saved = exitSaving(t, dir);
-    const std::vector<unsigned char> defaults = defaultFileBytes(scratch);
+    const std::vector<unsigned char> defaults = test_support::defaultFileBytes();
     // The startup command's two characters (its terminator was 0) and ioFlags.
     EXPECT_EQ(differingOffsets(defaults, saved), (std::vector<std::size_t>{1988, 1989, 2100}));
     ASSERT_GT(saved.size(), 2100u);

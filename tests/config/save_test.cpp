@@ -4,6 +4,7 @@
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "confman/config/file_replace.h"
+#include "tests/support/default_config_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,9 @@ namespace {
 using namespace confman;
 
 using Bytes = std::vector<std::uint8_t>;
+using test_support::defaultFileBytes;
 
 const Bytes OLD_CONTENTS = {'o', 'l', 'd', 0, 1, 2, 3};
-
-Bytes defaultFileBytes() {
-    ConfigImage image;
-    setDefaultConfiguration(image);
-    test_support::TempDir dir;
-    EXPECT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    return test_support::readFile(dir.file("j6.cfg"));
-}
 
 ConfigImage defaultImage() {
     ConfigImage image;

@@ -2,6 +2,7 @@
 // refused text writes nothing.
 #include "common/version.h"
 #include "confman/config/config_store.h"
+#include "tests/support/default_config_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "text_fixtures.h"
@@ -27,12 +28,6 @@ ProgramRun j6cfg(std::vector<std::string> args, const std::string& inputPath = "
 
 void writeText(const std::string& path, const std::string& text) {
     ASSERT_TRUE(writeFile(path, Bytes(text.begin(), text.end())));
-}
-
-Bytes defaultFile() {
-    confman::ConfigImage image;
-    confman::setDefaultConfiguration(image);
-    return encoded(image);
 }
 
 TEST(Program, DumpThenLoadGivesTheFileBackByteForByte) {
@@ -87,7 +82,7 @@ TEST(Program, DiffListsTheFieldsThatDiffer) {
     text = replaceAfter(text, "\"log printer\"", "\"log printer\"", "\"log to the printer\"");
     writeText(dir.file("b.json"), text);
     ASSERT_EQ(j6cfg({"load", dir.file("b.json"), "-o", dir.file("b.cfg")}).status, 0);
-    ASSERT_TRUE(writeFile(dir.file("a.cfg"), defaultFile()));
+    ASSERT_TRUE(writeFile(dir.file("a.cfg"), test_support::defaultFileBytes()));
 
     const ProgramRun diff = j6cfg({"diff", dir.file("a.cfg"), dir.file("b.cfg")});
     EXPECT_EQ(diff.status, 1);
@@ -109,16 +104,16 @@ struct CheckCase {
 };
 
 TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
-    Bytes withTrailer = defaultFile();
+    Bytes withTrailer = test_support::defaultFileBytes();
     withTrailer.insert(withTrailer.end(), {9, 9, 9});
-    Bytes oldVersion = defaultFile();
+    Bytes oldVersion = test_support::defaultFileBytes();
     oldVersion[0] = 7;
-    Bytes cutShort = defaultFile();
+    Bytes cutShort = test_support::defaultFileBytes();
     cutShort.resize(2 + 2100 + 2 + 46 * 2 + 10); // the count says 4 menus
-    Bytes unusedSet = defaultFile();
+    Bytes unusedSet = test_support::defaultFileBytes();
     unusedSet[2 + 1857] = 1;
     const CheckCase cases[] = {
-        {"as confman writes it", defaultFile(), 0,
+        {"as confman writes it", test_support::defaultFileBytes(), 0,
          "confman reads it: 4 menus with 45 entries, a banner of 0 lines of 0 bytes\n"
          "  a save by confman gives it back byte for byte\n"},
         {"bytes after the menus", withTrailer, 0,
@@ -163,7 +158,7 @@ TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
     EXPECT_NE(missing.err.find("does not exist: these are the built-in defaults"),
               std::string::npos);
 
-    Bytes damaged = defaultFile();
+    Bytes damaged = test_support::defaultFileBytes();
     damaged.resize(damaged.size() - 1);
     ASSERT_TRUE(writeFile(dir.file("damaged.cfg"), damaged));
     const ProgramRun refused = j6cfg({"dump", dir.file("damaged.cfg")});
@@ -211,7 +206,7 @@ TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
 
     const ProgramRun load = j6cfg({"load", dir.file("d.json"), "-o", dir.file("link.cfg")});
     ASSERT_EQ(load.status, 0) << load.err;
-    EXPECT_EQ(readFile(dir.file("site.cfg")), defaultFile());
+    EXPECT_EQ(readFile(dir.file("site.cfg")), test_support::defaultFileBytes());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("link.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
