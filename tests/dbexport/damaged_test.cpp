@@ -2,6 +2,7 @@
 // what is wrong, exit status 1, no crash or hang, the files left as they
 // were, and on standard output nothing that could pass for a whole export.
 #include "tests/dbexport/dbexport_run.h"
+#include "tests/support/database_files.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"
@@ -31,12 +32,7 @@ DbfSpec dataSpec() {
 }
 
 std::vector<NdxEntry> entriesOf(const DbfSpec& plan) {
-    std::vector<NdxEntry> entries;
-    for (std::size_t i = 0; i < plan.records.size(); ++i) {
-        entries.push_back({plan.records[i][0], 0, static_cast<std::uint16_t>(i + 1), ""});
-    }
-    test_support::ndxSort(entries, 10, false);
-    return entries;
+    return test_support::ndxEntriesOn(plan, 0, 10);
 }
 
 // A two-level index of the entries: leaves of two keys under one root.

@@ -1,6 +1,9 @@
 #include "host_fixture.h"
 
 #include "host/reply_format.h"
+#include "tests/support/database_files.h"
+
+#include <gtest/gtest.h>
 
 namespace host_test {
 
@@ -25,16 +28,7 @@ DbfSpec stockSpec() {
 
 void writeDatabase(const TempDir& dir, const DbfSpec& plan, const std::string& base,
                    const std::string& index) {
-    NdxSpec ndx;
-    ndx.keySize = static_cast<std::uint8_t>(plan.fields[0].width + 2);
-    ndx.expression = plan.fields[0].name;
-    std::vector<NdxEntry> entries;
-    for (std::size_t i = 0; i < plan.records.size(); ++i) {
-        entries.push_back(NdxEntry{plan.records[i][0], 0.0, static_cast<std::uint16_t>(i + 1), {}});
-    }
-    ndxSort(entries, ndx.keySize, false);
-    writeFile(dir.file(base + ".DBF"), dbfImage(plan));
-    writeFile(dir.file(index + ".NDX"), ndxBuild(ndx, entries).bytes);
+    EXPECT_TRUE(writeIndexedDatabase(plan, dir.file(base + ".DBF"), dir.file(index + ".NDX")));
 }
 
 j6host::SessionOptions dbauxIn(const TempDir& dir) {
