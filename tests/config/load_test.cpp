@@ -115,11 +115,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Load, ABannerOfHeight3AndWidth20Takes60BytesBeforeTheMenuCount) {
     std::mt19937 random(3);
-    const ConfigFileBytes file = randomConfigFile(random, 3, 20, {2});
-    const Bytes bytes = file.build();
+    const Bytes bytes = randomConfigFile(random, 3, 20, {2}).build();
     ASSERT_EQ(bytes.size(), 2u + 2100 + 60 + 2 + 46 + 2 * 131);
-    EXPECT_EQ(bytes[2162], 1); // the menu count follows the 60 banner bytes
-    EXPECT_EQ(bytes[2163], 0);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("banner.cfg"), bytes));
+    ConfigImage image;
+    ASSERT_EQ(loadConfiguration(image, dir.file("banner.cfg")).status, LoadStatus::LOADED);
+    // Each of the three lines takes its 20 bytes, in order, and nothing more.
+    for (std::size_t line = 0; line < BANNER_LINE_COUNT; ++line) {
+        Bytes expected(BANNER_LINE_SIZE, 0);
+        if (line < 3) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(2102 + 20 * line);
+            std::copy(from, from + 20, expected.begin());
+        }
+        EXPECT_EQ(bytesOf(image.bannerLines[line]), expected) << "line " << line;
+    }
+    // The menu count follows the 60 banner bytes: one menu of two entries.
+    ASSERT_EQ(image.menus.size(), 1u);
+    ASSERT_EQ(image.menus[0].entries.size(), 2u);
+    for (std::size_t j = 0; j < 2; ++j) {
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(2164 + 46 + 131 * j);
+        EXPECT_EQ(bytesOf(image.menus[0].entries[j].bytes()), Bytes(from, from + 131));
+    }
 }
 
 struct BadFileCase {

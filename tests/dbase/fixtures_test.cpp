@@ -1,5 +1,6 @@
-// The hand-checked byte fixtures: the test-support writer reproduces them
-// byte for byte, and the library reads them as they are meant.
+// The hand-checked byte fixtures: the library reads them as they are meant,
+// and the test-support writers, which make the files of the other tests,
+// reproduce them byte for byte.
 #include "dbaux/dbase/index_header.h"
 #include "tests/dbase/dbase_test_util.h"
 
@@ -24,9 +25,8 @@ test_support::DbfSpec quirksDbf() {
     return plan;
 }
 
-TEST(Fixtures, WriterReproducesTheHandCheckedBytes) {
-    EXPECT_EQ(test_support::dbfImage(quirksDbf()), fixture("quirks.dbf"));
-
+// The numeric index of quirksDbf()'s prices, as the writer builds it.
+Bytes priceIndex() {
     test_support::NdxSpec price;
     price.numeric = true;
     price.keySize = 10;
@@ -37,10 +37,12 @@ TEST(Fixtures, WriterReproducesTheHandCheckedBytes) {
     std::vector<test_support::NdxEntry> entries = {
         {"", 123.45, 1, ""}, {"", 0.05, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
     test_support::ndxSort(entries, 10, true);
-    EXPECT_EQ(test_support::ndxBuild(price, entries).bytes, fixture("price.ndx"));
+    return test_support::ndxBuild(price, entries).bytes;
 }
 
 TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
+    // The writer, which makes the data files of the other tests, writes it byte for byte.
+    EXPECT_EQ(test_support::dbfImage(quirksDbf()), fixture("quirks.dbf"));
     write("QUIRKS.DBF", fixture("quirks.dbf"));
     write("NAMES.NDX", fixture("names.ndx"));
     ASSERT_EQ(open("QUIRKS.DBF", "NAMES.NDX"), 1);
@@ -79,6 +81,8 @@ TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
 }
 
 TEST_F(DbaseTest, StepsTheNumericFixtureByValue) {
+    // The writer, which makes the numeric indexes of the other tests, builds it byte for byte.
+    EXPECT_EQ(priceIndex(), fixture("price.ndx"));
     write("QUIRKS.DBF", fixture("quirks.dbf"));
     write("PRICE.NDX", fixture("price.ndx"));
     ASSERT_EQ(open("QUIRKS.DBF", "PRICE.NDX"), 1);
