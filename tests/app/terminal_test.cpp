@@ -580,7 +580,7 @@ TEST(Terminal, BannerTextIsSavedInTheFilesBannerLines) {
     t.sendKeys({"b", "t"}); // Banner, Text
     ASSERT_TRUE(t.waitForText(3, 10, "┌────"));
     EXPECT_EQ(t.text(7, 10, 30), "└────────────────────────────┘");
-    EXPECT_EQ(t.text(24, 23, 32), "Press F1 for Help, F10 to Accept");
+    EXPECT_EQ(t.text(24, 22, 32), "Press F1 for Help, F10 to Accept");
     StyledScreen s = t.styled();
     EXPECT_TRUE(hasLook(s, 4, 11, 28, {BLACK, CYAN})); // attribute 9
     t.sendKeys({"Hello"}, true);

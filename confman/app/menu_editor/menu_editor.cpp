@@ -1,5 +1,6 @@
 #include "confman/app/menu_editor/menu_editor.h"
 
+#include "confman/app/hint_line.h"
 #include "confman/app/main_menu.h"
 #include "confman/app/menu_editor/ask_yes_no.h"
 #include "confman/app/menu_editor/editor_forms.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr kit::Rect HEADER_FORM{4, 1, 1, 78};
 constexpr kit::Rect ENTRY_LIST_FORM{ENTRY_TABLE_FIRST_ROW, 1, ENTRY_TABLE_ROWS, 3};
 constexpr kit::Rect ENTRY_FORM{9, 4, 8, 73};
-constexpr kit::Rect EDIT_HINT_LINE{24, 22, 1, 34};
 constexpr int QUESTION_ROW = 10;
 constexpr int QUESTION_COLUMN = 8;
 
@@ -187,9 +187,8 @@ int MenuEditor::editMenu() {
     // The bar's description does not apply while the forms have the keys;
     // the bar writes it again when "Edit" returns.
     kit_.descriptionLine().clear();
-    kit::Window hint(kit_, EDIT_HINT_LINE, kit::BORDER_NONE, kit::ATTR_HINT, kit::ATTR_HINT);
+    HintLine hint(kit_);
     hint.open();
-    hint.print(0, 0, editor_text::EDIT_HINT);
     kit_.formStopCode = 0;
     kit_.currentFieldIndex = 0;
     while (true) {

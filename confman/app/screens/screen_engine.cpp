@@ -1,5 +1,6 @@
 #include "confman/app/screens/screen_engine.h"
 
+#include "confman/app/hint_line.h"
 #include "confman/app/screens/screen_texts.h"
 #include "confman/config/choice_list.h"
 #include "confman/config/field_access.h"
@@ -176,7 +177,7 @@ int runScreen(kit::Kit& kit, std::span<std::uint8_t> record, const ScreenLayout&
     kit::Form form(kit);
     form.setSavesUnder(true);
     form.addCentredText(1, options.title, kit::ATTR_FORM);
-    form.addCentredText(3, texts::HINT_LINE, kit::ATTR_HINT);
+    form.addCentredText(3, HINT_TEXT, kit::ATTR_HINT);
     for (const ScreenText& text : layout.texts) {
         form.addText(text.row, text.column, text.text, text.attr);
     }

@@ -799,7 +799,7 @@ TEST(Banner, TextIsTypedIntoTheBannerLinesWhereTheBannerStands) {
             EXPECT_EQ(s.at(4, 12).attr, 0x30);
             EXPECT_EQ(s.text(5, 11, 28), " " + std::string(26, 'L') + " ");
             EXPECT_EQ(s.at(2, 10), (Cell{' ', 0x17})); // the blank screen around it
-            EXPECT_EQ(s.text(24, 22, 34), " Press F1 for Help, F10 to Accept ");
+            EXPECT_EQ(s.text(24, 22, 34), "Press F1 for Help, F10 to Accept  ");
             EXPECT_EQ(s.at(24, 22).attr, 0x71);
             EXPECT_EQ(s.at(24, 21).attr, 0x17);
             EXPECT_EQ(s.cursor.row, 4);
