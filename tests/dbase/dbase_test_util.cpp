@@ -160,4 +160,38 @@ std::vector<std::uint16_t> DbaseTest::stepAll(std::size_t limit) {
     return met;
 }
 
+std::vector<std::uint8_t> key10(const std::string& text) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.resize(10, ' ');
+    return bytes;
+}
+
+test_support::NdxHeader smallHeader(std::uint16_t root, std::uint8_t keysPerNode,
+                                    std::uint8_t keySize) {
+    test_support::NdxHeader header;
+    header.root = root;
+    header.keysPerNode = keysPerNode;
+    header.keySize = keySize;
+    return header;
+}
+
+test_support::NdxNode leafOf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
+    test_support::NdxNode node;
+    for (const auto& [text, recno] : entries) {
+        node.entries.push_back({0, recno, key10(text)});
+    }
+    return node;
+}
+
+test_support::NdxNode
+innerOf(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
+        std::uint16_t trailing) {
+    test_support::NdxNode node;
+    for (const auto& [child, text, recno] : entries) {
+        node.entries.push_back({child, recno, key10(text)});
+    }
+    node.trailing = trailing;
+    return node;
+}
+
 } // namespace dbase_test

@@ -13,6 +13,10 @@ namespace {
 
 using dbase_test::Bytes;
 using dbase_test::DbaseTest;
+using dbase_test::innerOf;
+using dbase_test::key10;
+using dbase_test::leafOf;
+using dbase_test::smallHeader;
 using test_support::NdxEntry;
 using test_support::NdxHeader;
 using test_support::NdxNode;
@@ -351,38 +355,6 @@ TEST_F(DbaseTest, NumericKeysStepByValue) {
 //   node 1 (root):  [ABC/3 -> node 2]  trailing node 3
 //   node 2 (leaf):  ABA/1  ABB/2  ABC/3
 //   node 3 (leaf):  ABD/4  ABE/5  XYZ/6
-std::vector<std::uint8_t> key10(const std::string& text) {
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    bytes.resize(10, ' ');
-    return bytes;
-}
-
-NdxHeader smallHeader(std::uint16_t root) {
-    NdxHeader header;
-    header.root = root;
-    header.keySize = 12;
-    header.keysPerNode = 3;
-    return header;
-}
-
-NdxNode leafOf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
-    NdxNode node;
-    for (const auto& [text, recno] : entries) {
-        node.entries.push_back({0, recno, key10(text)});
-    }
-    return node;
-}
-
-NdxNode innerOf(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
-                std::uint16_t trailing) {
-    NdxNode node;
-    for (const auto& [child, text, recno] : entries) {
-        node.entries.push_back({child, recno, key10(text)});
-    }
-    node.trailing = trailing;
-    return node;
-}
-
 Bytes findIndex() {
     return test_support::ndxAssemble(
         smallHeader(1), {innerOf({{2, "ABC", 3}}, 3), leafOf({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),

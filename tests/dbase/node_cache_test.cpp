@@ -12,41 +12,11 @@ namespace {
 
 using dbase_test::Bytes;
 using dbase_test::DbaseTest;
+using dbase_test::innerOf;
+using dbase_test::leafOf;
+using dbase_test::smallHeader;
 using test_support::NdxHeader;
 using test_support::NdxNode;
-
-// A key as stored with L 12: ten characters, blank-padded.
-std::vector<std::uint8_t> key(const std::string& text) {
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    bytes.resize(10, ' ');
-    return bytes;
-}
-
-NdxHeader header(std::uint16_t root, std::uint8_t k = 3, std::uint8_t keySize = 12) {
-    NdxHeader h;
-    h.root = root;
-    h.keysPerNode = k;
-    h.keySize = keySize;
-    return h;
-}
-
-NdxNode leaf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
-    NdxNode node;
-    for (const auto& [text, recno] : entries) {
-        node.entries.push_back({0, recno, key(text)});
-    }
-    return node;
-}
-
-NdxNode inner(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
-              std::uint16_t trailing) {
-    NdxNode node;
-    for (const auto& [child, text, recno] : entries) {
-        node.entries.push_back({child, recno, key(text)});
-    }
-    node.trailing = trailing;
-    return node;
-}
 
 Bytes data() {
     return test_support::dbfImage(dbase_test::smallDbf());
@@ -64,9 +34,9 @@ TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
     NdxNode emptyInner;
     emptyInner.trailing = 7;
     Bytes index = test_support::ndxAssemble(
-        header(2),
-        {leaf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
-         inner({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5), leaf({}), emptyInner});
+        smallHeader(2), {leafOf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
+                         innerOf({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5),
+                         leafOf({}), emptyInner});
     // A stale non-zero word right after the leaf's last entry (14 bytes each).
     index[512 + 1 + 3 * 14] = 0xEF;
     index[512 + 1 + 3 * 14 + 1] = 0xBE;
@@ -100,8 +70,9 @@ TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
 
 TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
     db->m_node_bufs = 4; // three slots in use
-    Bytes index = test_support::ndxAssemble(
-        header(1), {leaf({{"A", 1}}), leaf({{"B", 2}}), leaf({{"C", 3}}), leaf({{"D", 4}})});
+    Bytes index =
+        test_support::ndxAssemble(smallHeader(1), {leafOf({{"A", 1}}), leafOf({{"B", 2}}),
+                                                   leafOf({{"C", 3}}), leafOf({{"D", 4}})});
     ASSERT_EQ(openImages(data(), index), 1);
     ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 3);
 
@@ -130,7 +101,8 @@ TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
 
 TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
     ASSERT_EQ(dbase::free_memory() > 0, true);
-    Bytes index = test_support::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    Bytes index =
+        test_support::ndxAssemble(smallHeader(1), {leafOf({{"A", 1}}), leafOf({{"B", 2}})});
     ASSERT_EQ(openImages(data(), index), 1);
     // Leave only slot 0, as an open short of memory does.
     for (int slot = 1; slot < dbase::CACHE_SLOTS; ++slot) {
@@ -150,11 +122,11 @@ TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
 enum class Action { GET_NODE, STEP, FIND };
 
 TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
-    const NdxNode leafA = leaf({{"A", 1}, {"B", 2}});
-    Bytes countAboveK = test_support::ndxAssemble(header(1), {leafA});
+    const NdxNode leafA = leafOf({{"A", 1}, {"B", 2}});
+    Bytes countAboveK = test_support::ndxAssemble(smallHeader(1), {leafA});
     countAboveK[512] = 4; // K is 3
     const Bytes twoLevels = test_support::ndxAssemble(
-        header(1), {inner({{2, "B", 2}}, 3), leafA, leaf({{"C", 3}, {"D", 4}})});
+        smallHeader(1), {innerOf({{2, "B", 2}}, 3), leafA, leafOf({{"C", 3}, {"D", 4}})});
     const Bytes cutShort(twoLevels.begin(), twoLevels.begin() + 1536 + 20);
 
     const struct {
@@ -184,26 +156,27 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
          "get_node: couldn't find node: 3, p->m_error=27 ",
          {}},
         {"child beyond the file",
-         test_support::ndxAssemble(header(2), {leafA, inner({{1, "B", 2}}, 300)}),
+         test_support::ndxAssemble(smallHeader(2), {leafA, innerOf({{1, "B", 2}}, 300)}),
          Action::STEP,
          0,
          "get_node: couldn't find node: 300, p->m_error=27 ",
          {}},
         {"child back to the root",
-         test_support::ndxAssemble(header(1),
-                                   {inner({{2, "B", 2}}, 3), leafA, inner({{1, "Z", 9}}, 2)}),
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "B", 2}}, 3), leafA, innerOf({{1, "Z", 9}}, 2)}),
          Action::STEP,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"leftmost child back to itself",
-         test_support::ndxAssemble(header(1), {inner({{1, "B", 2}}, 2), leafA}),
+         test_support::ndxAssemble(smallHeader(1), {innerOf({{1, "B", 2}}, 2), leafA}),
          Action::STEP,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"find going round",
-         test_support::ndxAssemble(header(1), {inner({{2, "B", 2}}, 2), inner({{1, "B", 2}}, 1)}),
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "B", 2}}, 2), innerOf({{1, "B", 2}}, 1)}),
          Action::FIND,
          0,
          "get_node: couldn't find node: 2, p->m_error=27 ",
@@ -275,9 +248,9 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
 TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
     NdxNode onlyTrailing;
     onlyTrailing.trailing = 2;
-    ASSERT_EQ(
-        openImages(data(), test_support::ndxAssemble(header(1), {onlyTrailing, leaf({{"A", 1}})})),
-        1);
+    ASSERT_EQ(openImages(data(), test_support::ndxAssemble(smallHeader(1),
+                                                           {onlyTrailing, leafOf({{"A", 1}})})),
+              1);
     dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 1)];
     node->m_entries[0]->m_child = 0; // now an empty leaf
     node->m_modified = 1;
@@ -288,7 +261,8 @@ TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
 }
 
 TEST_F(DbaseTest, FailedWriteBackEndsTheProgram) {
-    const Bytes index = test_support::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    const Bytes index =
+        test_support::ndxAssemble(smallHeader(1), {leafOf({{"A", 1}}), leafOf({{"B", 2}})});
     const struct {
         const char* name;
         bool modify;
