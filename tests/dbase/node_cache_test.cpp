@@ -15,7 +15,6 @@ using dbase_test::DbaseTest;
 using dbase_test::innerOf;
 using dbase_test::leafOf;
 using dbase_test::smallHeader;
-using test_support::NdxHeader;
 using test_support::NdxNode;
 
 Bytes data() {
