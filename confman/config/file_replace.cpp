@@ -33,6 +33,16 @@ int FileSystemCalls::rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
 }
 
+int FileSystemCalls::syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return -1;
+    }
+    const int synced = ::fsync(fd);
+    ::close(fd);
+    return synced;
+}
+
 FileSystemCalls& systemFileCalls() {
     static FileSystemCalls calls;
     return calls;
@@ -188,15 +198,6 @@ class ChunkedFileSink final : public ByteSink {
     int error_ = 0;
 };
 
-// Makes the rename itself lasting; a failure here no longer affects the result.
-void syncDirectory(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 SaveResult replaceFileContents(const std::string& path, std::span<const std::uint8_t> contents,
@@ -263,7 +264,8 @@ SaveResult replaceFileContents(const std::string& path, const ContentsWriter& co
     if (calls.rename(temporary, target.path) != 0) {
         return abandon(errno);
     }
-    syncDirectory(directory);
+    // Makes the rename itself lasting; a failure here no longer affects the result.
+    calls.syncDirectory(directory);
     return {true, {}};
 }
 

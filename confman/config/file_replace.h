@@ -25,6 +25,9 @@ class FileSystemCalls {
     virtual int sync(int fd); // fsync
     virtual int close(int fd);
     virtual int rename(const std::string& from, const std::string& to);
+    // Makes a rename in directory lasting: opens the directory, fsyncs and
+    // closes it; returns what fsync returns (-1 when it cannot be opened).
+    virtual int syncDirectory(const std::string& directory);
 };
 
 // The calls as the system makes them.

@@ -1,5 +1,9 @@
 // Any data and index file content: open, step, find, read and close end
-// with a result or with the fatal report, never with a fault.
+// with a result or with the fatal report, never with a fault, and the files
+// change only where a close writes: the data file's end marks, from the end
+// of the records its header counts to the next 1024-byte boundary and only
+// when those records end inside the file, and the index header block from
+// offset 2.
 //
 // Input: a word giving the data file's length, the data file, then the
 // index file; the last 8 bytes (when there are enough) are a search text.
@@ -7,9 +11,12 @@
 #include "dbaux/dbase/database.h"
 #include "dbaux/dbase/db_file.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +64,45 @@ dbase::DbFile* openTracked(const char* name) {
     return file ? new (std::nothrow) TrackedFile(file) : nullptr;
 }
 
+// What a close may have made of the data file, given the end of the records
+// the open read from its header.
+bool dataFileKept(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                  std::size_t recordsEnd) {
+    constexpr std::size_t kBoundary = 1024;
+    std::size_t from = before.size(), to = before.size();
+    if (recordsEnd <= before.size()) {
+        from = recordsEnd;
+        to = std::max(before.size(), (recordsEnd / kBoundary + 1) * kBoundary);
+    }
+    if (after.size() < before.size() || after.size() > to) {
+        return false;
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool mark = i >= from && i < to && after[i] == 0x1A;
+        if (!mark && (i >= before.size() || after[i] != before[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a close may have made of the index file: its header block rewritten
+// from offset 2 (a shorter file grows to the block, zeros before offset 2).
+bool indexFileKept(const std::vector<std::uint8_t>& before,
+                   const std::vector<std::uint8_t>& after) {
+    constexpr std::size_t kBlock = 512;
+    if (after.size() < before.size() || after.size() > std::max(before.size(), kBlock)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool header = i >= 2 && i < kBlock;
+        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void closeLeftOpen() {
     while (!TrackedFile::openFiles().empty()) {
         dbase::dbFileClose(*TrackedFile::openFiles().begin());
@@ -67,6 +113,8 @@ void closeLeftOpen() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzz_test::writeDatabaseFiles(data, size);
+    const std::vector<std::uint8_t> dataBytes = test_support::readFile("F.DBF");
+    const std::vector<std::uint8_t> indexBytes = test_support::readFile("F.NDX");
 
     dbase::setFatalHook(throwReport);
     dbase::setFileOpener(openTracked);
@@ -94,12 +142,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 dbase::db_read(db, dbase::ndx_find(db, dbase::ndxRoot(db), prefix.c_str()));
             }
             dbase::ndx_skip(db);
+            const std::size_t recordsEnd =
+                521 + std::size_t{db->m_rec_count} * std::size_t{db->m_rec_len};
             dbase::db_close(db);
+            if (!dataFileKept(dataBytes, test_support::readFile("F.DBF"), recordsEnd) ||
+                !indexFileKept(indexBytes, test_support::readFile("F.NDX"))) {
+                std::abort(); // a write beyond what a close writes
+            }
         }
         dbase::db_free(db);
     } catch (const FatalReport&) {
-        // The program would end here. Close what it left open and give the
-        // budget back what it lost, so later inputs start alike.
+        // The program would end here. Release the block as the end request
+        // would (its files are closed unwritten), close what is still open
+        // and give the budget back what it lost, so later inputs start alike
+        // and a long run does not fill memory with the blocks of reports.
+        dbase::db_free(db);
         closeLeftOpen();
         dbase::setMemoryBudget(budget + (freeBefore - dbase::free_memory()));
     }

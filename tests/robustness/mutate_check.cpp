@@ -1,0 +1,623 @@
+// The mutation runs: damaged files through the real programs, each outcome
+// put in a class, and a table of the classes printed.
+//
+//   mutate_check [--pairs N] [--configs N] [--workers N] [--seed N]
+//                --j6host PATH --dbaux PATH [--sanitized-j6host PATH --sanitized-dbaux PATH]
+//                [--confman PATH]
+//
+// Database part: N mutated data and index pairs (truncations, record counts
+// and lengths of 0xFFFF, child pointers to the node itself, to its parent and
+// past the file, roots and key counts out of range, random byte flips), each
+// opened, stepped to its end, read, searched and closed by a j6host script,
+// through the plain and the sanitized programs. A run must end with exit 0 or
+// the fatal report (exit 255), within its time, and leave the files as they
+// were but for what a close writes (the end marks where the records end
+// inside the data file, and the index header).
+//
+// Configuration part: N mutated j6.cfg files, each given to confman in a tmux
+// pane of 80 x 25. It must show the bar menu (then the run leaves it without
+// saving), print the version message, or print an "ABORT:-" line, and leave
+// the file as it was.
+//
+// Exit status 0 when every run fell in an allowed class.
+#include "common/le_bytes.h"
+#include "confman/config/config_encode.h"
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "tests/support/dbf_writer.h"
+#include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Random = std::mt19937;
+
+constexpr std::size_t kDbfHeader = 521;
+constexpr std::size_t kNdxBlock = 512;
+constexpr std::size_t kMarkBoundary = 1024;
+constexpr int kRunSeconds = 30; // far beyond what any run needs: past it, a run hangs
+
+std::size_t pick(Random& random, std::size_t below) {
+    return below == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, below - 1)(random);
+}
+
+// ---- The databases the mutations start from ------------------------------------------
+
+struct Pair {
+    Bytes dbf;
+    Bytes ndx;
+    std::string fields; // the names a read asks for
+    std::string find;   // a key prefix to look up
+};
+
+Pair basePair(int which) {
+    test_support::DbfSpec plan;
+    test_support::NdxSpec ndx;
+    std::vector<test_support::NdxEntry> entries;
+    const std::size_t records = which == 0 ? 4 : which == 1 ? 300 : 60;
+    plan.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
+    for (std::size_t r = 1; r <= records; ++r) {
+        const std::string name = "N" + std::to_string(1000 + (r * 37) % 997);
+        const double price = static_cast<double>(r % 50) * 1.25 - 20;
+        plan.records.push_back({name, std::to_string(price), r % 3 ? "T" : "f"});
+        entries.push_back({name, price, static_cast<std::uint16_t>(r), {}});
+    }
+    ndx.keySize = 12;
+    ndx.expression = "NAME";
+    if (which == 1) {
+        ndx.keysPerNode = 3; // a deep index, many nodes
+        ndx.placement = test_support::NdxPlacement::SHUFFLED;
+    }
+    if (which == 2) {
+        ndx.numeric = true;
+        ndx.expression = "PRICE";
+    }
+    test_support::ndxSort(entries, ndx.keySize, ndx.numeric);
+    return {test_support::dbfImage(plan), test_support::ndxBuild(ndx, entries).bytes,
+            "NAME PRICE OK", "N1"};
+}
+
+// ---- Mutations ------------------------------------------------------------------------
+
+void flipBytes(Bytes& bytes, Random& random, std::size_t from = 0) {
+    if (bytes.size() <= from) {
+        return;
+    }
+    const std::size_t flips = 1 + pick(random, 12);
+    for (std::size_t i = 0; i < flips; ++i) {
+        bytes[from + pick(random, bytes.size() - from)] ^=
+            static_cast<std::uint8_t>(1 + pick(random, 255));
+    }
+}
+
+// A node of the index: its block number, 1 to the last.
+std::size_t someNode(const Bytes& ndx, Random& random) {
+    const std::size_t nodes = ndx.size() / kNdxBlock;
+    return nodes > 1 ? 1 + pick(random, nodes - 1) : 1;
+}
+
+// Sets the child of an entry of a node to what target gives it.
+void setChild(Bytes& ndx, Random& random, const std::function<std::uint16_t(std::size_t)>& target) {
+    const std::size_t node = someNode(ndx, random);
+    const std::size_t at = node * kNdxBlock;
+    if (ndx.size() < at + kNdxBlock) {
+        return;
+    }
+    const std::size_t keySize = ndx[6];
+    const std::size_t count = ndx[at];
+    const std::size_t entry = pick(random, count + 1); // count: the trailing child
+    const std::size_t offset = at + 1 + entry * (keySize + 2);
+    if (offset + 2 <= at + kNdxBlock) {
+        le::put16(ndx, offset, target(node));
+    }
+}
+
+// The node whose entries name node as a child, or the root.
+std::uint16_t parentOf(const Bytes& ndx, std::size_t node) {
+    const std::size_t keySize = ndx[6];
+    for (std::size_t n = 1; (n + 1) * kNdxBlock <= ndx.size(); ++n) {
+        const std::size_t at = n * kNdxBlock;
+        for (std::size_t e = 0; e <= ndx[at]; ++e) {
+            const std::size_t offset = at + 1 + e * (keySize + 2);
+            if (offset + 2 <= at + kNdxBlock && le::get16(ndx, offset) == node) {
+                return static_cast<std::uint16_t>(n);
+            }
+        }
+    }
+    return le::get16(ndx, 2);
+}
+
+const char* const kMutationNames[] = {
+    "data file cut short",      "index file cut short",        "record count 0xFFFF",
+    "record length 0xFFFF",     "count and length 0xFFFF",     "child pointer to itself",
+    "child pointer to parent",  "child pointer past the file", "root out of range",
+    "key count 0xFF",           "key size or keys a node",     "data file bytes flipped",
+    "index file bytes flipped", "both files bytes flipped",
+};
+constexpr std::size_t kMutations = std::size(kMutationNames);
+
+void mutate(Pair& pair, std::size_t kind, Random& random) {
+    Bytes& dbf = pair.dbf;
+    Bytes& ndx = pair.ndx;
+    switch (kind) {
+    case 0:
+        dbf.resize(pick(random, dbf.size()));
+        break;
+    case 1:
+        ndx.resize(pick(random, ndx.size()));
+        break;
+    case 2:
+        le::put16(dbf, 1, 0xFFFF);
+        break;
+    case 3:
+        le::put16(dbf, 6, 0xFFFF);
+        break;
+    case 4:
+        le::put16(dbf, 1, 0xFFFF);
+        le::put16(dbf, 6, 0xFFFF);
+        break;
+    case 5:
+        setChild(ndx, random, [](std::size_t node) { return static_cast<std::uint16_t>(node); });
+        break;
+    case 6:
+        setChild(ndx, random, [&](std::size_t node) { return parentOf(ndx, node); });
+        break;
+    case 7:
+        setChild(ndx, random, [&](std::size_t) {
+            return static_cast<std::uint16_t>(ndx.size() / kNdxBlock + pick(random, 60000));
+        });
+        break;
+    case 8: {
+        const std::uint16_t roots[] = {0, 0xFFFF,
+                                       static_cast<std::uint16_t>(ndx.size() / kNdxBlock),
+                                       static_cast<std::uint16_t>(1 + pick(random, 400))};
+        le::put16(ndx, 2, roots[pick(random, std::size(roots))]);
+        break;
+    }
+    case 9:
+        if (ndx.size() >= 2 * kNdxBlock) {
+            ndx[someNode(ndx, random) * kNdxBlock] = 0xFF;
+        }
+        break;
+    case 10: {
+        const std::uint8_t values[] = {0, 1, 2, 3, 0xFF, 0x7F, 0x80};
+        ndx[pick(random, 2) == 0 ? 6 : 8] = values[pick(random, std::size(values))];
+        break;
+    }
+    case 11:
+        flipBytes(dbf, random);
+        break;
+    case 12:
+        flipBytes(ndx, random);
+        break;
+    default:
+        flipBytes(dbf, random);
+        flipBytes(ndx, random);
+        break;
+    }
+}
+
+// ---- Running a program with a time limit --------------------------------------------
+
+struct Run {
+    int status = -1; // exit status, 128 + signal, or -1 when it had to be stopped
+    std::string out;
+};
+
+Run runWithLimit(const std::vector<std::string>& argv, const std::string& dir) {
+    const std::string outPath = dir + "/.out";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0); // its own group, so that dbaux goes with it when stopped
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0 || ::chdir(dir.c_str()) != 0) {
+            std::_Exit(126);
+        }
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) {
+            args.push_back(const_cast<char*>(a.c_str()));
+        }
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        std::_Exit(127);
+    }
+    Run run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(-pid, SIGKILL); // whatever of the group is left
+    const Bytes out = test_support::readFile(outPath);
+    run.out.assign(out.begin(), out.end());
+    return run;
+}
+
+// ---- What a close may write ---------------------------------------------------------
+
+// End marks from the end of the records the header counts to the next 1024
+// boundary, only when the records end inside the file.
+bool dataFileKept(const Bytes& before, const Bytes& after) {
+    std::size_t from = before.size(), to = before.size();
+    if (before.size() >= 8) {
+        const std::size_t end =
+            kDbfHeader + std::size_t{le::get16(before, 1)} * le::get16(before, 6);
+        if (end <= before.size()) {
+            from = end;
+            to = std::max(before.size(), (end / kMarkBoundary + 1) * kMarkBoundary);
+        }
+    }
+    if (after.size() < before.size() || after.size() > to) {
+        return false;
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool mark = i >= from && i < to && after[i] == 0x1A;
+        if (!mark && (i >= before.size() || after[i] != before[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The header block from offset 2, written whole (a shorter file grows to it).
+bool indexFileKept(const Bytes& before, const Bytes& after) {
+    if (after.size() < before.size() || after.size() > std::max(before.size(), kNdxBlock)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool header = i >= 2 && i < kNdxBlock;
+        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- The table ----------------------------------------------------------------------
+
+class Tally {
+  public:
+    void add(const std::string& column, const std::string& outcome, bool allowed,
+             const std::string& example = {}) {
+        std::lock_guard lock(mutex_);
+        ++counts_[outcome][column];
+        if (!allowed) {
+            ++bad_;
+            if (examples_.size() < 12) {
+                examples_.push_back(column + ": " + outcome + ": " + example);
+            }
+        }
+        if (std::find(columns_.begin(), columns_.end(), column) == columns_.end()) {
+            columns_.push_back(column);
+        }
+    }
+    // A markdown table: the rows given, the columns in the order given (by
+    // default as they first came).
+    void print(const std::vector<std::string>& rows, const char* label = "outcome",
+               std::vector<std::string> columns = {}) const {
+        if (columns.empty()) {
+            columns = columns_;
+        }
+        std::printf("| %s |", label);
+        for (const std::string& c : columns) {
+            std::printf(" %s |", c.c_str());
+        }
+        std::printf("\n|---|");
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            std::printf("---:|");
+        }
+        std::printf("\n");
+        for (const std::string& row : rows) {
+            std::printf("| %s |", row.c_str());
+            for (const std::string& c : columns) {
+                const auto r = counts_.find(row);
+                const int n = r == counts_.end() || !r->second.count(c) ? 0 : r->second.at(c);
+                std::printf(" %d |", n);
+            }
+            std::printf("\n");
+        }
+        for (const std::string& e : examples_) {
+            std::printf("  not allowed: %s\n", e.c_str());
+        }
+    }
+    int bad() const { return bad_; }
+
+  private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::map<std::string, int>> counts_;
+    std::vector<std::string> columns_;
+    std::vector<std::string> examples_;
+    int bad_ = 0;
+};
+
+const char* const kFatalText = "C to dBASE fatal interface error: ";
+const std::vector<std::string> kDatabaseRows = {"exit 0", "fatal report (exit 255)",
+                                                "other exit or signal", "hang (stopped)",
+                                                "file changed beyond a close"};
+const std::vector<std::string> kConfigRows = {"bar menu, left without saving",
+                                              "version message (exit 0)", "ABORT:- line (exit 255)",
+                                              "other outcome", "file changed"};
+
+// Tallies each run by outcome and build, and the plain runs also by mutation.
+void checkPair(const Pair& pair, const std::string& column, const std::string& j6host,
+               const std::string& dbaux, std::size_t number, Tally& tally, Tally& byKind) {
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("M.DBF"), pair.dbf);
+    test_support::writeFile(dir.file("MX.NDX"), pair.ndx);
+    // One pair in four is only opened and closed: a read that fails leaves
+    // an error that spares the data file its end marks.
+    std::string script = "open M MX\n";
+    if ((number / kMutations) % 4 != 0) {
+        script += "read " + pair.fields + "\n";
+        for (int i = 0; i < 320; ++i) {
+            script += i % 40 == 39 ? "findwine " + pair.find + " \"\" \"\"\n" : "skip\n";
+            script += i % 8 == 0 ? "read " + pair.fields + "\n" : "";
+        }
+    }
+    script += "close\nskip\nread NAME\n";
+    test_support::writeFile(dir.file("m.j6"), Bytes(script.begin(), script.end()));
+
+    const Run run = runWithLimit({j6host, "--dbaux", dbaux, "m.j6"}, dir.path());
+    const std::string example =
+        "pair " + std::to_string(number) + " (" + kMutationNames[number % kMutations] + ")";
+    const std::string kind = kMutationNames[number % kMutations];
+    const auto count = [&](const std::string& outcome, bool allowed, const std::string& why) {
+        tally.add(column, outcome, allowed, why);
+        if (column == "plain") {
+            byKind.add(outcome, kind, true);
+        }
+    };
+    if (run.status == 0) {
+        count("exit 0", true, {});
+    } else if (run.status == 255 && run.out.find(kFatalText) != std::string::npos) {
+        count("fatal report (exit 255)", true, {});
+    } else if (run.status < 0) {
+        count("hang (stopped)", false, example);
+    } else {
+        count("other exit or signal", false,
+              example + ", status " + std::to_string(run.status) + ": " +
+                  run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0));
+    }
+    if (!dataFileKept(pair.dbf, test_support::readFile(dir.file("M.DBF"))) ||
+        !indexFileKept(pair.ndx, test_support::readFile(dir.file("MX.NDX")))) {
+        count("file changed beyond a close", false, example);
+    }
+}
+
+// ---- Configuration files ------------------------------------------------------------
+
+std::vector<Bytes> baseConfigs() {
+    std::vector<Bytes> bases;
+    std::string reason;
+    confman::ConfigImage image;
+    confman::setDefaultConfiguration(image);
+    bases.emplace_back();
+    confman::encodeConfiguration(image, bases.back(), reason);
+    image.record.banner().setHeight(3);
+    image.record.banner().setWidth(30);
+    image.setBannerText(1, "A banner");
+    bases.emplace_back();
+    confman::encodeConfiguration(image, bases.back(), reason);
+    return bases;
+}
+
+void mutateConfig(Bytes& cfg, Random& random) {
+    switch (pick(random, 6)) {
+    case 0:
+        cfg.resize(pick(random, cfg.size()));
+        break;
+    case 1: // the version word
+        le::put16(cfg, 0, static_cast<std::uint16_t>(pick(random, 3) == 0 ? 8 : pick(random, 20)));
+        break;
+    case 2: // a word after the record: the banner size or the menu count
+    {
+        const std::size_t at = 2 + 2100 + 2 * pick(random, 4);
+        const std::uint16_t values[] = {0xFFFF, 0x8000, 0x7FFF, 26, 82, 200};
+        if (at + 2 <= cfg.size()) {
+            le::put16(cfg, at, values[pick(random, std::size(values))]);
+        }
+        break;
+    }
+    case 3: // a word somewhere in the menus
+        if (cfg.size() > 2104) {
+            le::put16(cfg, 2104 + pick(random, cfg.size() - 2105),
+                      static_cast<std::uint16_t>(random()));
+        }
+        break;
+    default:
+        flipBytes(cfg, random, pick(random, 2) == 0 ? 2 : 0);
+        break;
+    }
+}
+
+void checkConfig(const Bytes& cfg, const std::string& confman, std::size_t number, Tally& tally) {
+    const std::string column = "confman";
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("j6.cfg"), cfg);
+    const std::string example = "file " + std::to_string(number);
+    test_support::TmuxDriver t(dir.path(), confman, {});
+    if (!t.started()) {
+        tally.add(column, "other outcome", false, example + ": the pane did not start");
+        return;
+    }
+    bool bar = false;
+    t.waitUntil(
+        [&] {
+            bar = t.text(1, 2, 7) == "Windows";
+            return bar || !t.alive();
+        },
+        std::chrono::seconds(kRunSeconds));
+    int status = -1;
+    if (bar) {
+        // E runs Exit, the only item of that letter; N answers its question.
+        t.sendKeys({"e"});
+        if (t.waitForText(7, 3, "Do you want")) {
+            t.sendKeys({"n"});
+        }
+    }
+    status = t.waitForExit(std::chrono::seconds(kRunSeconds));
+    const std::string out = t.output();
+    if (bar && status == 0) {
+        tally.add(column, "bar menu, left without saving", true);
+    } else if (status == 0 &&
+               out.find("Incorrect version of the J6 configuration file: 'j6.cfg'") !=
+                   std::string::npos) {
+        tally.add(column, "version message (exit 0)", true);
+    } else if (status == 255 && out.find("ABORT:- ") != std::string::npos) {
+        tally.add(column, "ABORT:- line (exit 255)", true);
+    } else {
+        tally.add(column, "other outcome", false,
+                  example + ", status " + std::to_string(status) + ": " +
+                      out.substr(out.size() > 200 ? out.size() - 200 : 0));
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name[0] != '.') { // the pane's own notes
+            names.push_back(name);
+        }
+    }
+    if (test_support::readFile(dir.file("j6.cfg")) != cfg ||
+        names != std::vector<std::string>{"j6.cfg"}) {
+        tally.add(column, "file changed", false, example);
+    }
+}
+
+// Runs job(0) ... job(count - 1) on workers threads.
+void inParallel(std::size_t count, int workers, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) {
+                job(i);
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+}
+
+int usage() {
+    std::fputs(
+        "usage: mutate_check [--pairs N] [--configs N] [--workers N] [--seed N]\n"
+        "       --j6host PATH --dbaux PATH [--sanitized-j6host PATH --sanitized-dbaux PATH]\n"
+        "       [--confman PATH]\n",
+        stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::size_t pairs = 2000, configs = 300;
+    int workers = 6;
+    unsigned seed = 1;
+    std::map<std::string, std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            return usage();
+        }
+        const std::string value = argv[++i];
+        if (arg == "--pairs") {
+            pairs = std::strtoul(value.c_str(), nullptr, 10);
+        } else if (arg == "--configs") {
+            configs = std::strtoul(value.c_str(), nullptr, 10);
+        } else if (arg == "--workers") {
+            workers = std::max(1, std::atoi(value.c_str()));
+        } else if (arg == "--seed") {
+            seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (arg.rfind("--", 0) == 0) {
+            // The programs run in directories of their own.
+            paths[arg.substr(2)] = std::filesystem::absolute(value).string();
+        } else {
+            return usage();
+        }
+    }
+    if (!paths.count("j6host") || !paths.count("dbaux")) {
+        return usage();
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+
+    // Every pair is made from its own seed, so a run is repeatable and one
+    // pair can be made again from its number.
+    std::vector<Pair> mutated(pairs);
+    const Pair bases[] = {basePair(0), basePair(1), basePair(2)};
+    for (std::size_t n = 0; n < pairs; ++n) {
+        Random random(seed * 1000003u + static_cast<unsigned>(n));
+        mutated[n] = bases[n % std::size(bases)];
+        const std::size_t kind = n % kMutations;
+        mutate(mutated[n], kind, random);
+    }
+
+    Tally databases;
+    Tally byKind; // the plain runs: a row for each mutation, a column for each outcome
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> builds = {
+        {"plain", {paths["j6host"], paths["dbaux"]}}};
+    if (paths.count("sanitized-j6host") && paths.count("sanitized-dbaux")) {
+        builds.push_back({"sanitized", {paths["sanitized-j6host"], paths["sanitized-dbaux"]}});
+    }
+    for (const auto& [column, programs] : builds) {
+        inParallel(pairs, workers, [&, &c = column, &p = programs](std::size_t n) {
+            checkPair(mutated[n], c, p.first, p.second, n, databases, byKind);
+        });
+    }
+    std::printf("Mutated data and index pairs: %zu, through j6host and dbaux\n\n", pairs);
+    databases.print(kDatabaseRows);
+    std::printf("\nThe plain runs by mutation (a row's file change is counted with its exit)\n\n");
+    byKind.print(std::vector<std::string>(std::begin(kMutationNames), std::end(kMutationNames)),
+                 "mutation", kDatabaseRows);
+
+    int bad = databases.bad();
+    if (paths.count("confman") && configs > 0) {
+        const std::vector<Bytes> bases2 = baseConfigs();
+        Tally configTally;
+        inParallel(configs, workers, [&](std::size_t n) {
+            Random random(seed * 7919u + static_cast<unsigned>(n));
+            Bytes cfg = bases2[n % bases2.size()];
+            mutateConfig(cfg, random);
+            checkConfig(cfg, paths["confman"], n, configTally);
+        });
+        std::printf("\nMutated j6.cfg files: %zu, through confman in tmux\n\n", configs);
+        configTally.print(kConfigRows);
+        bad += configTally.bad();
+    }
+    std::printf("\n%s\n", bad == 0 ? "every outcome allowed" : "SOME OUTCOMES NOT ALLOWED");
+    return bad == 0 ? 0 : 1;
+}
