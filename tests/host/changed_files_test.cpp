@@ -6,6 +6,7 @@
 // file, and the index header.
 #include "common/le_bytes.h"
 #include "host_fixture.h"
+#include "tests/support/database_files.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,19 +37,13 @@ const char* const kFatalPrefix = "\nC to dBASE fatal interface error: ";
 void writeBigDatabase(const TempDir& dir) {
     test_support::DbfSpec plan;
     plan.fields = {{"CODE", 'C', 6, 0, 0}, {"QTY", 'N', 6, 1, 0}, {"OK", 'L', 1, 0, 0}};
-    std::vector<test_support::NdxEntry> entries;
     for (std::size_t r = 1; r <= kRecords; ++r) {
         const std::string code = "K" + std::to_string(100000 - r * 7).substr(1);
         plan.records.push_back({code, std::to_string(r % 90) + ".5", r % 2 ? "T" : "F"});
-        entries.push_back({code, 0.0, static_cast<std::uint16_t>(r), {}});
     }
-    test_support::NdxSpec ndx;
-    ndx.keySize = 8;
+    test_support::NdxSpec ndx; // on CODE
     ndx.keysPerNode = 4;
-    ndx.expression = "CODE";
-    test_support::ndxSort(entries, ndx.keySize, false);
-    test_support::writeFile(dir.file("BIG.DBF"), test_support::dbfImage(plan));
-    test_support::writeFile(dir.file("BIGX.NDX"), test_support::ndxBuild(ndx, entries).bytes);
+    test_support::writeIndexedDatabase(plan, dir.file("BIG.DBF"), dir.file("BIGX.NDX"), ndx);
 }
 
 enum class Change { CutToNothing, CutToHeader, CutToHalf, Grown, Zeroed };
