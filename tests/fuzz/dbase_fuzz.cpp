@@ -68,11 +68,11 @@ dbase::DbFile* openTracked(const char* name) {
 // the open read from its header.
 bool dataFileKept(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
                   std::size_t recordsEnd) {
-    constexpr std::size_t kBoundary = 1024;
+    constexpr std::size_t BOUNDARY = 1024;
     std::size_t from = before.size(), to = before.size();
     if (recordsEnd <= before.size()) {
         from = recordsEnd;
-        to = std::max(before.size(), (recordsEnd / kBoundary + 1) * kBoundary);
+        to = std::max(before.size(), (recordsEnd / BOUNDARY + 1) * BOUNDARY);
     }
     if (after.size() < before.size() || after.size() > to) {
         return false;
@@ -90,12 +90,12 @@ bool dataFileKept(const std::vector<std::uint8_t>& before, const std::vector<std
 // from offset 2 (a shorter file grows to the block, zeros before offset 2).
 bool indexFileKept(const std::vector<std::uint8_t>& before,
                    const std::vector<std::uint8_t>& after) {
-    constexpr std::size_t kBlock = 512;
-    if (after.size() < before.size() || after.size() > std::max(before.size(), kBlock)) {
+    constexpr std::size_t BLOCK = 512;
+    if (after.size() < before.size() || after.size() > std::max(before.size(), BLOCK)) {
         return false;
     }
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= 2 && i < kBlock;
+        const bool header = i >= 2 && i < BLOCK;
         if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
             return false;
         }

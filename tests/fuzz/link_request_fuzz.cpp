@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::size_t kBlockFrom = 20;
-constexpr std::size_t kBlockTo = 691;
+constexpr std::size_t BLOCK_FROM = 20;
+constexpr std::size_t BLOCK_TO = 691;
 
 } // namespace
 
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     shell.setCount(0);
     dbaux::serveRequest(program);
 
-    const auto blockBytes = input.take(kBlockTo - kBlockFrom);
-    std::memcpy(shell.block().data() + kBlockFrom, blockBytes.data(), blockBytes.size());
+    const auto blockBytes = input.take(BLOCK_TO - BLOCK_FROM);
+    std::memcpy(shell.block().data() + BLOCK_FROM, blockBytes.data(), blockBytes.size());
     const auto shellBytes = input.take(4096);
     std::memcpy(shell.bytes.data() + test_support::SHELL_SEGMENT * 16u, shellBytes.data(),
                 shellBytes.size());

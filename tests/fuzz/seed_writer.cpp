@@ -129,15 +129,15 @@ std::vector<Bytes> dbexportSeeds() {
 
 // Block offsets 20 to 690, then the shell's memory at segment 0x1000.
 Bytes linkRequest(const std::string& name, const std::vector<std::string>& args) {
-    constexpr std::size_t kFrom = 20;
-    Bytes block(691 - kFrom);
-    block[38 - kFrom] = static_cast<std::uint8_t>(args.size());
+    constexpr std::size_t FROM = 20;
+    Bytes block(691 - FROM);
+    block[38 - FROM] = static_cast<std::uint8_t>(args.size());
     for (std::size_t i = 0; i < name.size() && i < 17; ++i) {
-        block[39 - kFrom + i] = static_cast<std::uint8_t>(name[i]);
+        block[39 - FROM + i] = static_cast<std::uint8_t>(name[i]);
     }
     Bytes memory;
     for (std::size_t n = 1; n <= args.size(); ++n) {
-        const std::size_t slot = 51 + 5 * n - kFrom;
+        const std::size_t slot = 51 + 5 * n - FROM;
         le::put16(block, slot, static_cast<std::uint16_t>(memory.size()));
         le::put16(block, slot + 2, 0x1000);
         block[slot + 4] = 4;

@@ -25,19 +25,19 @@ using j6host::Request;
 using test_support::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kRecords = 600;
-constexpr std::size_t kDbfHeader = 521;
-constexpr std::size_t kMarkBoundary = 1024;
-constexpr std::size_t kNdxHeaderFrom = 2; // the first two bytes are never written
-constexpr std::size_t kNdxBlock = 512;
-const char* const kFatalPrefix = "\nC to dBASE fatal interface error: ";
+constexpr std::size_t RECORDS = 600;
+constexpr std::size_t DBF_HEADER = 521;
+constexpr std::size_t MARK_BOUNDARY = 1024;
+constexpr std::size_t NDX_HEADER_FROM = 2; // the first two bytes are never written
+constexpr std::size_t NDX_BLOCK = 512;
+const char* const FATAL_PREFIX = "\nC to dBASE fatal interface error: ";
 
 // A database whose index has many more nodes than the cache holds, so that
 // steps keep reading the index file.
 void writeBigDatabase(const TempDir& dir) {
     test_support::DbfSpec plan;
     plan.fields = {{"CODE", 'C', 6, 0, 0}, {"QTY", 'N', 6, 1, 0}, {"OK", 'L', 1, 0, 0}};
-    for (std::size_t r = 1; r <= kRecords; ++r) {
+    for (std::size_t r = 1; r <= RECORDS; ++r) {
         const std::string code = "K" + std::to_string(100000 - r * 7).substr(1);
         plan.records.push_back({code, std::to_string(r % 90) + ".5", r % 2 ? "T" : "F"});
     }
@@ -46,19 +46,19 @@ void writeBigDatabase(const TempDir& dir) {
     test_support::writeIndexedDatabase(plan, dir.file("BIG.DBF"), dir.file("BIGX.NDX"), ndx);
 }
 
-enum class Change { CutToNothing, CutToHeader, CutToHalf, Grown, Zeroed };
+enum class Change { CUT_TO_NOTHING, CUT_TO_HEADER, CUT_TO_HALF, GROWN, ZEROED };
 
 const char* nameOf(Change c) {
     switch (c) {
-    case Change::CutToNothing:
+    case Change::CUT_TO_NOTHING:
         return "cut to nothing";
-    case Change::CutToHeader:
+    case Change::CUT_TO_HEADER:
         return "cut to its header";
-    case Change::CutToHalf:
+    case Change::CUT_TO_HALF:
         return "cut to half";
-    case Change::Grown:
+    case Change::GROWN:
         return "grown";
-    case Change::Zeroed:
+    case Change::ZEROED:
         return "overwritten with zeros";
     }
     return "";
@@ -66,19 +66,19 @@ const char* nameOf(Change c) {
 
 Bytes changed(Bytes bytes, Change change, std::size_t headerSize) {
     switch (change) {
-    case Change::CutToNothing:
+    case Change::CUT_TO_NOTHING:
         bytes.clear();
         break;
-    case Change::CutToHeader:
+    case Change::CUT_TO_HEADER:
         bytes.resize(std::min(bytes.size(), headerSize));
         break;
-    case Change::CutToHalf:
+    case Change::CUT_TO_HALF:
         bytes.resize(bytes.size() / 2);
         break;
-    case Change::Grown:
+    case Change::GROWN:
         bytes.resize(bytes.size() + 3000, 0x55);
         break;
-    case Change::Zeroed:
+    case Change::ZEROED:
         std::fill(bytes.begin(), bytes.end(), 0);
         break;
     }
@@ -92,7 +92,7 @@ bool dataCloseAllowed(const Bytes& before, const Bytes& after, std::size_t recor
     std::size_t from = before.size(), to = before.size();
     if (recordsEnd <= before.size()) {
         from = recordsEnd;
-        to = std::max(before.size(), (recordsEnd / kMarkBoundary + 1) * kMarkBoundary);
+        to = std::max(before.size(), (recordsEnd / MARK_BOUNDARY + 1) * MARK_BOUNDARY);
     }
     if (after.size() < before.size() || after.size() > to) {
         return false;
@@ -111,11 +111,11 @@ bool dataCloseAllowed(const Bytes& before, const Bytes& after, std::size_t recor
 // offset 2, which a close writes whole (a shorter file grows to the block,
 // the two bytes before the header zero).
 bool indexCloseAllowed(const Bytes& before, const Bytes& after) {
-    if (after.size() < before.size() || after.size() > std::max(before.size(), kNdxBlock)) {
+    if (after.size() < before.size() || after.size() > std::max(before.size(), NDX_BLOCK)) {
         return false;
     }
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= kNdxHeaderFrom && i < kNdxBlock;
+        const bool header = i >= NDX_HEADER_FROM && i < NDX_BLOCK;
         if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
             return false;
         }
@@ -130,7 +130,7 @@ class HangGuard {
         : thread_([this, &session] {
               while (!done_) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                  if (armed_ && std::chrono::steady_clock::now() - since_.load() > kLimit) {
+                  if (armed_ && std::chrono::steady_clock::now() - since_.load() > LIMIT) {
                       fired_ = true;
                       ::kill(session.pid(), SIGKILL);
                       armed_ = false;
@@ -149,7 +149,7 @@ class HangGuard {
     bool fired() const { return fired_; }
 
   private:
-    static constexpr std::chrono::seconds kLimit{20};
+    static constexpr std::chrono::seconds LIMIT{20};
     std::atomic<bool> done_{false}, armed_{false}, fired_{false};
     std::atomic<std::chrono::steady_clock::time_point> since_{};
     std::thread thread_;
@@ -184,12 +184,12 @@ std::vector<Step> requestsAfterTheChange(bool closeAtOnce) {
 }
 
 std::size_t recordsEndOf(const Bytes& dbf) {
-    return dbf.size() < 8 ? 0 : kDbfHeader + std::size_t{le::get16(dbf, 1)} * le::get16(dbf, 6);
+    return dbf.size() < 8 ? 0 : DBF_HEADER + std::size_t{le::get16(dbf, 1)} * le::get16(dbf, 6);
 }
 
 TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyACloseWrites) {
-    const Change changes[] = {Change::CutToNothing, Change::CutToHeader, Change::CutToHalf,
-                              Change::Grown, Change::Zeroed};
+    const Change changes[] = {Change::CUT_TO_NOTHING, Change::CUT_TO_HEADER, Change::CUT_TO_HALF,
+                              Change::GROWN, Change::ZEROED};
     int fatalRuns = 0;
     for (const bool dataFile : {true, false}) {
         for (const Change change : changes) {
@@ -217,7 +217,7 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
                 std::size_t recordsEnd = recordsEndOf(test_support::readFile(dbfPath));
                 const std::string path = dataFile ? dbfPath : ndxPath;
                 test_support::writeFile(path, changed(test_support::readFile(path), change,
-                                                      dataFile ? kDbfHeader : kNdxBlock));
+                                                      dataFile ? DBF_HEADER : NDX_BLOCK));
                 Bytes dbf = test_support::readFile(dbfPath);
                 Bytes ndx = test_support::readFile(ndxPath);
 
@@ -232,7 +232,7 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
                     if (reply.outcome == Outcome::HANDED_BACK) {
                         EXPECT_EQ(reply.count, reply.results.size());
                         for (const std::string& shown : reply.shown) {
-                            EXPECT_EQ(shown.find(kFatalPrefix), std::string::npos) << shown;
+                            EXPECT_EQ(shown.find(FATAL_PREFIX), std::string::npos) << shown;
                         }
                     } else {
                         // The end request, or the fatal report: nothing else.
@@ -241,7 +241,7 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
                         if (!endRequest || reply.returnCode != 0) {
                             EXPECT_EQ(reply.returnCode, 255);
                             ASSERT_EQ(reply.shown.size(), 1u);
-                            EXPECT_EQ(reply.shown[0].rfind(kFatalPrefix, 0), 0u) << reply.shown[0];
+                            EXPECT_EQ(reply.shown[0].rfind(FATAL_PREFIX, 0), 0u) << reply.shown[0];
                             ++fatalRuns;
                         }
                         ended = true;

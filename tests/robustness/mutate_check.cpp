@@ -52,10 +52,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Random = std::mt19937;
 
-constexpr std::size_t kDbfHeader = 521;
-constexpr std::size_t kNdxBlock = 512;
-constexpr std::size_t kMarkBoundary = 1024;
-constexpr int kRunSeconds = 30; // far beyond what any run needs: past it, a run hangs
+constexpr std::size_t DBF_HEADER = 521;
+constexpr std::size_t NDX_BLOCK = 512;
+constexpr std::size_t MARK_BOUNDARY = 1024;
+constexpr int RUN_SECONDS = 30; // far beyond what any run needs: past it, a run hangs
 
 std::size_t pick(Random& random, std::size_t below) {
     return below == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, below - 1)(random);
@@ -112,22 +112,22 @@ void flipBytes(Bytes& bytes, Random& random, std::size_t from = 0) {
 
 // A node of the index: its block number, 1 to the last.
 std::size_t someNode(const Bytes& ndx, Random& random) {
-    const std::size_t nodes = ndx.size() / kNdxBlock;
+    const std::size_t nodes = ndx.size() / NDX_BLOCK;
     return nodes > 1 ? 1 + pick(random, nodes - 1) : 1;
 }
 
 // Sets the child of an entry of a node to what target gives it.
 void setChild(Bytes& ndx, Random& random, const std::function<std::uint16_t(std::size_t)>& target) {
     const std::size_t node = someNode(ndx, random);
-    const std::size_t at = node * kNdxBlock;
-    if (ndx.size() < at + kNdxBlock) {
+    const std::size_t at = node * NDX_BLOCK;
+    if (ndx.size() < at + NDX_BLOCK) {
         return;
     }
     const std::size_t keySize = ndx[6];
     const std::size_t count = ndx[at];
     const std::size_t entry = pick(random, count + 1); // count: the trailing child
     const std::size_t offset = at + 1 + entry * (keySize + 2);
-    if (offset + 2 <= at + kNdxBlock) {
+    if (offset + 2 <= at + NDX_BLOCK) {
         le::put16(ndx, offset, target(node));
     }
 }
@@ -135,11 +135,11 @@ void setChild(Bytes& ndx, Random& random, const std::function<std::uint16_t(std:
 // The node whose entries name node as a child, or the root.
 std::uint16_t parentOf(const Bytes& ndx, std::size_t node) {
     const std::size_t keySize = ndx[6];
-    for (std::size_t n = 1; (n + 1) * kNdxBlock <= ndx.size(); ++n) {
-        const std::size_t at = n * kNdxBlock;
+    for (std::size_t n = 1; (n + 1) * NDX_BLOCK <= ndx.size(); ++n) {
+        const std::size_t at = n * NDX_BLOCK;
         for (std::size_t e = 0; e <= ndx[at]; ++e) {
             const std::size_t offset = at + 1 + e * (keySize + 2);
-            if (offset + 2 <= at + kNdxBlock && le::get16(ndx, offset) == node) {
+            if (offset + 2 <= at + NDX_BLOCK && le::get16(ndx, offset) == node) {
                 return static_cast<std::uint16_t>(n);
             }
         }
@@ -147,14 +147,14 @@ std::uint16_t parentOf(const Bytes& ndx, std::size_t node) {
     return le::get16(ndx, 2);
 }
 
-const char* const kMutationNames[] = {
+const char* const MUTATION_NAMES[] = {
     "data file cut short",      "index file cut short",        "record count 0xFFFF",
     "record length 0xFFFF",     "count and length 0xFFFF",     "child pointer to itself",
     "child pointer to parent",  "child pointer past the file", "root out of range",
     "key count 0xFF",           "key size or keys a node",     "data file bytes flipped",
     "index file bytes flipped", "both files bytes flipped",
 };
-constexpr std::size_t kMutations = std::size(kMutationNames);
+constexpr std::size_t MUTATIONS = std::size(MUTATION_NAMES);
 
 void mutate(Pair& pair, std::size_t kind, Random& random) {
     Bytes& dbf = pair.dbf;
@@ -184,19 +184,19 @@ void mutate(Pair& pair, std::size_t kind, Random& random) {
         break;
     case 7:
         setChild(ndx, random, [&](std::size_t) {
-            return static_cast<std::uint16_t>(ndx.size() / kNdxBlock + pick(random, 60000));
+            return static_cast<std::uint16_t>(ndx.size() / NDX_BLOCK + pick(random, 60000));
         });
         break;
     case 8: {
         const std::uint16_t roots[] = {0, 0xFFFF,
-                                       static_cast<std::uint16_t>(ndx.size() / kNdxBlock),
+                                       static_cast<std::uint16_t>(ndx.size() / NDX_BLOCK),
                                        static_cast<std::uint16_t>(1 + pick(random, 400))};
         le::put16(ndx, 2, roots[pick(random, std::size(roots))]);
         break;
     }
     case 9:
-        if (ndx.size() >= 2 * kNdxBlock) {
-            ndx[someNode(ndx, random) * kNdxBlock] = 0xFF;
+        if (ndx.size() >= 2 * NDX_BLOCK) {
+            ndx[someNode(ndx, random) * NDX_BLOCK] = 0xFF;
         }
         break;
     case 10: {
@@ -246,7 +246,7 @@ Run runWithLimit(const std::vector<std::string>& argv, const std::string& dir) {
         std::_Exit(127);
     }
     Run run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(RUN_SECONDS);
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -275,10 +275,10 @@ bool dataFileKept(const Bytes& before, const Bytes& after) {
     std::size_t from = before.size(), to = before.size();
     if (before.size() >= 8) {
         const std::size_t end =
-            kDbfHeader + std::size_t{le::get16(before, 1)} * le::get16(before, 6);
+            DBF_HEADER + std::size_t{le::get16(before, 1)} * le::get16(before, 6);
         if (end <= before.size()) {
             from = end;
-            to = std::max(before.size(), (end / kMarkBoundary + 1) * kMarkBoundary);
+            to = std::max(before.size(), (end / MARK_BOUNDARY + 1) * MARK_BOUNDARY);
         }
     }
     if (after.size() < before.size() || after.size() > to) {
@@ -295,11 +295,11 @@ bool dataFileKept(const Bytes& before, const Bytes& after) {
 
 // The header block from offset 2, written whole (a shorter file grows to it).
 bool indexFileKept(const Bytes& before, const Bytes& after) {
-    if (after.size() < before.size() || after.size() > std::max(before.size(), kNdxBlock)) {
+    if (after.size() < before.size() || after.size() > std::max(before.size(), NDX_BLOCK)) {
         return false;
     }
     for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= 2 && i < kNdxBlock;
+        const bool header = i >= 2 && i < NDX_BLOCK;
         if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
             return false;
         }
@@ -364,11 +364,11 @@ class Tally {
     int bad_ = 0;
 };
 
-const char* const kFatalText = "C to dBASE fatal interface error: ";
-const std::vector<std::string> kDatabaseRows = {"exit 0", "fatal report (exit 255)",
+const char* const FATAL_TEXT = "C to dBASE fatal interface error: ";
+const std::vector<std::string> DATABASE_ROWS = {"exit 0", "fatal report (exit 255)",
                                                 "other exit or signal", "hang (stopped)",
                                                 "file changed beyond a close"};
-const std::vector<std::string> kConfigRows = {"bar menu, left without saving",
+const std::vector<std::string> CONFIG_ROWS = {"bar menu, left without saving",
                                               "version message (exit 0)", "ABORT:- line (exit 255)",
                                               "other outcome", "file changed"};
 
@@ -381,7 +381,7 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
     // One pair in four is only opened and closed: a read that fails leaves
     // an error that spares the data file its end marks.
     std::string script = "open M MX\n";
-    if ((number / kMutations) % 4 != 0) {
+    if ((number / MUTATIONS) % 4 != 0) {
         script += "read " + pair.fields + "\n";
         for (int i = 0; i < 320; ++i) {
             script += i % 40 == 39 ? "findwine " + pair.find + " \"\" \"\"\n" : "skip\n";
@@ -393,8 +393,8 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
 
     const Run run = runWithLimit({j6host, "--dbaux", dbaux, "m.j6"}, dir.path());
     const std::string example =
-        "pair " + std::to_string(number) + " (" + kMutationNames[number % kMutations] + ")";
-    const std::string kind = kMutationNames[number % kMutations];
+        "pair " + std::to_string(number) + " (" + MUTATION_NAMES[number % MUTATIONS] + ")";
+    const std::string kind = MUTATION_NAMES[number % MUTATIONS];
     const auto count = [&](const std::string& outcome, bool allowed, const std::string& why) {
         tally.add(column, outcome, allowed, why);
         if (column == "plain") {
@@ -403,7 +403,7 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
     };
     if (run.status == 0) {
         count("exit 0", true, {});
-    } else if (run.status == 255 && run.out.find(kFatalText) != std::string::npos) {
+    } else if (run.status == 255 && run.out.find(FATAL_TEXT) != std::string::npos) {
         count("fatal report (exit 255)", true, {});
     } else if (run.status < 0) {
         count("hang (stopped)", false, example);
@@ -480,7 +480,7 @@ void checkConfig(const Bytes& cfg, const std::string& confman, std::size_t numbe
             bar = t.text(1, 2, 7) == "Windows";
             return bar || !t.alive();
         },
-        std::chrono::seconds(kRunSeconds));
+        std::chrono::seconds(RUN_SECONDS));
     int status = -1;
     if (bar) {
         // E runs Exit, the only item of that letter; N answers its question.
@@ -489,7 +489,7 @@ void checkConfig(const Bytes& cfg, const std::string& confman, std::size_t numbe
             t.sendKeys({"n"});
         }
     }
-    status = t.waitForExit(std::chrono::seconds(kRunSeconds));
+    status = t.waitForExit(std::chrono::seconds(RUN_SECONDS));
     const std::string out = t.output();
     if (bar && status == 0) {
         tally.add(column, "bar menu, left without saving", true);
@@ -582,7 +582,7 @@ int main(int argc, char** argv) {
     for (std::size_t n = 0; n < pairs; ++n) {
         Random random(seed * 1000003u + static_cast<unsigned>(n));
         mutated[n] = bases[n % std::size(bases)];
-        const std::size_t kind = n % kMutations;
+        const std::size_t kind = n % MUTATIONS;
         mutate(mutated[n], kind, random);
     }
 
@@ -599,10 +599,10 @@ int main(int argc, char** argv) {
         });
     }
     std::printf("Mutated data and index pairs: %zu, through j6host and dbaux\n\n", pairs);
-    databases.print(kDatabaseRows);
+    databases.print(DATABASE_ROWS);
     std::printf("\nThe plain runs by mutation (a row's file change is counted with its exit)\n\n");
-    byKind.print(std::vector<std::string>(std::begin(kMutationNames), std::end(kMutationNames)),
-                 "mutation", kDatabaseRows);
+    byKind.print(std::vector<std::string>(std::begin(MUTATION_NAMES), std::end(MUTATION_NAMES)),
+                 "mutation", DATABASE_ROWS);
 
     int bad = databases.bad();
     if (paths.count("confman") && configs > 0) {
@@ -615,7 +615,7 @@ int main(int argc, char** argv) {
             checkConfig(cfg, paths["confman"], n, configTally);
         });
         std::printf("\nMutated j6.cfg files: %zu, through confman in tmux\n\n", configs);
-        configTally.print(kConfigRows);
+        configTally.print(CONFIG_ROWS);
         bad += configTally.bad();
     }
     std::printf("\n%s\n", bad == 0 ? "every outcome allowed" : "SOME OUTCOMES NOT ALLOWED");
