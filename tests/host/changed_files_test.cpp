@@ -4,7 +4,6 @@
 // report; it never crashes or hangs, and it writes nothing but what a close
 // writes: the end marks of the data file, where its records end inside the
 // file, and the index header.
-#include "common/le_bytes.h"
 #include "host_fixture.h"
 #include "tests/support/database_files.h"
 
@@ -27,8 +26,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t RECORDS = 600;
 constexpr std::size_t DBF_HEADER = 521;
-constexpr std::size_t MARK_BOUNDARY = 1024;
-constexpr std::size_t NDX_HEADER_FROM = 2; // the first two bytes are never written
 constexpr std::size_t NDX_BLOCK = 512;
 const char* const FATAL_PREFIX = "\nC to dBASE fatal interface error: ";
 
@@ -83,44 +80,6 @@ Bytes changed(Bytes bytes, Change change, std::size_t headerSize) {
         break;
     }
     return bytes;
-}
-
-// The bytes a close may write into the data file: end marks from the end of
-// the records the open header counts to the next 1024-byte boundary, only
-// when those records end inside the file as it is.
-bool dataCloseAllowed(const Bytes& before, const Bytes& after, std::size_t recordsEnd) {
-    std::size_t from = before.size(), to = before.size();
-    if (recordsEnd <= before.size()) {
-        from = recordsEnd;
-        to = std::max(before.size(), (recordsEnd / MARK_BOUNDARY + 1) * MARK_BOUNDARY);
-    }
-    if (after.size() < before.size() || after.size() > to) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool markable = i >= from && i < to;
-        if (i < before.size() ? after[i] != before[i] && !(markable && after[i] == 0x1A)
-                              : !(markable && after[i] == 0x1A)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The bytes a close may write into the index file: its header block from
-// offset 2, which a close writes whole (a shorter file grows to the block,
-// the two bytes before the header zero).
-bool indexCloseAllowed(const Bytes& before, const Bytes& after) {
-    if (after.size() < before.size() || after.size() > std::max(before.size(), NDX_BLOCK)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= NDX_HEADER_FROM && i < NDX_BLOCK;
-        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Kills dbaux when one request takes longer than a hang would need.
@@ -183,8 +142,9 @@ std::vector<Step> requestsAfterTheChange(bool closeAtOnce) {
     return steps;
 }
 
+// The end of the records the header counts; 0 for a header cut before them.
 std::size_t recordsEndOf(const Bytes& dbf) {
-    return dbf.size() < 8 ? 0 : DBF_HEADER + std::size_t{le::get16(dbf, 1)} * le::get16(dbf, 6);
+    return test_support::dbfRecordsEnd(dbf).value_or(0);
 }
 
 TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyACloseWrites) {
@@ -247,9 +207,9 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
                         ended = true;
                     }
                     if (step.closes || ended) {
-                        EXPECT_TRUE(dataCloseAllowed(dbf, dbfNow, recordsEnd))
+                        EXPECT_TRUE(test_support::dataFileKeptByClose(dbf, dbfNow, recordsEnd))
                             << "the data file changed beyond its end marks";
-                        EXPECT_TRUE(indexCloseAllowed(ndx, ndxNow))
+                        EXPECT_TRUE(test_support::indexFileKeptByClose(ndx, ndxNow))
                             << "the index file changed beyond its header";
                     } else {
                         EXPECT_EQ(dbfNow, dbf) << "the data file changed";

@@ -24,6 +24,7 @@
 #include "confman/config/config_encode.h"
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
+#include "tests/support/database_files.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"
@@ -52,9 +53,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Random = std::mt19937;
 
-constexpr std::size_t DBF_HEADER = 521;
 constexpr std::size_t NDX_BLOCK = 512;
-constexpr std::size_t MARK_BOUNDARY = 1024;
 constexpr int RUN_SECONDS = 30; // far beyond what any run needs: past it, a run hangs
 
 std::size_t pick(Random& random, std::size_t below) {
@@ -269,44 +268,6 @@ Run runWithLimit(const std::vector<std::string>& argv, const std::string& dir) {
 
 // ---- What a close may write ---------------------------------------------------------
 
-// End marks from the end of the records the header counts to the next 1024
-// boundary, only when the records end inside the file.
-bool dataFileKept(const Bytes& before, const Bytes& after) {
-    std::size_t from = before.size(), to = before.size();
-    if (before.size() >= 8) {
-        const std::size_t end =
-            DBF_HEADER + std::size_t{le::get16(before, 1)} * le::get16(before, 6);
-        if (end <= before.size()) {
-            from = end;
-            to = std::max(before.size(), (end / MARK_BOUNDARY + 1) * MARK_BOUNDARY);
-        }
-    }
-    if (after.size() < before.size() || after.size() > to) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool mark = i >= from && i < to && after[i] == 0x1A;
-        if (!mark && (i >= before.size() || after[i] != before[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The header block from offset 2, written whole (a shorter file grows to it).
-bool indexFileKept(const Bytes& before, const Bytes& after) {
-    if (after.size() < before.size() || after.size() > std::max(before.size(), NDX_BLOCK)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= 2 && i < NDX_BLOCK;
-        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // ---- The table ----------------------------------------------------------------------
 
 class Tally {
@@ -412,8 +373,9 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
               example + ", status " + std::to_string(run.status) + ": " +
                   run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0));
     }
-    if (!dataFileKept(pair.dbf, test_support::readFile(dir.file("M.DBF"))) ||
-        !indexFileKept(pair.ndx, test_support::readFile(dir.file("MX.NDX")))) {
+    if (!test_support::dataFileKeptByClose(pair.dbf, test_support::readFile(dir.file("M.DBF")),
+                                           test_support::dbfRecordsEnd(pair.dbf)) ||
+        !test_support::indexFileKeptByClose(pair.ndx, test_support::readFile(dir.file("MX.NDX")))) {
         count("file changed beyond a close", false, example);
     }
 }
