@@ -10,6 +10,7 @@
 #include "confman/config/config_store.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
 #include "tools/j6cfg/config_text.h"
 
 #include <cstdio>
@@ -20,15 +21,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-bool save(const std::filesystem::path& path, const Bytes& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
 std::vector<Bytes> configSeeds() {
     std::vector<Bytes> seeds;
@@ -185,7 +177,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(dir / target); // every run starts from the same corpus
         std::filesystem::create_directories(dir / target);
         for (std::size_t i = 0; i < seeds.size(); ++i) {
-            if (!save(dir / target / ("seed" + std::to_string(i)), seeds[i])) {
+            if (!test_support::writeFile(dir / target / ("seed" + std::to_string(i)), seeds[i])) {
                 std::perror(target);
                 return 1;
             }
