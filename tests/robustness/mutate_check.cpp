@@ -27,6 +27,7 @@
 #include "tests/support/database_files.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_driver.h"
 
@@ -36,14 +37,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -216,56 +215,6 @@ void mutate(Pair& pair, std::size_t kind, Random& random) {
     }
 }
 
-// ---- Running a program with a time limit --------------------------------------------
-
-struct Run {
-    int status = -1; // exit status, 128 + signal, or -1 when it had to be stopped
-    std::string out;
-};
-
-Run runWithLimit(const std::vector<std::string>& argv, const std::string& dir) {
-    const std::string outPath = dir + "/.out";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setpgid(0, 0); // its own group, so that dbaux goes with it when stopped
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || in < 0 || ::chdir(dir.c_str()) != 0) {
-            std::_Exit(126);
-        }
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        std::_Exit(127);
-    }
-    Run run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(RUN_SECONDS);
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ::kill(-pid, SIGKILL); // whatever of the group is left
-    const Bytes out = test_support::readFile(outPath);
-    run.out.assign(out.begin(), out.end());
-    return run;
-}
-
 // ---- What a close may write ---------------------------------------------------------
 
 // ---- The table ----------------------------------------------------------------------
@@ -352,7 +301,10 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
     script += "close\nskip\nread NAME\n";
     test_support::writeFile(dir.file("m.j6"), Bytes(script.begin(), script.end()));
 
-    const Run run = runWithLimit({j6host, "--dbaux", dbaux, "m.j6"}, dir.path());
+    const test_support::ProgramRun run =
+        test_support::runProgram({j6host, "--dbaux", dbaux, "m.j6"},
+                                 {.directory = dir.path(), .timeLimitSeconds = RUN_SECONDS});
+    const std::string printed = run.out + run.err;
     const std::string example =
         "pair " + std::to_string(number) + " (" + MUTATION_NAMES[number % MUTATIONS] + ")";
     const std::string kind = MUTATION_NAMES[number % MUTATIONS];
@@ -364,14 +316,14 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
     };
     if (run.status == 0) {
         count("exit 0", true, {});
-    } else if (run.status == 255 && run.out.find(FATAL_TEXT) != std::string::npos) {
+    } else if (run.status == 255 && printed.find(FATAL_TEXT) != std::string::npos) {
         count("fatal report (exit 255)", true, {});
     } else if (run.status < 0) {
         count("hang (stopped)", false, example);
     } else {
         count("other exit or signal", false,
               example + ", status " + std::to_string(run.status) + ": " +
-                  run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0));
+                  printed.substr(printed.size() > 300 ? printed.size() - 300 : 0));
     }
     if (!test_support::dataFileKeptByClose(pair.dbf, test_support::readFile(dir.file("M.DBF")),
                                            test_support::dbfRecordsEnd(pair.dbf)) ||

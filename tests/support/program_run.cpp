@@ -3,12 +3,15 @@
 #include "tests/support/temp_dir.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 extern char** environ;
 
@@ -28,6 +31,44 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 std::string contentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int statusOf(int ws) {
+    return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+}
+
+int waitFor(pid_t pid) {
+    int ws = 0;
+    pid_t waited = -1;
+    while ((waited = ::waitpid(pid, &ws, 0)) < 0 && errno == EINTR) {
+    }
+    return waited == pid ? statusOf(ws) : -1;
+}
+
+// Waits for the program's end or its time limit, whichever comes first; then
+// ends what is left of its process group.
+int waitWithLimit(pid_t pid, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = -1;
+    for (;;) {
+        int ws = 0;
+        const pid_t done = ::waitpid(pid, &ws, WNOHANG);
+        if (done == pid) {
+            status = statusOf(ws);
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(-pid, SIGKILL);
+            waitFor(pid);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(-pid, SIGKILL);
+    return status;
 }
 
 } // namespace
@@ -58,6 +99,9 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const RunOptions& op
 
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (options.timeLimitSeconds > 0) {
+            ::setpgid(0, 0); // its own group, so that what it starts goes with it
+        }
         const int fdIn = ::open(in.c_str(), O_RDONLY);
         const int fdOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int fdErr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -69,12 +113,9 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const RunOptions& op
         ::execvpe(argp[0], argp.data(), envp.data());
         ::_exit(127);
     }
-    int ws = 0;
-    pid_t waited = -1;
-    while (pid > 0 && (waited = ::waitpid(pid, &ws, 0)) < 0 && errno == EINTR) {
-    }
-    if (pid > 0 && waited == pid) {
-        run.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    if (pid > 0) {
+        run.status = options.timeLimitSeconds > 0 ? waitWithLimit(pid, options.timeLimitSeconds)
+                                                  : waitFor(pid);
     }
     if (options.outputPath.empty()) {
         run.out = contentsOf(out);

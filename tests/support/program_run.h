@@ -11,7 +11,7 @@
 namespace test_support {
 
 struct ProgramRun {
-    int status = -1; // exit status, or 128 + signal; -1 when it could not be started
+    int status = -1; // exit status, or 128 + signal; -1 when it could not be started or was stopped
     std::string out; // standard output (empty when it went to outputPath)
     std::string err; // standard error
 };
@@ -23,6 +23,10 @@ struct RunOptions {
     std::string outputPath = {}; // where its standard output goes (/dev/full); empty: collected
     std::vector<std::string> env = {}; // entries to add ("NAME=value")
     bool clearEnv = false;             // the environment is env alone
+    // Seconds it may take; 0: no limit. A program given a limit runs in a
+    // process group of its own, which is killed past the limit (status -1)
+    // and, with whatever it started, when the program ends.
+    int timeLimitSeconds = 0;
 };
 
 // Runs argv and waits for it to end. argv[0] is a path, or a name looked up
