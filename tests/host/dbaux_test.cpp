@@ -10,6 +10,7 @@
 #include "host/host_layout.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -425,6 +427,12 @@ TEST(DbauxOutOfTurn, AHandOverThatBreaksTheRulesEndsDbauxWithStatus3) {
     }
 }
 
+// Whether the kernel can wait on two futex words at once; without it the host
+// wakes every few milliseconds to look at the life word.
+bool kernelWaitsOnTwoWords() {
+    return ::syscall(SYS_futex_waitv, nullptr, 0, 0, nullptr, 0) == 0 || errno != ENOSYS;
+}
+
 // A session on the link peer, initialised, with a limit on each request
 // that keeps a regression from hanging the test.
 struct PeerLink {
@@ -446,6 +454,23 @@ struct PeerLink {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Returns once the host's thread is blocked inside its futex wait, not
+    // merely about to enter it: a turn word changed before the wait begins
+    // makes the wait return at once, and the host then sees the change itself.
+    void untilTheHostIsBlocked(pid_t hostThread) {
+        untilTheHostSleeps();
+        const std::string task = "/proc/self/task/" + std::to_string(hostThread);
+        for (;;) {
+            std::string state;
+            std::ifstream(task + "/stat") >> state >> state >> state; // pid, (comm), state
+            long call = -1;
+            std::ifstream(task + "/syscall") >> call;
+            if (state == "S" && (call == SYS_futex || call == SYS_futex_waitv)) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     std::optional<j6host::Session> session;
 };
 
@@ -454,12 +479,19 @@ struct PeerLink {
 // with 3 instead of handing the request back, and the host learns it at once.
 TEST(DbauxOutOfTurn, AHostThatWritesTheTurnWhileDbauxRunsGetsNoHandBack) {
     PeerLink link;
+    const pid_t hostThread = static_cast<pid_t>(::syscall(SYS_gettid));
     std::thread scribbler([&] {
-        link.untilTheHostSleeps();
+        link.untilTheHostIsBlocked(hostThread);
         std::atomic_ref<turn::Word>(link.turnWord()).store(0x77);
     });
     const Reply r = link.session->send(Request::named("nap", {Arg::int16(300)}));
     scribbler.join();
+    if (!kernelWaitsOnTwoWords()) {
+        // The host then sleeps in short slices and may see the scribble
+        // before dbaux does; either way nothing is handed back.
+        EXPECT_NE(r.outcome, Outcome::HANDED_BACK);
+        return;
+    }
     EXPECT_EQ(r.outcome, Outcome::DIED);
     EXPECT_EQ(link.session->exitStatus(), 3);
 }
