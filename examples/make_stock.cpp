@@ -6,15 +6,13 @@
 // The data file ends with end marks up to the next 1024-byte boundary, as
 // dbaux leaves it after "close", and the index carries no stale bytes, so
 // trying the sample by hand leaves both files as they were.
-#include "tests/support/dbf_writer.h"
-#include "tests/support/ndx_writer.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/database_files.h"
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
-    using namespace testsupport;
+    using namespace test_support;
     if (argc != 2) {
         std::fputs("usage: make_stock_example DIR\n", stderr);
         return 1;
@@ -37,19 +35,10 @@ int main(int argc, char** argv) {
     const std::size_t end = DBF_HEADER_SIZE + stock.records.size() * dbfRecordLength(stock);
     stock.trailer = std::string(1024 - end % 1024, '\x1A');
 
-    NdxSpec index;
-    index.keySize = 22; // NAME is 20 characters wide
-    index.expression = "NAME";
+    NdxSpec index;  // on the first field, NAME
     index.seed = 0; // no stale bytes
-    std::vector<NdxEntry> entries;
-    for (std::size_t i = 0; i < stock.records.size(); ++i) {
-        entries.push_back(
-            NdxEntry{stock.records[i][0], 0.0, static_cast<std::uint16_t>(i + 1), {}});
-    }
-    ndxSort(entries, index.keySize, false);
 
-    if (!writeFile(dir + "/STOCK.DBF", dbfImage(stock)) ||
-        !writeFile(dir + "/STOCKX.NDX", ndxBuild(index, entries).bytes)) {
+    if (!writeIndexedDatabase(stock, dir + "/STOCK.DBF", dir + "/STOCKX.NDX", index)) {
         std::fprintf(stderr, "make_stock_example: cannot write into %s\n", dir.c_str());
         return 1;
     }

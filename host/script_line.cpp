@@ -1,6 +1,7 @@
 #include "host/script_line.h"
 
 #include "common/cp437.h"
+#include "common/hex_digit.h"
 
 #include <charconv>
 #include <limits>
@@ -24,19 +25,6 @@ bool toCp437(std::string_view utf8, std::string& out, std::string& error) {
     }
     out.append(bytes.begin(), bytes.end());
     return true;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Reads a double-quoted string at line[pos] (the opening quote); leaves pos
@@ -70,9 +58,10 @@ bool readQuoted(std::string_view line, std::size_t& pos, std::string& out, std::
         if (e == '"' || e == '\\') {
             out += e;
             pos += 2;
-        } else if (e == 'x' && pos + 3 < line.size() && hexDigit(line[pos + 2]) >= 0 &&
-                   hexDigit(line[pos + 3]) >= 0) {
-            out += static_cast<char>(hexDigit(line[pos + 2]) * 16 + hexDigit(line[pos + 3]));
+        } else if (e == 'x' && pos + 3 < line.size() && hex::digitValue(line[pos + 2]) >= 0 &&
+                   hex::digitValue(line[pos + 3]) >= 0) {
+            out += static_cast<char>(hex::digitValue(line[pos + 2]) * 16 +
+                                     hex::digitValue(line[pos + 3]));
             pos += 4;
         } else {
             error = "unknown escape \\" + std::string(1, e) + " (use \\\", \\\\ or \\xHH)";

@@ -73,19 +73,19 @@ struct Database {
     std::vector<std::string> keys; // in key order
 };
 
-Database write_database(const testsupport::TempDir& dir, std::size_t records) {
-    testsupport::DbfSpec dbf;
+Database write_database(const test_support::TempDir& dir, std::size_t records) {
+    test_support::DbfSpec dbf;
     dbf.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
-    std::vector<testsupport::NdxEntry> entries;
+    std::vector<test_support::NdxEntry> entries;
     for (std::size_t n = 1; n <= records; ++n) {
         const std::string key = key_of(static_cast<std::uint32_t>(n));
         dbf.records.push_back({key, std::to_string(n % 1000) + ".25", n % 2 ? "T" : "F"});
         entries.push_back({key, 0.0, static_cast<std::uint16_t>(n), {}});
     }
-    testsupport::NdxSpec plan;
+    test_support::NdxSpec plan;
     plan.keySize = 12;
-    testsupport::ndxSort(entries, plan.keySize, false);
-    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
+    test_support::ndxSort(entries, plan.keySize, false);
+    const test_support::NdxImage image = test_support::ndxBuild(plan, entries);
 
     Database db;
     const std::string base = "D" + std::to_string(records);
@@ -94,11 +94,11 @@ Database write_database(const testsupport::TempDir& dir, std::size_t records) {
     db.records = records;
     db.index_bytes = image.bytes.size();
     db.depth = image.depth;
-    for (const testsupport::NdxEntry& entry : entries) {
+    for (const test_support::NdxEntry& entry : entries) {
         db.keys.push_back(entry.key);
     }
-    if (!testsupport::writeFile(db.dbf, testsupport::dbfImage(dbf)) ||
-        !testsupport::writeFile(db.ndx, image.bytes)) {
+    if (!test_support::writeFile(db.dbf, test_support::dbfImage(dbf)) ||
+        !test_support::writeFile(db.ndx, image.bytes)) {
         std::fprintf(stderr, "cannot write %s\n", db.dbf.c_str());
         std::exit(1);
     }
@@ -234,7 +234,7 @@ Finds measure_finds(const Database& data, int runs) {
 } // namespace
 
 int main() {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     const std::size_t sizes[] = {1000, 16000, 65535};
     std::vector<Database> databases;
     for (std::size_t records : sizes) {

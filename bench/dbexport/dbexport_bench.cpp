@@ -42,8 +42,8 @@ constexpr int kSmallRecords = 3000;
 
 // A database like those kept in the field: key order is not file order
 // (keys are shuffled over the records), nodes part-filled.
-void write_database(const testsupport::TempDir& dir, const std::string& base, int records) {
-    testsupport::DbfSpec data;
+void write_database(const test_support::TempDir& dir, const std::string& base, int records) {
+    test_support::DbfSpec data;
     data.fields = {{"CODE", 'C', 8},    {"NAME", 'C', 20},   {"PRICE", 'N', 10, 2},
                    {"INSTOCK", 'L', 1}, {"REGION", 'C', 12}, {"NOTE", 'C', 30}};
     std::vector<int> order(records);
@@ -55,7 +55,7 @@ void write_database(const testsupport::TempDir& dir, const std::string& base, in
         state = state * 1103515245u + 12345u;
         std::swap(order[i], order[(state >> 8) % (i + 1)]);
     }
-    std::vector<testsupport::NdxEntry> entries;
+    std::vector<test_support::NdxEntry> entries;
     for (int i = 0; i < records; ++i) {
         char code[16];
         std::snprintf(code, sizeof code, "K%06d", order[i]);
@@ -66,14 +66,14 @@ void write_database(const testsupport::TempDir& dir, const std::string& base, in
                                 i % 5 ? "" : "with a note, \"quoted\""});
         entries.push_back({code, 0, static_cast<std::uint16_t>(i + 1), ""});
     }
-    testsupport::NdxSpec index;
+    test_support::NdxSpec index;
     index.keySize = 10;
     index.leafFill = 30;
     index.expression = "CODE";
-    testsupport::ndxSort(entries, index.keySize, false);
-    if (!testsupport::writeFile(dir.file(base + ".DBF"), testsupport::dbfImage(data)) ||
-        !testsupport::writeFile(dir.file(base + ".NDX"),
-                                testsupport::ndxBuild(index, entries).bytes)) {
+    test_support::ndxSort(entries, index.keySize, false);
+    if (!test_support::writeFile(dir.file(base + ".DBF"), test_support::dbfImage(data)) ||
+        !test_support::writeFile(dir.file(base + ".NDX"),
+                                 test_support::ndxBuild(index, entries).bytes)) {
         std::fprintf(stderr, "cannot write the database into %s\n", dir.path().c_str());
         std::exit(1);
     }
@@ -155,7 +155,7 @@ struct WalkReads {
     std::uint64_t calls = 0;
 };
 
-WalkReads count_walk_reads(const testsupport::TempDir& dir) {
+WalkReads count_walk_reads(const test_support::TempDir& dir) {
     dbase::DatabaseControl* db = nullptr;
     dbase::setFileOpener(dbase::openReadOnlyFile);
     if (!dbase::db_create(&db)) {
@@ -194,7 +194,7 @@ WalkReads count_walk_reads(const testsupport::TempDir& dir) {
 // dbexport against the general-purpose xlsx reader of bench/npm (when its
 // packages are installed there), both reading every record and field of the
 // 3,000-record file in file order, in turn.
-void compare_with_xlsx(const testsupport::TempDir& dir, const std::string& npm, int runs) {
+void compare_with_xlsx(const test_support::TempDir& dir, const std::string& npm, int runs) {
     const std::string script = npm + "/read-dbf.js";
     if (!std::filesystem::exists(npm + "/node_modules/xlsx") || !std::filesystem::exists(script)) {
         std::printf("xlsx: not measured: %s holds no installed xlsx reader (npm ci there)\n",
@@ -205,7 +205,7 @@ void compare_with_xlsx(const testsupport::TempDir& dir, const std::string& npm, 
     const std::vector<std::string> reader{"node", script, small + ".DBF"};
     // The comparison stands only if the reader read every record.
     run_program(reader, dir.file("xlsx.out"));
-    const std::vector<std::uint8_t> said = testsupport::readFile(dir.file("xlsx.out"));
+    const std::vector<std::uint8_t> said = test_support::readFile(dir.file("xlsx.out"));
     if (std::string(said.begin(), said.end()) != std::to_string(kSmallRecords) + "\n") {
         std::printf("xlsx: not measured: it did not read the %d records\n", kSmallRecords);
         return;
@@ -230,7 +230,7 @@ void compare_with_xlsx(const testsupport::TempDir& dir, const std::string& npm, 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     const std::string npm = argc > 2 ? argv[2] : NPM_DIR;
-    const testsupport::TempDir dir;
+    const test_support::TempDir dir;
     // Written by a child, so that this process stays small: a spawned
     // program's peak memory counts the spawner's until the program starts.
     const pid_t writer = fork();

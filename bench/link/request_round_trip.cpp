@@ -47,21 +47,21 @@ constexpr off_t kHeaderSize = 521;
 
 struct Database {
     Database() {
-        testsupport::DbfSpec plan;
+        test_support::DbfSpec plan;
         plan.fields = {{"NAME", 'C', 20, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
-        std::vector<testsupport::NdxEntry> entries;
+        std::vector<test_support::NdxEntry> entries;
         for (int i = 0; i < kRecords; ++i) {
             const std::string name = "WINE" + std::to_string(100000 + i);
             plan.records.push_back({name, std::to_string(i) + ".25", i % 2 ? "T" : "F"});
             entries.push_back({name, 0.0, static_cast<std::uint16_t>(i + 1), {}});
         }
-        testsupport::NdxSpec ndx;
+        test_support::NdxSpec ndx;
         ndx.keySize = 22;
-        testsupport::ndxSort(entries, ndx.keySize, false);
-        testsupport::writeFile(dir.file("W.DBF"), testsupport::dbfImage(plan));
-        testsupport::writeFile(dir.file("WX.NDX"), testsupport::ndxBuild(ndx, entries).bytes);
+        test_support::ndxSort(entries, ndx.keySize, false);
+        test_support::writeFile(dir.file("W.DBF"), test_support::dbfImage(plan));
+        test_support::writeFile(dir.file("WX.NDX"), test_support::ndxBuild(ndx, entries).bytes);
     }
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
 };
 
 class Link {

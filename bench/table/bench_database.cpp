@@ -42,13 +42,13 @@ bool writeBenchDatabase(const std::string& directory, int records, BenchDatabase
     std::mt19937 random(static_cast<std::uint32_t>(records) * 7919u + 1u);
     std::uniform_real_distribution<double> price(0.5, 9999.0);
     std::uniform_int_distribution<int> quantity(0, 99999);
-    testsupport::DbfSpec plan;
+    test_support::DbfSpec plan;
     plan.fields = {{"KEY", 'C', kKeyLength, 0, 0},
                    {"NAME", 'C', 20, 0, 0},
                    {"PRICE", 'N', 8, 2, 0},
                    {"QTY", 'N', 5, 0, 0},
                    {"OK", 'L', 1, 0, 0}};
-    std::vector<testsupport::NdxEntry> entries;
+    std::vector<test_support::NdxEntry> entries;
     for (int i = 0; i < records; ++i) {
         const std::string key = randomKey(random);
         out.keys.push_back(key);
@@ -56,17 +56,17 @@ bool writeBenchDatabase(const std::string& directory, int records, BenchDatabase
                                 std::to_string(quantity(random)), i % 3 ? "T" : "F"});
         entries.push_back({key, 0.0, static_cast<std::uint16_t>(i + 1), {}});
     }
-    testsupport::NdxSpec index;
+    test_support::NdxSpec index;
     index.keySize = kKeySize;
     index.expression = "KEY";
-    testsupport::ndxSort(entries, index.keySize, false);
-    const testsupport::NdxImage image = testsupport::ndxBuild(index, entries);
+    test_support::ndxSort(entries, index.keySize, false);
+    const test_support::NdxImage image = test_support::ndxBuild(index, entries);
     out.indexBytes = image.bytes.size();
-    out.indexNodes = static_cast<int>(image.bytes.size() / testsupport::NDX_BLOCK_SIZE) - 1;
+    out.indexNodes = static_cast<int>(image.bytes.size() / test_support::NDX_BLOCK_SIZE) - 1;
     out.depth = image.depth;
-    return testsupport::writeFile(directory + "/" + out.name + ".DBF",
-                                  testsupport::dbfImage(plan)) &&
-           testsupport::writeFile(directory + "/" + out.indexName + ".NDX", image.bytes);
+    return test_support::writeFile(directory + "/" + out.name + ".DBF",
+                                   test_support::dbfImage(plan)) &&
+           test_support::writeFile(directory + "/" + out.indexName + ".NDX", image.bytes);
 }
 
 bool writeScanScript(const BenchDatabase& db, const std::string& path) {

@@ -47,19 +47,19 @@ bool writeMenuConfiguration(const std::string& directory, int menus, int entries
     if (!confman::saveConfiguration(image, out.path).ok) {
         return false;
     }
-    out.bytes = testsupport::readFile(out.path);
+    out.bytes = test_support::readFile(out.path);
     return !out.bytes.empty();
 }
 
 double loadAndSaveSeconds(const MenuConfiguration& config) {
     const auto start = Clock::now();
     confman::ConfigImage image;
-    if (confman::loadConfiguration(image, config.path).status != confman::LoadStatus::Loaded ||
+    if (confman::loadConfiguration(image, config.path).status != confman::LoadStatus::LOADED ||
         !confman::saveConfiguration(image, config.path).ok) {
         return -1;
     }
     const std::chrono::duration<double> spent = Clock::now() - start;
-    return testsupport::readFile(config.path) == config.bytes ? spent.count() : -1;
+    return test_support::readFile(config.path) == config.bytes ? spent.count() : -1;
 }
 
 double bareReplaceSeconds(const MenuConfiguration& config) {

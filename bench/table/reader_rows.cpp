@@ -71,7 +71,7 @@ void addReaderRows(Setup& setup, Table& table) {
     ProcessSpec check = xlsx.spec;
     check.output = setup.file("xlsx-count.out");
     const TimedRun run = runTimed(check);
-    const std::vector<std::uint8_t> printed = testsupport::readFile(check.output);
+    const std::vector<std::uint8_t> printed = test_support::readFile(check.output);
     if (run.exitStatus != 0 ||
         std::string(printed.begin(), printed.end()) != std::to_string(db.records) + "\n") {
         table.failed("xlsx", "it did not read " + records);

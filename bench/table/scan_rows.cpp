@@ -20,7 +20,7 @@ std::string records(int n) {
 // Lines that answer "ok" in j6host's output: the open, the close and each
 // served skip or find.
 int answeredOk(const std::string& outputPath) {
-    const std::vector<std::uint8_t> bytes = testsupport::readFile(outputPath);
+    const std::vector<std::uint8_t> bytes = test_support::readFile(outputPath);
     const std::string text(bytes.begin(), bytes.end());
     const std::string ok = "slot 1, type 4: \"ok\"\n";
     int found = 0;

@@ -109,7 +109,7 @@ int runExitQuestion(kit::Kit& kit, Session& session) {
     } else if (answer == 'N') {
         session.quitRequested = 1;
     }
-    kit.setCursorShape(kit::CursorShape::Underline);
+    kit.setCursorShape(kit::CursorShape::UNDERLINE);
     kit.hideCursor();
     return kit::LEAVE_MENU;
 }

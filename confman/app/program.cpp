@@ -5,6 +5,7 @@
 #include "confman/app/session.h"
 #include "confman/config/command_line.h"
 #include "confman/config/config_image.h"
+#include "confman/config/config_path.h"
 #include "confman/config/config_store.h"
 #include "confman/kit/kit.h"
 #include "confman/kit/terminal_check.h"
@@ -57,15 +58,15 @@ int runConfman(int argc, const char* const* argv) {
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, path);
     switch (loaded.status) {
-    case LoadStatus::Loaded:
+    case LoadStatus::LOADED:
         break;
-    case LoadStatus::CannotOpen:
+    case LoadStatus::CANNOT_OPEN:
         setDefaultConfiguration(image);
         break;
-    case LoadStatus::WrongVersion:
+    case LoadStatus::WRONG_VERSION:
         std::fputs(versionMessage(line.configFileName).c_str(), stdout);
         return 0;
-    case LoadStatus::Damaged:
+    case LoadStatus::DAMAGED:
         std::fputs(fatalMessage(loaded.message).c_str(), stderr);
         return EXIT_FATAL;
     }

@@ -6,8 +6,8 @@ namespace confman {
 
 namespace {
 
-// Upper case as the original system has it: ASCII letters only; other bytes
-// (parts of UTF-8 names included) stay as they are.
+// The name in upper case as the user is shown it: ASCII letters only, so
+// that other bytes (parts of UTF-8 names included) stay as they are.
 std::string upperCased(std::string_view text) {
     std::string result(text);
     for (char& c : result) {

@@ -1,4 +1,4 @@
-// The command line of confman and how its file name meets the file system.
+// The command line of confman.
 #pragma once
 
 #include <cstddef>
@@ -24,13 +24,5 @@ struct CommandLine {
 // with ".CFG" becomes the file name (the last one wins); anything else is
 // ignored. A file name longer than MAX_CONFIG_NAME_LENGTH fills error.
 CommandLine parseCommandLine(int argc, const char* const* argv);
-
-// The file that a typed name stands for, found as a case-blind file system
-// would: the name itself when it exists; otherwise an existing entry of the
-// same directory whose name matches without regard to case (the upper-case
-// spelling first, then the first in byte order); otherwise the typed name, so
-// that a new file takes the spelling the user typed. The directory part is
-// taken as given.
-std::string resolveConfigPath(const std::string& typedName);
 
 } // namespace confman

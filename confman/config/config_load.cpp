@@ -21,7 +21,7 @@ namespace confman {
 
 namespace {
 
-// The texts of a Damaged result.
+// The texts of a DAMAGED result.
 constexpr const char* VERSION_READ_ERROR = "Version word read error.";
 constexpr const char* BANNER_SIZE_ERROR = "Banner size out of range.";
 constexpr const char* MENU_TABLE_ALLOCATION_ERROR = "MenuTable allocation error.";
@@ -116,48 +116,48 @@ class InputFile {
 };
 
 LoadResult damaged(const char* text) {
-    return {LoadStatus::Damaged, text};
+    return {LoadStatus::DAMAGED, text};
 }
 
-// Reads count MenuTable records into menus; the text of the failure, or null.
-const char* readMenuTables(InputFile& file, std::int16_t count, std::vector<Menu>& menus) {
-    if (count < 0) {
-        return MENU_TABLE_READ_ERROR;
-    }
-    try {
-        menus.reserve(static_cast<std::size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return MENU_TABLE_ALLOCATION_ERROR;
-    }
-    for (std::int16_t i = 0; i < count; ++i) {
-        const auto bytes = file.next<MenuTable::SIZE>();
-        if (!bytes) {
-            return MENU_TABLE_READ_ERROR;
-        }
-        menus.push_back(Menu{MenuTable(*bytes), {}});
-    }
-    return nullptr;
+// The failure texts of one kind of record.
+struct RecordErrors {
+    const char* readCount;  // a negative count, or fewer records than counted
+    const char* allocation; // no room for the records counted
+};
+constexpr RecordErrors MENU_TABLE_ERRORS{MENU_TABLE_READ_ERROR, MENU_TABLE_ALLOCATION_ERROR};
+constexpr RecordErrors CMD_MENU_ERRORS{CMD_MENU_READ_ERROR, CMD_MENU_ALLOCATION_ERROR};
+
+template <std::size_t SIZE>
+using RecordBytes = std::span<const std::uint8_t, SIZE>;
+
+void appendMenu(std::vector<Menu>& menus, RecordBytes<MenuTable::SIZE> bytes) {
+    menus.push_back(Menu{MenuTable(bytes), {}});
 }
 
-// Reads the entries of menu, as many as its stored entry count says; the
-// text of the failure, or null.
-const char* readMenuEntries(InputFile& file, Menu& menu) {
-    const std::int16_t count =
-        le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT.offset);
+void appendEntry(std::vector<CmdMenu>& entries, RecordBytes<CmdMenu::SIZE> bytes) {
+    entries.emplace_back(bytes);
+}
+
+// Reads count records, each put into records by append; the text of the
+// failure, or null.
+template <class Record, std::size_t SIZE>
+const char* readRecords(InputFile& file, std::int16_t count, std::vector<Record>& records,
+                        const RecordErrors& errors,
+                        void (*append)(std::vector<Record>&, RecordBytes<SIZE>)) {
     if (count < 0) {
-        return CMD_MENU_READ_ERROR;
+        return errors.readCount;
     }
     try {
-        menu.entries.reserve(static_cast<std::size_t>(count));
+        records.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
-        return CMD_MENU_ALLOCATION_ERROR;
+        return errors.allocation;
     }
     for (std::int16_t i = 0; i < count; ++i) {
-        const auto bytes = file.next<CmdMenu::SIZE>();
+        const auto bytes = file.next<SIZE>();
         if (!bytes) {
-            return CMD_MENU_READ_ERROR;
+            return errors.readCount;
         }
-        menu.entries.emplace_back(*bytes);
+        append(records, *bytes);
     }
     return nullptr;
 }
@@ -167,7 +167,7 @@ const char* readMenuEntries(InputFile& file, Menu& menu) {
 LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
     InputFile file(path);
     if (!file.readable()) {
-        return {LoadStatus::CannotOpen, {}};
+        return {LoadStatus::CANNOT_OPEN, {}};
     }
 
     bool complete = false;
@@ -176,7 +176,7 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
         return damaged(VERSION_READ_ERROR);
     }
     if (version != CONFIG_FORMAT_VERSION) {
-        return {LoadStatus::WrongVersion, {}};
+        return {LoadStatus::WRONG_VERSION, {}};
     }
 
     // A file that ends inside the record, the banner lines or the menu count
@@ -193,17 +193,22 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
     }
     const std::int16_t menuCount = file.readWord(complete);
 
-    if (const char* error = readMenuTables(file, menuCount, loaded.menus)) {
+    if (const char* error =
+            readRecords(file, menuCount, loaded.menus, MENU_TABLE_ERRORS, appendMenu)) {
         return damaged(error);
     }
+    // Each menu's entries, as many as its stored entry count says.
     for (Menu& menu : loaded.menus) {
-        if (const char* error = readMenuEntries(file, menu)) {
+        const std::int16_t entryCount =
+            le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT.offset);
+        if (const char* error =
+                readRecords(file, entryCount, menu.entries, CMD_MENU_ERRORS, appendEntry)) {
             return damaged(error);
         }
     }
 
     image = std::move(loaded);
-    return {LoadStatus::Loaded, {}};
+    return {LoadStatus::LOADED, {}};
 }
 
 } // namespace confman

@@ -1,5 +1,5 @@
 // Finding the configuration file as a case-blind file system would.
-#include "confman/config/command_line.h"
+#include "confman/config/config_path.h"
 
 #include <sys/stat.h>
 

@@ -27,10 +27,17 @@ namespace confman {
 using field::ColorPair;
 
 // The six labels of a window or box, in their stored order.
-enum class WindowLabel { TopLeft, TopRight, BottomLeft, BottomRight, TopCenter, BottomCenter };
+enum class WindowLabel {
+    TOP_LEFT,
+    TOP_RIGHT,
+    BOTTOM_LEFT,
+    BOTTOM_RIGHT,
+    TOP_CENTER,
+    BOTTOM_CENTER
+};
 
 // The seven WindowSettings instances of the record, in their stored order.
-enum class WindowId { Display, Question, Answer, FileBox, PromptBox, EditBox, ConfirmationBox };
+enum class WindowId { DISPLAY, QUESTION, ANSWER, FILE_BOX, PROMPT_BOX, EDIT_BOX, CONFIRMATION_BOX };
 inline constexpr std::size_t WINDOW_COUNT = 7;
 
 // Where each WindowSettings instance lies in the record, by WindowId.
@@ -350,20 +357,20 @@ class ConfigRecord {
     ConstWindowSettings window(WindowId id) const {
         return ConstWindowSettings(sub<window_layout::SIZE>(windowField(id)));
     }
-    WindowSettings displayWindow() { return window(WindowId::Display); }
-    WindowSettings questionWindow() { return window(WindowId::Question); }
-    WindowSettings answerWindow() { return window(WindowId::Answer); }
-    WindowSettings fileBox() { return window(WindowId::FileBox); }
-    WindowSettings promptBox() { return window(WindowId::PromptBox); }
-    WindowSettings editBox() { return window(WindowId::EditBox); }
-    WindowSettings confirmationBox() { return window(WindowId::ConfirmationBox); }
-    ConstWindowSettings displayWindow() const { return window(WindowId::Display); }
-    ConstWindowSettings questionWindow() const { return window(WindowId::Question); }
-    ConstWindowSettings answerWindow() const { return window(WindowId::Answer); }
-    ConstWindowSettings fileBox() const { return window(WindowId::FileBox); }
-    ConstWindowSettings promptBox() const { return window(WindowId::PromptBox); }
-    ConstWindowSettings editBox() const { return window(WindowId::EditBox); }
-    ConstWindowSettings confirmationBox() const { return window(WindowId::ConfirmationBox); }
+    WindowSettings displayWindow() { return window(WindowId::DISPLAY); }
+    WindowSettings questionWindow() { return window(WindowId::QUESTION); }
+    WindowSettings answerWindow() { return window(WindowId::ANSWER); }
+    WindowSettings fileBox() { return window(WindowId::FILE_BOX); }
+    WindowSettings promptBox() { return window(WindowId::PROMPT_BOX); }
+    WindowSettings editBox() { return window(WindowId::EDIT_BOX); }
+    WindowSettings confirmationBox() { return window(WindowId::CONFIRMATION_BOX); }
+    ConstWindowSettings displayWindow() const { return window(WindowId::DISPLAY); }
+    ConstWindowSettings questionWindow() const { return window(WindowId::QUESTION); }
+    ConstWindowSettings answerWindow() const { return window(WindowId::ANSWER); }
+    ConstWindowSettings fileBox() const { return window(WindowId::FILE_BOX); }
+    ConstWindowSettings promptBox() const { return window(WindowId::PROMPT_BOX); }
+    ConstWindowSettings editBox() const { return window(WindowId::EDIT_BOX); }
+    ConstWindowSettings confirmationBox() const { return window(WindowId::CONFIRMATION_BOX); }
 
     MenuBoxSettings menuBox() {
         return MenuBoxSettings(sub<menu_box_layout::SIZE>(record_layout::MENU_BOX));

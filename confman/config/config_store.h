@@ -4,6 +4,8 @@
 // so that nothing here writes to the terminal or exits.
 #pragma once
 
+#include "confman/config/save_result.h"
+
 #include <string>
 
 namespace confman {
@@ -11,20 +13,20 @@ namespace confman {
 class ConfigImage; // the record, the banner lines and the menus (config_image.h)
 
 enum class LoadStatus {
-    Loaded,       // the image now holds the file
-    CannotOpen,   // no such file or no access; the image is untouched
-    WrongVersion, // the version word is not 8; the image is untouched
-    Damaged,      // the file cannot be taken in; message holds the fatal text
+    LOADED,        // the image now holds the file
+    CANNOT_OPEN,   // no such file or no access; the image is untouched
+    WRONG_VERSION, // the version word is not 8; the image is untouched
+    DAMAGED,       // the file cannot be taken in; message holds the fatal text
 };
 
 struct LoadResult {
     LoadStatus status;
     std::string
-        message; // for Damaged: the text after "ABORT:- ", e.g. "MenuTable read count error."
+        message; // for DAMAGED: the text after "ABORT:- ", e.g. "MenuTable read count error."
 };
 
 // Reads the whole file at path into image. The image changes only when the
-// result is Loaded. Damaged texts: "Version word read error." (shorter than
+// result is LOADED. DAMAGED texts: "Version word read error." (shorter than
 // its version word), "Banner size out of range." (banner height outside
 // 0-25 or width outside 0-81), "MenuTable read count error.", "CmdMenu read
 // count error." (fewer records than counted, or a negative count),
@@ -35,11 +37,6 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path);
 
 // Fills image with the built-in defaults, the built-in menus included.
 void setDefaultConfiguration(ConfigImage& image);
-
-struct SaveResult {
-    bool ok;
-    std::string reason; // when !ok: why, in words for a message box ("Permission denied")
-};
 
 // Writes the whole image to path: to a new file beside it first, then put in
 // place of the old one, so a failure leaves the old file as it was. A

@@ -22,14 +22,14 @@ struct WindowDefaults {
 // Every window and box is bright white on blue with a bright white on blue
 // border; the labels not named are empty.
 constexpr WindowDefaults WINDOW_DEFAULTS[] = {
-    {WindowId::Display, BORDER_SINGLE, 1, 0, 80, 15, "APPLICATION DISPLAY", "", "", 50},
-    {WindowId::Question, BORDER_SINGLE, 16, 0, 45, 8, "QUESTION", "", "", 50},
-    {WindowId::Answer, BORDER_SINGLE, 16, 45, 36, 8, "ANSWER", "", "", 0},
-    {WindowId::FileBox, BORDER_NONE, 1, 0, 80, 15, "", "F2 Alternate Drive/Directory",
+    {WindowId::DISPLAY, BORDER_SINGLE, 1, 0, 80, 15, "APPLICATION DISPLAY", "", "", 50},
+    {WindowId::QUESTION, BORDER_SINGLE, 16, 0, 45, 8, "QUESTION", "", "", 50},
+    {WindowId::ANSWER, BORDER_SINGLE, 16, 45, 36, 8, "ANSWER", "", "", 0},
+    {WindowId::FILE_BOX, BORDER_NONE, 1, 0, 80, 15, "", "F2 Alternate Drive/Directory",
      "ESC to Cancel", 0},
-    {WindowId::PromptBox, BORDER_NONE, 1, 0, 80, 4, "", "", "ESC to Cancel", 0},
-    {WindowId::EditBox, BORDER_NONE, 1, 0, 80, 12, "", "F10 to Accept", "ESC to Cancel", 0},
-    {WindowId::ConfirmationBox, BORDER_NONE, 1, 0, 80, 4, "CONFIRM", "", "ESC to Cancel", 0},
+    {WindowId::PROMPT_BOX, BORDER_NONE, 1, 0, 80, 4, "", "", "ESC to Cancel", 0},
+    {WindowId::EDIT_BOX, BORDER_NONE, 1, 0, 80, 12, "", "F10 to Accept", "ESC to Cancel", 0},
+    {WindowId::CONFIRMATION_BOX, BORDER_NONE, 1, 0, 80, 4, "CONFIRM", "", "ESC to Cancel", 0},
 };
 
 constexpr std::uint8_t BLUE = 1;
@@ -46,9 +46,9 @@ void setWindowDefaults(ConfigRecord& record, const WindowDefaults& row) {
     window.setStartColumn(row.startColumn);
     window.setWidth(row.width);
     window.setHeight(row.height);
-    window.setLabel(WindowLabel::TopLeft, row.topLeft);
-    window.setLabel(WindowLabel::BottomLeft, row.bottomLeft);
-    window.setLabel(WindowLabel::BottomRight, row.bottomRight);
+    window.setLabel(WindowLabel::TOP_LEFT, row.topLeft);
+    window.setLabel(WindowLabel::BOTTOM_LEFT, row.bottomLeft);
+    window.setLabel(WindowLabel::BOTTOM_RIGHT, row.bottomRight);
     window.setScrollBufferSize(row.scrollBufferSize);
 }
 
@@ -89,7 +89,7 @@ void setRecordDefaults(ConfigRecord& record) {
     menuBox.setStartColumn(0);
     menuBox.setWidth(29);
     menuBox.setHeight(18);
-    menuBox.setLabel(WindowLabel::BottomRight, "ESC to Cancel");
+    menuBox.setLabel(WindowLabel::BOTTOM_RIGHT, "ESC to Cancel");
 
     // A new banner has no size, so the file holds no banner lines.
     const BannerSettings banner = record.banner();

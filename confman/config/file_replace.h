@@ -4,7 +4,7 @@
 #pragma once
 
 #include "confman/config/byte_sink.h"
-#include "confman/config/config_store.h"
+#include "confman/config/save_result.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -63,12 +63,15 @@ static_assert(fieldsTileRecord({TITLE, PROMPT_TYPE, PROMPT, COMMAND, ACCEL_KEY, 
                                SIZE));
 } // namespace cmd_menu_layout
 
-// Prompt type codes of a menu entry (code 3 is not used).
-inline constexpr std::int16_t PROMPT_NONE = 1;
+// Prompt type codes of a menu entry (code 3 is not used), named after the
+// names promptTypeList gives them.
+namespace prompt_type {
+inline constexpr std::int16_t NONE = 1;
 inline constexpr std::int16_t PROMPT_BOX = 2;
-inline constexpr std::int16_t PROMPT_CONFIRM_BOX = 4;
-inline constexpr std::int16_t PROMPT_FILE_BOX = 5;
-inline constexpr std::int16_t PROMPT_EDIT_BOX = 6;
+inline constexpr std::int16_t CONFIRM_BOX = 4;
+inline constexpr std::int16_t FILE_BOX = 5;
+inline constexpr std::int16_t EDIT_BOX = 6;
+} // namespace prompt_type
 
 // The most entries the menu editor lets a menu hold.
 inline constexpr std::size_t MAX_MENU_ENTRIES = 16;

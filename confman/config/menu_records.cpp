@@ -4,7 +4,7 @@ namespace confman {
 
 CmdMenu CmdMenu::inserted() {
     CmdMenu entry;
-    entry.setPromptType(PROMPT_NONE);
+    entry.setPromptType(prompt_type::NONE);
     return entry;
 }
 

@@ -11,7 +11,7 @@ struct LogicalEntry {
     std::uint8_t mono;
 };
 
-constexpr std::array<LogicalEntry, 11> kLogicalTable = {{
+constexpr std::array<LogicalEntry, 11> LOGICAL_TABLE = {{
     {ATTR_SCREEN, pcAttribute(PC_WHITE, PC_BLACK), MONO_NORMAL},
     {ATTR_MENU_SCREEN, pcAttribute(PC_WHITE, PC_BLUE), MONO_NORMAL},
     {ATTR_BAR, pcAttribute(PC_BLUE, PC_WHITE), MONO_REVERSE},
@@ -28,7 +28,7 @@ constexpr std::array<LogicalEntry, 11> kLogicalTable = {{
 } // namespace
 
 std::uint8_t logicalAttribute(int logical, int mode) {
-    for (const LogicalEntry& entry : kLogicalTable) {
+    for (const LogicalEntry& entry : LOGICAL_TABLE) {
         if (entry.logical == logical) {
             return isMonochromeMode(mode) ? entry.mono : entry.colour;
         }

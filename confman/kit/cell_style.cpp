@@ -8,8 +8,9 @@ namespace kit {
 
 int ansiColour(int pcColour) {
     // PC order is black, blue, green, cyan, red, magenta, brown, white.
-    static constexpr std::array<int, 8> kBase = {0, 4, 2, 6, 1, 5, 3, 7};
-    return kBase[static_cast<std::size_t>(pcColour & 0x07)] + ((pcColour & PC_BRIGHT) ? 8 : 0);
+    static constexpr std::array<int, 8> BASE_COLOURS = {0, 4, 2, 6, 1, 5, 3, 7};
+    return BASE_COLOURS[static_cast<std::size_t>(pcColour & 0x07)] +
+           ((pcColour & PC_BRIGHT) ? 8 : 0);
 }
 
 // A monochrome adapter knows only a few looks; the rest of the byte's
@@ -30,13 +31,13 @@ static CellStyle monoStyle(std::uint8_t pcAttr) {
 }
 
 CellStyle cellStyle(std::uint8_t pcAttr, Rendering rendering) {
-    if (rendering == Rendering::Mono) {
+    if (rendering == Rendering::MONO) {
         return monoStyle(pcAttr);
     }
     CellStyle style;
     const int fg = pcForeground(pcAttr);
     style.background = ansiColour(pcBackground(pcAttr));
-    if (rendering == Rendering::Colour16) {
+    if (rendering == Rendering::COLOUR16) {
         style.foreground = ansiColour(fg);
     } else {
         style.foreground = ansiColour(fg & 0x07);

@@ -9,9 +9,9 @@
 namespace kit {
 
 enum class Rendering {
-    Colour16, // the terminal has 16 colours or more: bright colours are colours 8-15
-    Colour8,  // 8 colours: a bright foreground is the base colour in bold
-    Mono,     // no colour: normal, bright (bold), reverse, underline, invisible
+    COLOUR16, // the terminal has 16 colours or more: bright colours are colours 8-15
+    COLOUR8,  // 8 colours: a bright foreground is the base colour in bold
+    MONO,     // no colour: normal, bright (bold), reverse, underline, invisible
 };
 
 // ANSI colour numbers (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta,

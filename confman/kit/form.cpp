@@ -86,7 +86,7 @@ bool checkIntegerField(Field& field) {
 
 Field::Field(Form& form, int row, int column, int width, std::string* text, std::int16_t* number)
     : form_(form), row_(row), column_(column), width_(width),
-      type_(text != nullptr ? FieldType::Text : FieldType::Integer), textBuffer_(text),
+      type_(text != nullptr ? FieldType::TEXT : FieldType::INTEGER), textBuffer_(text),
       numberBuffer_(number) {}
 
 void Field::setUserData(FieldKeyTable* table) {
@@ -248,7 +248,7 @@ void Form::beginEdit(Field& field) {
 }
 
 bool Form::finishEdit(Field& field) {
-    if (field.type_ == FieldType::Integer && !checkIntegerField(field)) {
+    if (field.type_ == FieldType::INTEGER && !checkIntegerField(field)) {
         return false;
     }
     if (field.validator_ && !field.validator_(field)) {
@@ -277,7 +277,7 @@ void Form::endEdit(Field& field) {
 
 void Form::placeCursor(const Field& field) {
     window_.placeCursor(field.row_, field.column_ + cursor_);
-    kit_.setCursorShape(kit_.insertMode() ? CursorShape::Block : CursorShape::Underline);
+    kit_.setCursorShape(kit_.insertMode() ? CursorShape::BLOCK : CursorShape::UNDERLINE);
     kit_.showCursor();
 }
 
@@ -294,7 +294,7 @@ void Form::typeCharacter(Field& field, int key) {
         return;
     }
     const int width = field.width_;
-    if ((field.type_ == FieldType::Integer && !typeableInNumber(key)) || cursor_ >= width ||
+    if ((field.type_ == FieldType::INTEGER && !typeableInNumber(key)) || cursor_ >= width ||
         (kit_.insertMode() && content_.back() != ' ')) {
         kit_.beep();
         return;
@@ -334,44 +334,44 @@ int Form::act(Field& field, int& n, const FormKey& bound) {
         return 0;
     };
     switch (bound.action) {
-    case FormKeyAction::CallHandler: {
+    case FormKeyAction::CALL_HANDLER: {
         const int result = bound.handler ? bound.handler(kit_) : STAY_IN_FIELD;
         kit_.setCurrentField(&field); // a form the handler ran has let go of it
         return result == STAY_IN_FIELD ? 0 : leaveField(field, n, result, n);
     }
-    case FormKeyAction::EndEdit:
+    case FormKeyAction::END_EDIT:
         return leaveField(field, n, bound.key, n);
-    case FormKeyAction::Accept:
+    case FormKeyAction::ACCEPT:
         return leaveField(field, n, STOP_ACCEPT, n);
-    case FormKeyAction::NextField:
+    case FormKeyAction::NEXT_FIELD:
         return leaveField(field, n, STOP_NEXT, std::min(n + 1, last));
-    case FormKeyAction::PreviousField:
+    case FormKeyAction::PREVIOUS_FIELD:
         return leaveField(field, n, STOP_PREVIOUS, std::max(n - 1, 0));
-    case FormKeyAction::CursorLeft:
+    case FormKeyAction::CURSOR_LEFT:
         if (cursor_ == 0) {
             kit_.beep();
         } else {
             --cursor_;
         }
         return 0;
-    case FormKeyAction::CursorRight:
+    case FormKeyAction::CURSOR_RIGHT:
         if (cursor_ >= width) {
             kit_.beep();
         } else {
             ++cursor_;
         }
         return 0;
-    case FormKeyAction::ToggleInsert:
+    case FormKeyAction::TOGGLE_INSERT:
         kit_.setInsertMode(!kit_.insertMode());
         return 0;
-    case FormKeyAction::ClearField:
+    case FormKeyAction::CLEAR_FIELD:
         if (refuseIfProtected(field)) {
             return 0;
         }
         content_.assign(static_cast<std::size_t>(width), ' ');
         cursor_ = 0;
         return edited();
-    case FormKeyAction::ClearToEnd:
+    case FormKeyAction::CLEAR_TO_END:
         if (refuseIfProtected(field)) {
             return 0;
         }
@@ -381,7 +381,7 @@ int Form::act(Field& field, int& n, const FormKey& bound) {
                              static_cast<std::size_t>(width - cursor_), ' ');
         }
         return edited();
-    case FormKeyAction::DeleteChar:
+    case FormKeyAction::DELETE_CHAR:
         if (refuseIfProtected(field)) {
             return 0;
         }
@@ -392,7 +392,7 @@ int Form::act(Field& field, int& n, const FormKey& bound) {
         content_.erase(static_cast<std::size_t>(cursor_), 1);
         content_.push_back(' ');
         return edited();
-    case FormKeyAction::Backspace:
+    case FormKeyAction::BACKSPACE:
         if (refuseIfProtected(field)) {
             return 0;
         }

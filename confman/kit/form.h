@@ -50,7 +50,7 @@ class Field;
 struct FieldKeyTable; // form_driver.h
 struct FieldRange;    // form_driver.h
 
-enum class FieldType { Integer = 0, Text = 1 };
+enum class FieldType { INTEGER = 0, TEXT = 1 };
 
 // Says whether the field's text may end its edit; shows its own message
 // (Kit::showError) when it may not.

@@ -16,7 +16,7 @@ namespace kit {
 class Kit;
 
 // Stop codes: why the edit of a field ended (left in Kit::formStopCode).
-// A key bound with FormKeyAction::EndEdit ends the edit with the key's own
+// A key bound with FormKeyAction::END_EDIT ends the edit with the key's own
 // code (F2 -60, Shift-F2 -85, F3 -61, F4 -62).
 inline constexpr int STOP_NEXT = 1;     // Enter, Down, PgDn: the next field is current
 inline constexpr int STOP_PREVIOUS = 2; // Up, PgUp: the previous field is current
@@ -26,18 +26,18 @@ inline constexpr int STOP_ACCEPT = 7;   // F10, Esc: the current field was valid
 inline constexpr int STOP_REDRAW = 8;   // never set by the kit: a field key handler's result
 
 enum class FormKeyAction {
-    CallHandler,   // run the key's handler: STAY_IN_FIELD goes on, another result ends the edit
-    EndEdit,       // end the field edit with the key's code as stop code
-    Accept,        // STOP_ACCEPT, once the field is valid
-    NextField,     // STOP_NEXT (the last field stays current)
-    PreviousField, // STOP_PREVIOUS (the first field stays current)
-    ClearField,    // blank the whole field, cursor to its start
-    ClearToEnd,    // blank the field from the cursor on
-    CursorLeft,    // beep at the start
-    CursorRight,   // beep past the last column
-    ToggleInsert,  // insert or overwrite; the cursor is a block in insert mode
-    DeleteChar,    // the character under the cursor
-    Backspace,     // the character left of the cursor
+    CALL_HANDLER,   // run the key's handler: STAY_IN_FIELD goes on, another result ends the edit
+    END_EDIT,       // end the field edit with the key's code as stop code
+    ACCEPT,         // STOP_ACCEPT, once the field is valid
+    NEXT_FIELD,     // STOP_NEXT (the last field stays current)
+    PREVIOUS_FIELD, // STOP_PREVIOUS (the first field stays current)
+    CLEAR_FIELD,    // blank the whole field, cursor to its start
+    CLEAR_TO_END,   // blank the field from the cursor on
+    CURSOR_LEFT,    // beep at the start
+    CURSOR_RIGHT,   // beep past the last column
+    TOGGLE_INSERT,  // insert or overwrite; the cursor is a block in insert mode
+    DELETE_CHAR,    // the character under the cursor
+    BACKSPACE,      // the character left of the cursor
 };
 
 using FormKeyHandler = std::function<int(Kit&)>;

@@ -8,7 +8,7 @@ namespace kit {
 HeadlessConsole::HeadlessConsole(bool colour) : colour_(colour) {}
 
 HeadlessConsole& HeadlessConsole::press(int key) {
-    steps_.push_back(Step{Step::Key, key, {}});
+    steps_.push_back(Step{Step::KEY, key, {}});
     return *this;
 }
 
@@ -20,17 +20,17 @@ HeadlessConsole& HeadlessConsole::type(std::string_view text) {
 }
 
 HeadlessConsole& HeadlessConsole::pressEarly(int key) {
-    steps_.push_back(Step{Step::EarlyKey, key, {}});
+    steps_.push_back(Step{Step::EARLY_KEY, key, {}});
     return *this;
 }
 
 HeadlessConsole& HeadlessConsole::check(Check check) {
-    steps_.push_back(Step{Step::CheckScreen, 0, std::move(check)});
+    steps_.push_back(Step{Step::CHECK_SCREEN, 0, std::move(check)});
     return *this;
 }
 
 HeadlessConsole& HeadlessConsole::checkDuringWait(Check check) {
-    steps_.push_back(Step{Step::CheckDuringWait, 0, std::move(check)});
+    steps_.push_back(Step{Step::CHECK_DURING_WAIT, 0, std::move(check)});
     return *this;
 }
 
@@ -48,8 +48,8 @@ void HeadlessConsole::runChecks(Step::Kind kind) {
 }
 
 std::optional<int> HeadlessConsole::readKey(int timeoutMs) {
-    runChecks(timeoutMs == WAIT_FOREVER ? Step::CheckScreen : Step::CheckDuringWait);
-    if (!steps_.empty() && (steps_.front().kind == Step::EarlyKey || timeoutMs == WAIT_FOREVER)) {
+    runChecks(timeoutMs == WAIT_FOREVER ? Step::CHECK_SCREEN : Step::CHECK_DURING_WAIT);
+    if (!steps_.empty() && (steps_.front().kind == Step::EARLY_KEY || timeoutMs == WAIT_FOREVER)) {
         const int key = steps_.front().key;
         steps_.pop_front();
         return key;

@@ -49,7 +49,7 @@ class HeadlessConsole final : public Console {
 
   private:
     struct Step {
-        enum Kind { Key, EarlyKey, CheckScreen, CheckDuringWait } kind;
+        enum Kind { KEY, EARLY_KEY, CHECK_SCREEN, CHECK_DURING_WAIT } kind;
         int key = 0;
         Check check;
     };

@@ -6,6 +6,18 @@
 
 namespace kit {
 
+namespace {
+
+// Shows text at the start of a one-row window, opening it when it is not
+// open yet.
+void showOnLine(Window& line, std::string_view text) {
+    line.open(); // nothing when it is open
+    line.clear();
+    line.print(0, 0, text);
+}
+
+} // namespace
+
 Kit::Kit(Console& console)
     : console_(console), videoMode_(console.hasColour() ? VIDEO_MODE_COLOUR80 : VIDEO_MODE_MONO),
       descriptionLine_(*this, Rect{24, 1, 1, 78}, BORDER_NONE, ATTR_BAR, ATTR_BAR),
@@ -39,11 +51,7 @@ int Kit::readKey() {
 }
 
 void Kit::showError(std::string_view message) {
-    if (!errorLine_.isOpen()) {
-        errorLine_.open();
-    }
-    errorLine_.clear();
-    errorLine_.print(0, 0, message);
+    showOnLine(errorLine_, message);
 }
 
 void Kit::hideError() {
@@ -51,11 +59,7 @@ void Kit::hideError() {
 }
 
 void Kit::showPrompt(std::string_view text) {
-    if (!promptLine_.isOpen()) {
-        promptLine_.open();
-    }
-    promptLine_.clear();
-    promptLine_.print(0, 0, text);
+    showOnLine(promptLine_, text);
 }
 
 void Kit::hidePrompt() {

@@ -38,13 +38,13 @@ struct Rect {
 Rect clipToScreen(const Rect& r);
 
 // Insert mode shows a block, overwrite mode the normal underline.
-enum class CursorShape { Underline, Block };
+enum class CursorShape { UNDERLINE, BLOCK };
 
 struct CursorState {
     bool visible = false;
     int row = 0;
     int column = 0;
-    CursorShape shape = CursorShape::Underline;
+    CursorShape shape = CursorShape::UNDERLINE;
     bool operator==(const CursorState&) const = default;
 };
 

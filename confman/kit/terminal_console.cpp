@@ -32,7 +32,7 @@ struct KeyMapping {
 
 // Shift-F1 ... Shift-F10 reach xterm and tmux terminal descriptions as F13 ... F22.
 // Home and End come as Find and Select from terminals that send ESC [1~ and ESC [4~.
-const KeyMapping kKeyTable[] = {
+const KeyMapping KEY_TABLE[] = {
     {KEY_F(1), key::F1},
     {KEY_F(2), key::F2},
     {KEY_F(3), key::F3},
@@ -76,7 +76,7 @@ const KeyMapping kKeyTable[] = {
 } // namespace
 
 std::optional<int> translateTerminalKey(int code) {
-    for (const KeyMapping& mapping : kKeyTable) {
+    for (const KeyMapping& mapping : KEY_TABLE) {
         if (mapping.terminal == code) {
             return mapping.kit;
         }
@@ -88,7 +88,7 @@ std::optional<int> translateTerminalKey(int code) {
 
 namespace {
 
-constexpr std::array<int, 4> kEndingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array<int, 4> ENDING_SIGNALS = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 volatile std::sig_atomic_t gPendingSignal = 0;
 TerminalConsole* gActive = nullptr;
@@ -101,16 +101,16 @@ extern "C" void restoreTerminalAtExit() {
     restoreTerminal();
 }
 
-constexpr int kReadSliceMs = 100; // how often a long key read looks at pending signals
-constexpr int kEscapeDelayMs = 25;
-constexpr int kFastFailuresForHangup = 50;
+constexpr int READ_SLICE_MS = 100; // how often a long key read looks at pending signals
+constexpr int ESCAPE_DELAY_MS = 25;
+constexpr int FAST_FAILURES_FOR_HANGUP = 50;
 
-const char* const kTooSmallNotice = "Please enlarge the terminal to at least 80 x 25.";
+const char* const TOO_SMALL_NOTICE = "Please enlarge the terminal to at least 80 x 25.";
 
 // Cursor styles of the terminals' DECSCUSR sequence: the insert and the
 // overwrite cursor.
-constexpr int kSteadyBlock = 2;
-constexpr int kSteadyUnderline = 4;
+constexpr int STEADY_BLOCK = 2;
+constexpr int STEADY_UNDERLINE = 4;
 
 // A string capability of the terminal's description, or nothing.
 const char* stringCapability(const char* name) {
@@ -138,7 +138,7 @@ struct TerminalConsole::State {
     Screen drawn;            // what the terminal shows now
     bool drawnValid = false; // false: the terminal's content is unknown
     std::map<std::pair<int, int>, short> pairs;
-    std::array<struct sigaction, kEndingSignals.size()> previous{};
+    std::array<struct sigaction, ENDING_SIGNALS.size()> previous{};
     // The terminal's cursor style sequences (DECSCUSR), when its description
     // has them, and the style last set (-1: none yet).
     const char* setCursorStyle = nullptr;
@@ -154,21 +154,21 @@ TerminalConsole::~TerminalConsole() {
 
 std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
     auto state = std::make_unique<State>();
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
         struct sigaction action {};
         action.sa_handler = noteEndingSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = 0; // no SA_RESTART: a signal ends a waiting read at once
-        sigaction(kEndingSignals[i], &action, &state->previous[i]);
+        sigaction(ENDING_SIGNALS[i], &action, &state->previous[i]);
         if (state->previous[i].sa_handler == SIG_IGN) {
             // Started to ignore it (nohup): keep ignoring it.
-            sigaction(kEndingSignals[i], &state->previous[i], nullptr);
+            sigaction(ENDING_SIGNALS[i], &state->previous[i], nullptr);
         }
     }
     state->screen = newterm(nullptr, stdout, stdin);
     if (state->screen == nullptr) {
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            sigaction(kEndingSignals[i], &state->previous[i], nullptr);
+        for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
+            sigaction(ENDING_SIGNALS[i], &state->previous[i], nullptr);
         }
         const char* term = std::getenv("TERM");
         error = std::string("confman cannot use this terminal (TERM=") + (term ? term : "") +
@@ -181,7 +181,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
     nonl();
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMs);
+    set_escdelay(ESCAPE_DELAY_MS);
     curs_set(0);
     // Very visible (curs_set 2) is only a blinking cursor on most terminals:
     // the cursor's shape needs the style sequence.
@@ -215,8 +215,8 @@ void TerminalConsole::stop() {
     endwin();
     delscreen(state_->screen);
     state_->screen = nullptr;
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        sigaction(kEndingSignals[i], &state_->previous[i], nullptr);
+    for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
+        sigaction(ENDING_SIGNALS[i], &state_->previous[i], nullptr);
     }
     if (gActive == this) {
         gActive = nullptr;
@@ -252,9 +252,9 @@ void TerminalConsole::present(const Screen& screen, bool monochrome) {
 
 void TerminalConsole::draw(bool full) {
     State& s = *state_;
-    const Rendering rendering = (s.monochrome || !s.colour) ? Rendering::Mono
-                                : COLORS >= 16              ? Rendering::Colour16
-                                                            : Rendering::Colour8;
+    const Rendering rendering = (s.monochrome || !s.colour) ? Rendering::MONO
+                                : COLORS >= 16              ? Rendering::COLOUR16
+                                                            : Rendering::COLOUR8;
     if (full || !s.drawnValid) {
         clearok(curscr, TRUE);
     }
@@ -314,11 +314,11 @@ void TerminalConsole::draw(bool full) {
 void TerminalConsole::showCursorShape(CursorShape shape) {
     State& s = *state_;
     if (s.setCursorStyle == nullptr) {
-        curs_set(shape == CursorShape::Block ? 2 : 1);
+        curs_set(shape == CursorShape::BLOCK ? 2 : 1);
         return;
     }
     curs_set(1);
-    const int style = shape == CursorShape::Block ? kSteadyBlock : kSteadyUnderline;
+    const int style = shape == CursorShape::BLOCK ? STEADY_BLOCK : STEADY_UNDERLINE;
     if (style != s.cursorStyle) {
         putp(tiparm(s.setCursorStyle, style));
         std::fflush(stdout); // putp writes through stdio, the screen's updates do not
@@ -334,7 +334,7 @@ void TerminalConsole::handleResize() {
     if (s.tooSmall) {
         curs_set(0);
         wattrset(stdscr, A_NORMAL);
-        mvwaddnstr(stdscr, 0, 0, kTooSmallNotice, COLS);
+        mvwaddnstr(stdscr, 0, 0, TOO_SMALL_NOTICE, COLS);
         wrefresh(stdscr);
         return;
     }
@@ -398,7 +398,7 @@ std::optional<int> TerminalConsole::readKey(int timeoutMs) {
         if (gPendingSignal != 0) {
             handleSignal(gPendingSignal);
         }
-        int slice = kReadSliceMs;
+        int slice = READ_SLICE_MS;
         if (timeoutMs != WAIT_FOREVER) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -416,7 +416,7 @@ std::optional<int> TerminalConsole::readKey(int timeoutMs) {
             // the terminal is gone: end as on a hangup instead of spinning.
             const bool fast = Clock::now() - asked < std::chrono::milliseconds(slice / 2);
             fastFailures = fast && gPendingSignal == 0 ? fastFailures + 1 : 0;
-            if (fastFailures >= kFastFailuresForHangup) {
+            if (fastFailures >= FAST_FAILURES_FOR_HANGUP) {
                 handleSignal(SIGHUP);
             }
             continue;

@@ -44,11 +44,11 @@ std::optional<int> escapeSequenceKey(std::string_view afterEscape) {
         std::string_view bytes;
         int key;
     };
-    static constexpr Sequence kSequences[] = {
+    static constexpr Sequence SEQUENCES[] = {
         {"[1~", key::HOME}, {"[4~", key::END}, {"[7~", key::HOME}, {"[8~", key::END},
         {"[H", key::HOME},  {"[F", key::END},  {"OH", key::HOME},  {"OF", key::END},
     };
-    for (const Sequence& s : kSequences) {
+    for (const Sequence& s : SEQUENCES) {
         if (s.bytes == afterEscape) {
             return s.key;
         }

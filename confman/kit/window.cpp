@@ -38,9 +38,9 @@ int Window::columns() const {
     return std::max(textArea().width, 0);
 }
 
-int Window::open() {
+bool Window::open() {
     if (open_) {
-        return 0;
+        return false;
     }
     savedArea_ = frame_;
     if (savesUnder_) {
@@ -49,12 +49,12 @@ int Window::open() {
     open_ = true;
     drawBorder();
     clear();
-    return 1;
+    return true;
 }
 
-int Window::close() {
+bool Window::close() {
     if (!open_) {
-        return 0;
+        return false;
     }
     if (savesUnder_) {
         kit_.screen().restore(savedArea_, saved_);
@@ -63,7 +63,7 @@ int Window::close() {
         kit_.screen().fill(savedArea_, Cell{' ', kit_.attribute(kit_.backgroundAttribute())});
     }
     open_ = false;
-    return 1;
+    return true;
 }
 
 void Window::drawBorder() {

@@ -43,10 +43,10 @@ class Window {
     bool isOpen() const { return open_; }
 
     // Saves what lies under the frame, draws the border and title and clears
-    // the inside. Returns 1, or 0 when the window is already open.
-    int open();
-    // Puts back what lay under the window. Returns 1, or 0 when it was not open.
-    int close();
+    // the inside. False, changing nothing, when the window is already open.
+    bool open();
+    // Puts back what lay under the window. False when it was not open.
+    bool close();
 
     // Size of the text area (inside border and margins).
     int rows() const;

@@ -253,9 +253,11 @@ void placeAfterFind(DatabaseControl* db, bool noted, std::uint16_t leaf, std::ui
     header->leafNext = leafNext;
 }
 
-// The key bytes that find may look at: the key buffer, never beyond it.
+} // namespace
+
 int comparePrefix(const KeyEntry* entry, const char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
+        // Never beyond the key buffer: a key is shorter than a longer text.
         const unsigned char key = i < entry->keyBytes ? entry->m_key[i] : 0;
         const auto wanted = static_cast<unsigned char>(text[i]);
         if (key != wanted) {
@@ -264,8 +266,6 @@ int comparePrefix(const KeyEntry* entry, const char* text, std::size_t length) {
     }
     return 0;
 }
-
-} // namespace
 
 int compare_keys(const DatabaseControl* db, const KeyEntry* a, const KeyEntry* b) {
     if (db->m_index_hdr->m_key_numeric) {

@@ -29,6 +29,7 @@
 
 #include "dbaux/dbase/database.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dbase {
@@ -38,6 +39,11 @@ struct KeyEntry;
 // 1, 0 or -1 as key a is greater than, equal to or less than key b: by value
 // for a numeric index, byte by byte as unsigned values for a character index.
 int compare_keys(const DatabaseControl* db, const KeyEntry* a, const KeyEntry* b);
+
+// 1, 0 or -1 as the first `length` bytes of the entry's key are greater than,
+// equal to or less than those of text, as unsigned values; bytes past the key
+// buffer count as 0.
+int comparePrefix(const KeyEntry* entry, const char* text, std::size_t length);
 
 // The record number of the first entry of the index, 0 when it has none.
 std::uint16_t ndx_first(DatabaseControl* db);

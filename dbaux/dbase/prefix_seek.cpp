@@ -2,6 +2,7 @@
 #include "dbaux/dbase/prefix_seek.h"
 
 #include "dbaux/dbase/index_header.h"
+#include "dbaux/dbase/index_search.h"
 #include "dbaux/dbase/node_cache.h"
 
 #include <cstring>
@@ -13,19 +14,6 @@ namespace {
 // No index of 16-bit node numbers has more nodes; a way down that visits
 // more is going round in a damaged index.
 constexpr std::uint32_t MOST_NODES = 65535;
-
-// The key's first `length` bytes against text, as unsigned values, never
-// beyond the key buffer (a key is shorter than a longer text).
-int prefixOrder(const KeyEntry& entry, const char* text, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char key = i < entry.keyBytes ? entry.m_key[i] : 0;
-        const auto wanted = static_cast<unsigned char>(text[i]);
-        if (key != wanted) {
-            return key < wanted ? -1 : 1;
-        }
-    }
-    return 0;
-}
 
 // The record number of the current entry after a step from the first entry
 // of all: the fall-back when the way down found nothing where it should.
@@ -53,7 +41,7 @@ std::uint16_t ndxSeekPrefix(DatabaseControl* db, const char* text) {
         const NodeBuffer* node = db->m_nodes[get_node(db, n)];
         const std::uint16_t count = node->m_key_count;
         std::uint16_t i = 0;
-        while (i < count && prefixOrder(*node->m_entries[i], text, length) < 0) {
+        while (i < count && comparePrefix(node->m_entries[i], text, length) < 0) {
             ++i;
         }
         if (node->m_entries[0]->m_child != 0) {
@@ -78,7 +66,7 @@ std::uint16_t ndxSeekPrefix(DatabaseControl* db, const char* text) {
 
 int ndxCurrentPrefixOrder(const DatabaseControl* db, const char* text) {
     const KeyEntry* current = db->m_index_hdr->m_current;
-    return prefixOrder(*current, text, std::strlen(text));
+    return comparePrefix(current, text, std::strlen(text));
 }
 
 } // namespace dbase

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 TEST(PromptTypeList, HoldsTheFiveTypesInStepOrder) {
     const std::vector<std::pair<std::string, int>> expected = {
@@ -112,4 +113,3 @@ TEST(ChoiceLookups, NameToCodeAndBack) {
 }
 
 } // namespace
-} // namespace confman

@@ -1,6 +1,7 @@
 // The command line of confman, and how a typed name finds its file.
 #include "confman/config/command_line.h"
-#include "temp_dir.h"
+#include "confman/config/config_path.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 CommandLine parse(const std::vector<std::string>& args) {
     std::vector<const char*> argv = {"confman"};
@@ -83,9 +85,11 @@ class ResolvePath : public ::testing::Test {
         ASSERT_EQ(::chdir(dir_.path().c_str()), 0);
     }
     void TearDown() override { ASSERT_EQ(::chdir(previous_.c_str()), 0); }
-    void touch(const std::string& name) { testing::writeWholeFile(dir_.file(name), {1}); }
+    void touch(const std::string& name) {
+        ASSERT_TRUE(test_support::writeFile(dir_.file(name), {1}));
+    }
 
-    testing::TempDir dir_;
+    test_support::TempDir dir_;
     std::string previous_;
 };
 
@@ -118,4 +122,3 @@ TEST_F(ResolvePath, TakesTheDirectoryPartAsGivenAndSkipsDirectories) {
 }
 
 } // namespace
-} // namespace confman

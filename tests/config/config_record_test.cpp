@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -198,26 +199,30 @@ const std::vector<FrameCase>& frameCases() {
         {"width", 10, {0x50, 0x00}, [](const WindowFrame& w) { w.setWidth(80); }},
         {"height", 12, {0x18, 0x00}, [](const WindowFrame& w) { w.setHeight(24); }},
         {"label top left", 14, textBytes("TL"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::TopLeft, "TL"); }},
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::TOP_LEFT, "TL"); }},
         {"label top right", 44, textBytes("TR"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::TopRight, "TR"); }},
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::TOP_RIGHT, "TR"); }},
         {"label bottom left", 74, textBytes("BL"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::BottomLeft, "BL"); }},
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::BOTTOM_LEFT, "BL"); }},
         {"label bottom right", 104, textBytes("BR"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::BottomRight, "BR"); }},
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::BOTTOM_RIGHT, "BR"); }},
         {"label top center", 134, textBytes("TC"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::TopCenter, "TC"); }},
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::TOP_CENTER, "TC"); }},
         {"label bottom center", 164, textBytes("BC"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::BottomCenter, "BC"); }},
+         [](const WindowFrame& w) { w.setLabel(WindowLabel::BOTTOM_CENTER, "BC"); }},
     };
     return cases;
 }
 
 TEST(ConfigRecord, EachWindowInstanceLiesAtItsOffset) {
     const std::vector<std::pair<WindowId, std::size_t>> instances = {
-        {WindowId::Display, 88},           {WindowId::Question, 284},  {WindowId::Answer, 480},
-        {WindowId::FileBox, 676},          {WindowId::PromptBox, 872}, {WindowId::EditBox, 1068},
-        {WindowId::ConfirmationBox, 1264},
+        {WindowId::DISPLAY, 88},
+        {WindowId::QUESTION, 284},
+        {WindowId::ANSWER, 480},
+        {WindowId::FILE_BOX, 676},
+        {WindowId::PROMPT_BOX, 872},
+        {WindowId::EDIT_BOX, 1068},
+        {WindowId::CONFIRMATION_BOX, 1264},
     };
     for (const auto& [id, base] : instances) {
         SCOPED_TRACE(base);
@@ -246,7 +251,7 @@ TEST(ConfigRecord, BannerSharesTheWindowFrameAtOffset1662) {
 }
 
 TEST(ConfigRecord, MenuBoxFieldsLieAtTheirOffsets) {
-    constexpr std::size_t base = 1460;
+    constexpr std::size_t BASE = 1460;
     const std::vector<
         std::tuple<const char*, std::size_t, Bytes, std::function<void(const MenuBoxSettings&)>>>
         cases = {
@@ -287,11 +292,11 @@ TEST(ConfigRecord, MenuBoxFieldsLieAtTheirOffsets) {
             {"width", 16, {0x1D, 0x00}, [](const MenuBoxSettings& m) { m.setWidth(29); }},
             {"height", 18, {0x12, 0x00}, [](const MenuBoxSettings& m) { m.setHeight(18); }},
             {"label top left", 20, textBytes("A"),
-             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::TopLeft, "A"); }},
+             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::TOP_LEFT, "A"); }},
             {"label bottom right", 110, textBytes("ESC"),
-             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BottomRight, "ESC"); }},
+             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BOTTOM_RIGHT, "ESC"); }},
             {"label bottom center", 170, textBytes("Z"),
-             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BottomCenter, "Z"); }},
+             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BOTTOM_CENTER, "Z"); }},
             {"scrollBufferSize",
              200,
              {0x10, 0x27},
@@ -299,21 +304,21 @@ TEST(ConfigRecord, MenuBoxFieldsLieAtTheirOffsets) {
         };
     for (const auto& [field, offset, bytes, set] : cases) {
         SCOPED_TRACE(field);
-        expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { set(r.menuBox()); }, base + offset,
+        expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { set(r.menuBox()); }, BASE + offset,
                                           bytes, filledRecord());
     }
 }
 
 TEST(ConfigRecord, ViewsOfAConstRecordOnlyRead) {
     ConfigRecord record;
-    record.window(WindowId::Question).setHeight(8);
-    record.window(WindowId::Question).setLabel(WindowLabel::TopLeft, "QUESTION");
+    record.window(WindowId::QUESTION).setHeight(8);
+    record.window(WindowId::QUESTION).setLabel(WindowLabel::TOP_LEFT, "QUESTION");
     const ConfigRecord& constRecord = record;
-    const ConstWindowSettings window = constRecord.window(WindowId::Question);
+    const ConstWindowSettings window = constRecord.window(WindowId::QUESTION);
     EXPECT_EQ(window.height(), 8);
-    EXPECT_EQ(window.label(WindowLabel::TopLeft), "QUESTION");
+    EXPECT_EQ(window.label(WindowLabel::TOP_LEFT), "QUESTION");
     // A writable window serves where a read-only frame is asked for (the banner too).
-    const ConstWindowFrame frame = WindowFrame(record.window(WindowId::Question));
+    const ConstWindowFrame frame = WindowFrame(record.window(WindowId::QUESTION));
     EXPECT_EQ(frame.height(), 8);
     const WindowFrame bannerFrame = record.banner();
     bannerFrame.setHeight(3);
@@ -397,7 +402,7 @@ TEST(MenuRecords, FieldsLieAtTheirOffsets) {
 
     CmdMenu entry;
     entry.setTitle("log");
-    entry.setPromptType(PROMPT_BOX);
+    entry.setPromptType(prompt_type::PROMPT_BOX);
     entry.setPrompt("FILE");
     entry.setCommand("log");
     entry.setAccelKey(127);
@@ -454,4 +459,3 @@ TEST(ConfigImage, BannerLinesHold80CharactersAndRefuseLinesOutsideTheTable) {
 }
 
 } // namespace
-} // namespace confman

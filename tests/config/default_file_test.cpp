@@ -1,17 +1,19 @@
 // A configuration saved from the defaults is, byte for byte, the file that
-// the format describes. The expected bytes are written out here by hand from
-// the format's tables, independently of the library's own tables.
+// docs/config-file.md describes (its default values and its built-in menus).
+// The expected bytes are written out here by hand from that document's
+// tables, independently of the library's own tables.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -184,11 +186,11 @@ Bytes expectedFile() {
 }
 
 TEST(DefaultFile, IsByteForByteTheDescribedFile) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ConfigImage image;
     setDefaultConfiguration(image);
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    const Bytes file = testing::readWholeFile(dir.file("j6.cfg"));
+    const Bytes file = test_support::readFile(dir.file("j6.cfg"));
 
     ASSERT_EQ(file.size(), 2u + 2100 + 2 + 46 * 4 + 131 * (10 + 16 + 8 + 11));
     const Bytes leading = {0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x01, 0x03,
@@ -225,4 +227,3 @@ TEST(DefaultFile, DefaultsReplaceWhateverTheImageHeld) {
 }
 
 } // namespace
-} // namespace confman

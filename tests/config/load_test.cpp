@@ -1,9 +1,9 @@
 // Loading configuration files: what a well-formed file gives, that an
 // unchanged save gives it back, and what each kind of bad file gives.
-#include "config_file_builder.h"
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "temp_dir.h"
+#include "tests/support/config_file_builder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,13 @@
 #include <functional>
 #include <random>
 
-namespace confman {
 namespace {
 
-using testing::Bytes;
-using testing::ConfigFileBytes;
-using testing::randomConfigFile;
+using namespace confman;
+
+using test_support::Bytes;
+using test_support::ConfigFileBytes;
+using test_support::randomConfigFile;
 
 Bytes bytesOf(std::span<const std::uint8_t> span) {
     return {span.begin(), span.end()};
@@ -58,11 +59,11 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
         randomConfigFile(random, c.bannerHeight, c.bannerWidth, c.entryCounts);
     const Bytes original = file.build();
 
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("in.cfg"), original);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("in.cfg"), original));
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, dir.file("in.cfg"));
-    ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.message;
+    ASSERT_EQ(loaded.status, LoadStatus::LOADED) << loaded.message;
 
     // What the image holds: the banner lines that were stored, then zeros.
     for (std::size_t line = 0; line < BANNER_LINE_COUNT; ++line) {
@@ -86,7 +87,7 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
     for (std::size_t m = 0; m < c.entryCounts.size(); ++m) {
         std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(menus + 46 * m), 4, 0);
     }
-    const Bytes saved = testing::readWholeFile(dir.file("out.cfg"));
+    const Bytes saved = test_support::readFile(dir.file("out.cfg"));
     ASSERT_EQ(saved.size(), expected.size());
     for (std::size_t i = 0; i < saved.size(); ++i) {
         ASSERT_EQ(saved[i], expected[i]) << "file offset " << i;
@@ -114,11 +115,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Load, ABannerOfHeight3AndWidth20Takes60BytesBeforeTheMenuCount) {
     std::mt19937 random(3);
-    const ConfigFileBytes file = randomConfigFile(random, 3, 20, {2});
-    const Bytes bytes = file.build();
+    const Bytes bytes = randomConfigFile(random, 3, 20, {2}).build();
     ASSERT_EQ(bytes.size(), 2u + 2100 + 60 + 2 + 46 + 2 * 131);
-    EXPECT_EQ(bytes[2162], 1); // the menu count follows the 60 banner bytes
-    EXPECT_EQ(bytes[2163], 0);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("banner.cfg"), bytes));
+    ConfigImage image;
+    ASSERT_EQ(loadConfiguration(image, dir.file("banner.cfg")).status, LoadStatus::LOADED);
+    // Each of the three lines takes its 20 bytes, in order, and nothing more.
+    for (std::size_t line = 0; line < BANNER_LINE_COUNT; ++line) {
+        Bytes expected(BANNER_LINE_SIZE, 0);
+        if (line < 3) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(2102 + 20 * line);
+            std::copy(from, from + 20, expected.begin());
+        }
+        EXPECT_EQ(bytesOf(image.bannerLines[line]), expected) << "line " << line;
+    }
+    // The menu count follows the 60 banner bytes: one menu of two entries.
+    ASSERT_EQ(image.menus.size(), 1u);
+    ASSERT_EQ(image.menus[0].entries.size(), 2u);
+    for (std::size_t j = 0; j < 2; ++j) {
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(2164 + 46 + 131 * j);
+        EXPECT_EQ(bytesOf(image.menus[0].entries[j].bytes()), Bytes(from, from + 131));
+    }
 }
 
 struct BadFileCase {
@@ -151,63 +169,63 @@ Bytes cutInMenus(int menuCount, std::size_t keep) {
 }
 
 Bytes withWord(Bytes file, std::size_t offset, int value) {
-    testing::putWord(file, offset, value);
+    test_support::putWord(file, offset, value);
     return file;
 }
 
 TEST(Load, EachFaultOfTheFileGivesItsResultAndLeavesTheImageAsItWas) {
     const std::vector<BadFileCase> cases = {
-        {"empty file", {}, LoadStatus::Damaged, "Version word read error."},
-        {"one byte", {0x08}, LoadStatus::Damaged, "Version word read error."},
-        {"version 7", fileWith([](ConfigFileBytes& f) { f.version = 7; }), LoadStatus::WrongVersion,
-         ""},
-        {"version 9", fileWith([](ConfigFileBytes& f) { f.version = 9; }), LoadStatus::WrongVersion,
-         ""},
+        {"empty file", {}, LoadStatus::DAMAGED, "Version word read error."},
+        {"one byte", {0x08}, LoadStatus::DAMAGED, "Version word read error."},
+        {"version 7", fileWith([](ConfigFileBytes& f) { f.version = 7; }),
+         LoadStatus::WRONG_VERSION, ""},
+        {"version 9", fileWith([](ConfigFileBytes& f) { f.version = 9; }),
+         LoadStatus::WRONG_VERSION, ""},
         {"version 8 big-endian", fileWith([](ConfigFileBytes& f) { f.version = 0x0800; }),
-         LoadStatus::WrongVersion, ""},
-        {"banner height 26", withBanner(26, 1).build(), LoadStatus::Damaged,
+         LoadStatus::WRONG_VERSION, ""},
+        {"banner height 26", withBanner(26, 1).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"banner width 82", withBanner(1, 82).build(), LoadStatus::Damaged,
+        {"banner width 82", withBanner(1, 82).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"banner height -1", withBanner(-1, 10).build(), LoadStatus::Damaged,
+        {"banner height -1", withBanner(-1, 10).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"banner width -1", withBanner(2, -1).build(), LoadStatus::Damaged,
+        {"banner width -1", withBanner(2, -1).build(), LoadStatus::DAMAGED,
          "Banner size out of range."},
-        {"fewer MenuTable records than counted", cutInMenus(2, 46 + 45), LoadStatus::Damaged,
+        {"fewer MenuTable records than counted", cutInMenus(2, 46 + 45), LoadStatus::DAMAGED,
          "MenuTable read count error."},
-        {"a negative menu count", withWord(cutInMenus(1, 46 + 262), 2102, -1), LoadStatus::Damaged,
+        {"a negative menu count", withWord(cutInMenus(1, 46 + 262), 2102, -1), LoadStatus::DAMAGED,
          "MenuTable read count error."},
-        {"fewer CmdMenu records than counted", cutInMenus(2, 2 * 46 + 3 * 131), LoadStatus::Damaged,
+        {"fewer CmdMenu records than counted", cutInMenus(2, 2 * 46 + 3 * 131), LoadStatus::DAMAGED,
          "CmdMenu read count error."},
-        {"a CmdMenu record cut short", cutInMenus(1, 46 + 131 + 130), LoadStatus::Damaged,
+        {"a CmdMenu record cut short", cutInMenus(1, 46 + 131 + 130), LoadStatus::DAMAGED,
          "CmdMenu read count error."},
         {"a negative entry count", withWord(cutInMenus(1, 46 + 262), 2104 + 4, -1),
-         LoadStatus::Damaged, "CmdMenu read count error."},
+         LoadStatus::DAMAGED, "CmdMenu read count error."},
     };
 
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ConfigImage defaults;
     setDefaultConfiguration(defaults);
     for (const BadFileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::writeWholeFile(dir.file("bad.cfg"), c.file);
+        ASSERT_TRUE(test_support::writeFile(dir.file("bad.cfg"), c.file));
         ConfigImage image = defaults;
         const LoadResult result = loadConfiguration(image, dir.file("bad.cfg"));
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(snapshot(image), snapshot(defaults));
-        EXPECT_EQ(testing::readWholeFile(dir.file("bad.cfg")), c.file); // never written
+        EXPECT_EQ(test_support::readFile(dir.file("bad.cfg")), c.file); // never written
     }
 }
 
 TEST(Load, AMissingFileOrADirectoryCannotBeOpenedAndChangesNothing) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("J6.CFG").c_str(), 0755), 0);
     ConfigImage defaults;
     setDefaultConfiguration(defaults);
     for (const std::string& path : {dir.file("none.cfg"), dir.file("J6.CFG")}) {
         ConfigImage image = defaults;
-        EXPECT_EQ(loadConfiguration(image, path).status, LoadStatus::CannotOpen) << path;
+        EXPECT_EQ(loadConfiguration(image, path).status, LoadStatus::CANNOT_OPEN) << path;
         EXPECT_EQ(snapshot(image), snapshot(defaults));
     }
 }
@@ -227,14 +245,14 @@ TEST(Load, AFileEndingInsideTheRecordOrTheBannerLoadsWithZerosForWhatWasMissing)
         {"right after the record", 2 + 2100},
         {"inside the banner lines", 2 + 2100 + 30},
     };
-    testing::TempDir dir;
+    test_support::TempDir dir;
     for (const TruncatedCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.length));
-        testing::writeWholeFile(dir.file("cut.cfg"), cut);
+        ASSERT_TRUE(test_support::writeFile(dir.file("cut.cfg"), cut));
         ConfigImage image;
         setDefaultConfiguration(image);
-        ASSERT_EQ(loadConfiguration(image, dir.file("cut.cfg")).status, LoadStatus::Loaded);
+        ASSERT_EQ(loadConfiguration(image, dir.file("cut.cfg")).status, LoadStatus::LOADED);
 
         Bytes expectedRecord(2100, 0);
         const std::size_t recordBytes = std::min<std::size_t>(c.length - 2, 2100);
@@ -261,8 +279,8 @@ TEST(Load, ACountByteAloneCountsAsTheLowByte) {
     Bytes bytes = file.build();
     bytes.resize(2102);
     bytes.push_back(0x01); // one menu promised, none there
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("count.cfg"), bytes);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("count.cfg"), bytes));
     ConfigImage image;
     EXPECT_EQ(loadConfiguration(image, dir.file("count.cfg")).message,
               "MenuTable read count error.");
@@ -272,10 +290,10 @@ TEST(Load, BytesAfterTheLastMenuAreIgnored) {
     std::mt19937 random(9);
     Bytes bytes = randomConfigFile(random, 1, 5, {1}).build();
     bytes.insert(bytes.end(), {1, 2, 3});
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("tail.cfg"), bytes);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("tail.cfg"), bytes));
     ConfigImage image;
-    ASSERT_EQ(loadConfiguration(image, dir.file("tail.cfg")).status, LoadStatus::Loaded);
+    ASSERT_EQ(loadConfiguration(image, dir.file("tail.cfg")).status, LoadStatus::LOADED);
     EXPECT_EQ(image.menus.size(), 1u);
 }
 
@@ -287,10 +305,10 @@ TEST(Messages, TheVersionAndFatalTexts) {
 }
 
 } // namespace
-} // namespace confman
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 // Random contents after a valid version word, often with a banner size and
 // counts that fit: whatever the bytes, loading ends with a result and never
@@ -299,7 +317,7 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<std::size_t> length(0, 6000);
-    testing::TempDir dir;
+    test_support::TempDir dir;
     int loaded = 0;
     for (int round = 0; round < 300; ++round) {
         Bytes file(length(random));
@@ -307,26 +325,25 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
             b = static_cast<std::uint8_t>(byte(random));
         }
         if (file.size() >= 2 && round % 4 != 0) {
-            testing::putWord(file, 0, 8);
+            test_support::putWord(file, 0, 8);
         }
         if (file.size() >= 2 + 2100 && round % 2 == 0) {
-            testing::putWord(file, 2 + 1674, byte(random) % 26);
-            testing::putWord(file, 2 + 1672, byte(random) % 82);
+            test_support::putWord(file, 2 + 1674, byte(random) % 26);
+            test_support::putWord(file, 2 + 1672, byte(random) % 82);
         }
-        testing::writeWholeFile(dir.file("any.cfg"), file);
+        ASSERT_TRUE(test_support::writeFile(dir.file("any.cfg"), file));
         ConfigImage image;
         const LoadResult result = loadConfiguration(image, dir.file("any.cfg"));
-        if (result.status == LoadStatus::Damaged) {
+        if (result.status == LoadStatus::DAMAGED) {
             EXPECT_FALSE(result.message.empty());
         } else {
-            EXPECT_TRUE(result.status == LoadStatus::Loaded ||
-                        result.status == LoadStatus::WrongVersion);
+            EXPECT_TRUE(result.status == LoadStatus::LOADED ||
+                        result.status == LoadStatus::WRONG_VERSION);
             EXPECT_TRUE(result.message.empty());
-            loaded += result.status == LoadStatus::Loaded;
+            loaded += result.status == LoadStatus::LOADED;
         }
     }
     EXPECT_GT(loaded, 0); // some files got as far as their menus
 }
 
 } // namespace
-} // namespace confman

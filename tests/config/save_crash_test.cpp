@@ -6,7 +6,7 @@
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "confman/config/file_replace.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace confman {
 namespace {
+
+using namespace confman;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -145,14 +146,14 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveWorks) {
         std::vector<std::string> points;
         for (int dieAt = 1;; ++dieAt) {
             ASSERT_LT(dieAt, 50) << "the save never ran to its end";
-            testing::TempDir dir;
+            test_support::TempDir dir;
             const std::string path = dir.file("j6.cfg");
             if (hadFile) {
-                testing::writeWholeFile(path, oldBytes);
+                ASSERT_TRUE(test_support::writeFile(path, oldBytes));
             }
             const Death death = saveAndDie(path, newBytes, dieAt);
             if (!death.killed) {
-                EXPECT_EQ(testing::readWholeFile(path), newBytes);
+                EXPECT_EQ(test_support::readFile(path), newBytes);
                 EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
                 break;
             }
@@ -164,9 +165,9 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveWorks) {
             const std::vector<std::string> names = dir.names();
             const bool present = std::find(names.begin(), names.end(), "j6.cfg") != names.end();
             if (death.renamed) {
-                EXPECT_EQ(testing::readWholeFile(path), newBytes);
+                EXPECT_EQ(test_support::readFile(path), newBytes);
             } else if (hadFile) {
-                EXPECT_EQ(testing::readWholeFile(path), oldBytes);
+                EXPECT_EQ(test_support::readFile(path), oldBytes);
             } else {
                 EXPECT_FALSE(present);
             }
@@ -184,9 +185,9 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveWorks) {
             // A later save goes through and loads back; the leftover stays as it was.
             const SaveResult later = replaceFileContents(path, laterBytes, systemFileCalls());
             ASSERT_TRUE(later.ok) << later.reason;
-            EXPECT_EQ(testing::readWholeFile(path), laterBytes);
+            EXPECT_EQ(test_support::readFile(path), laterBytes);
             ConfigImage loaded;
-            EXPECT_EQ(loadConfiguration(loaded, path).status, LoadStatus::Loaded);
+            EXPECT_EQ(loadConfiguration(loaded, path).status, LoadStatus::LOADED);
             std::vector<std::string> expected = leftovers;
             expected.push_back("j6.cfg");
             std::sort(expected.begin(), expected.end());
@@ -202,4 +203,3 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveWorks) {
 }
 
 } // namespace
-} // namespace confman

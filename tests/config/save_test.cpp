@@ -4,7 +4,8 @@
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "confman/config/file_replace.h"
-#include "temp_dir.h"
+#include "tests/support/default_config_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,14 @@
 #include <cstring>
 #include <functional>
 
-namespace confman {
 namespace {
 
+using namespace confman;
+
 using Bytes = std::vector<std::uint8_t>;
+using test_support::defaultFileBytes;
 
 const Bytes OLD_CONTENTS = {'o', 'l', 'd', 0, 1, 2, 3};
-
-Bytes defaultFileBytes() {
-    ConfigImage image;
-    setDefaultConfiguration(image);
-    testing::TempDir dir;
-    EXPECT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    return testing::readWholeFile(dir.file("j6.cfg"));
-}
 
 ConfigImage defaultImage() {
     ConfigImage image;
@@ -72,23 +67,23 @@ class Unprivileged {
 };
 
 struct ExpectUntouched {
-    const testing::TempDir& dir;
+    const test_support::TempDir& dir;
     std::string name;
     Bytes contents;
 
     void check() const {
-        EXPECT_EQ(testing::readWholeFile(dir.file(name)), contents);
+        EXPECT_EQ(test_support::readFile(dir.file(name)), contents);
         EXPECT_EQ(dir.names(), std::vector<std::string>{name})
             << "a temporary file was left behind";
     }
 };
 
 TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string locked = dir.file("locked");
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
-    testing::writeWholeFile(locked + "/j6.cfg", OLD_CONTENTS);
+    ASSERT_TRUE(test_support::writeFile(locked + "/j6.cfg", OLD_CONTENTS));
     ASSERT_EQ(::chmod((locked + "/j6.cfg").c_str(), 0666), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
 
@@ -102,14 +97,14 @@ TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, std::strerror(EACCES));
-    EXPECT_EQ(testing::readWholeFile(locked + "/j6.cfg"), OLD_CONTENTS);
-    EXPECT_EQ(testing::namesIn(locked), std::vector<std::string>{"j6.cfg"});
+    EXPECT_EQ(test_support::readFile(locked + "/j6.cfg"), OLD_CONTENTS);
+    EXPECT_EQ(test_support::namesIn(locked), std::vector<std::string>{"j6.cfg"});
 }
 
 TEST(Save, AWriteProtectedFileIsNotReplaced) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0444), 0);
 
     SaveResult result{};
@@ -152,8 +147,8 @@ class DiskFullCalls : public FileSystemCalls {
 };
 
 TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     DiskFullCalls calls(4096);
     if (!calls.ready()) {
         GTEST_SKIP() << "/dev/full is not available";
@@ -167,19 +162,19 @@ TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
 // Fails one chosen call with a chosen error; the rest are the system's.
 class FailingCalls : public FileSystemCalls {
   public:
-    enum class Step { MakeTemporary, Write, Sync, Close, Rename };
+    enum class Step { MAKE_TEMPORARY, WRITE, SYNC, CLOSE, RENAME };
     FailingCalls(Step step, int error) : step_(step), error_(error) {}
 
     int makeTemporary(std::string& pathTemplate) override {
-        return fails(Step::MakeTemporary) ? -1 : FileSystemCalls::makeTemporary(pathTemplate);
+        return fails(Step::MAKE_TEMPORARY) ? -1 : FileSystemCalls::makeTemporary(pathTemplate);
     }
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
-        return fails(Step::Write) ? -1 : FileSystemCalls::write(fd, data, size);
+        return fails(Step::WRITE) ? -1 : FileSystemCalls::write(fd, data, size);
     }
-    int sync(int fd) override { return fails(Step::Sync) ? -1 : FileSystemCalls::sync(fd); }
+    int sync(int fd) override { return fails(Step::SYNC) ? -1 : FileSystemCalls::sync(fd); }
     int close(int fd) override {
         // A failing close still releases the descriptor, as on Linux.
-        if (fails(Step::Close)) {
+        if (fails(Step::CLOSE)) {
             FileSystemCalls::close(fd);
             errno = error_;
             return -1;
@@ -187,7 +182,7 @@ class FailingCalls : public FileSystemCalls {
         return FileSystemCalls::close(fd);
     }
     int rename(const std::string& from, const std::string& to) override {
-        return fails(Step::Rename) ? -1 : FileSystemCalls::rename(from, to);
+        return fails(Step::RENAME) ? -1 : FileSystemCalls::rename(from, to);
     }
 
   private:
@@ -204,17 +199,17 @@ class FailingCalls : public FileSystemCalls {
 
 TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
     const std::vector<std::pair<FailingCalls::Step, int>> cases = {
-        {FailingCalls::Step::MakeTemporary, EACCES},
-        {FailingCalls::Step::Write, EIO},
-        {FailingCalls::Step::Sync, EIO},
-        {FailingCalls::Step::Close, EDQUOT},
-        {FailingCalls::Step::Rename, EXDEV},
+        {FailingCalls::Step::MAKE_TEMPORARY, EACCES},
+        {FailingCalls::Step::WRITE, EIO},
+        {FailingCalls::Step::SYNC, EIO},
+        {FailingCalls::Step::CLOSE, EDQUOT},
+        {FailingCalls::Step::RENAME, EXDEV},
     };
     const Bytes contents = defaultFileBytes();
     for (const auto& [step, error] : cases) {
         SCOPED_TRACE(static_cast<int>(step));
-        testing::TempDir dir;
-        testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+        test_support::TempDir dir;
+        ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
         FailingCalls calls(step, error);
         const SaveResult result = replaceFileContents(dir.file("j6.cfg"), contents, calls);
         EXPECT_FALSE(result.ok);
@@ -240,21 +235,21 @@ class ShortWriteCalls : public FileSystemCalls {
 };
 
 TEST(Save, ShortAndInterruptedWritesStillWriteTheWholeFile) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ShortWriteCalls calls;
     const Bytes contents = defaultFileBytes();
     ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), contents, calls).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), contents);
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), contents);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
 }
 
 TEST(Save, TheReplacedFileKeepsItsPermissions) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0640), 0);
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), defaultFileBytes());
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), defaultFileBytes());
     EXPECT_EQ(modeOf(dir.file("j6.cfg")), 0640u);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
 }
@@ -262,7 +257,7 @@ TEST(Save, TheReplacedFileKeepsItsPermissions) {
 TEST(Save, ANewFileTakesTheUmask) {
     for (const auto& [mask, expected] :
          {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0666}}) {
-        testing::TempDir dir;
+        test_support::TempDir dir;
         const mode_t previous = ::umask(mask);
         const SaveResult result = saveConfiguration(defaultImage(), dir.file("new.cfg"));
         ::umask(previous);
@@ -272,15 +267,15 @@ TEST(Save, ANewFileTakesTheUmask) {
 }
 
 TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("real").c_str(), 0755), 0);
-    testing::writeWholeFile(dir.file("real/site.cfg"), OLD_CONTENTS);
+    ASSERT_TRUE(test_support::writeFile(dir.file("real/site.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::symlink("real/site.cfg", dir.file("hop.cfg").c_str()), 0);            // relative
     ASSERT_EQ(::symlink(dir.file("hop.cfg").c_str(), dir.file("j6.cfg").c_str()), 0); // absolute
     ASSERT_EQ(::symlink("real/missing.cfg", dir.file("dangling.cfg").c_str()), 0);
 
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("real/site.cfg")), defaultFileBytes());
+    EXPECT_EQ(test_support::readFile(dir.file("real/site.cfg")), defaultFileBytes());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("j6.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -289,16 +284,16 @@ TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
 
     // A link to a file not there yet makes that file.
     ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("dangling.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("real/missing.cfg")), defaultFileBytes());
+    EXPECT_EQ(test_support::readFile(dir.file("real/missing.cfg")), defaultFileBytes());
     ASSERT_EQ(::lstat(dir.file("dangling.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_EQ(::mkdir(dir.file("dir.cfg").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("loop.cfg", dir.file("loop.cfg").c_str()), 0);
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
 
     ConfigImage tooHigh = defaultImage();
     tooHigh.record.banner().setHeight(26);
@@ -313,7 +308,7 @@ TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
     EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("loop.cfg")).reason, std::strerror(ELOOP));
     EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("none/j6.cfg")).reason,
               std::strerror(ENOENT));
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), OLD_CONTENTS);
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), OLD_CONTENTS);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.cfg", "j6.cfg", "loop.cfg"}));
 }
 
@@ -323,9 +318,9 @@ TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {
     image.record.banner().setWidth(3);
     image.setBannerText(0, "abcdef");
     image.setBannerText(1, "x");
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    const Bytes file = testing::readWholeFile(dir.file("j6.cfg"));
+    const Bytes file = test_support::readFile(dir.file("j6.cfg"));
     ASSERT_EQ(file.size(), defaultFileBytes().size() + 6);
     EXPECT_EQ(Bytes(file.begin() + 2102, file.begin() + 2108), (Bytes{'a', 'b', 'c', 'x', 0, 0}));
     EXPECT_EQ(file[2108], 4); // the menu count follows
@@ -357,12 +352,12 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     ASSERT_TRUE(encodeConfiguration(image, expected, reason));
     ASSERT_GT(expected.size(), 400'000u);
 
-    testing::TempDir dir;
+    test_support::TempDir dir;
     ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
-    EXPECT_EQ(testing::readWholeFile(dir.file("j6.cfg")), expected);
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
 
     ConfigImage loaded;
-    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::Loaded);
+    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::LOADED);
     ASSERT_EQ(loaded.menus.size(), 200u);
     EXPECT_EQ(loaded.menus[199].entries[15].command(), "command 3199");
     Bytes again;
@@ -371,8 +366,8 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
 }
 
 TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
-    testing::TempDir dir;
-    testing::writeWholeFile(dir.file("j6.cfg"), OLD_CONTENTS);
+    test_support::TempDir dir;
+    ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     DiskFullCalls calls(100'000);
     if (!calls.ready()) {
         GTEST_SKIP() << "/dev/full is not available";
@@ -386,4 +381,3 @@ TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
 }
 
 } // namespace
-} // namespace confman

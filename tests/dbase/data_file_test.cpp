@@ -8,10 +8,10 @@
 
 namespace {
 
-using dbtest::Bytes;
-using dbtest::DbaseTest;
-using testsupport::DbfField;
-using testsupport::DbfSpec;
+using dbase_test::Bytes;
+using dbase_test::DbaseTest;
+using test_support::DbfField;
+using test_support::DbfSpec;
 
 std::string textOf(const dbase::FieldEntry& field) {
     return reinterpret_cast<const char*>(field.m_value);
@@ -30,7 +30,7 @@ struct RefusedHeader {
 };
 
 TEST_F(DbaseTest, OpenRefusesWhatIsNotADataFile) {
-    Bytes good = testsupport::dbfImage(dbtest::smallDbf());
+    Bytes good = test_support::dbfImage(dbase_test::smallDbf());
     Bytes version3 = good;
     version3[0] = 3;
     const RefusedHeader cases[] = {
@@ -46,11 +46,11 @@ TEST_F(DbaseTest, OpenRefusesWhatIsNotADataFile) {
         EXPECT_EQ(open("BAD.DBF", ""), 0);
         EXPECT_EQ(db->m_error, c.code);
         EXPECT_EQ(db->m_data_file, nullptr);
-        EXPECT_EQ(testsupport::readFile(path), c.bytes) << "a refused file is not changed";
+        EXPECT_EQ(test_support::readFile(path), c.bytes) << "a refused file is not changed";
     }
     EXPECT_EQ(open("MISSING.DBF", ""), 0);
     EXPECT_EQ(db->m_error, dbase::ERR_FILE_NOT_OPENED);
-    EXPECT_TRUE(testsupport::readFile(dir.file("MISSING.DBF")).empty()) << "nothing is created";
+    EXPECT_TRUE(test_support::readFile(dir.file("MISSING.DBF")).empty()) << "nothing is created";
 }
 
 TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
@@ -85,7 +85,7 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write("F.DBF", testsupport::dbfImage(c.plan));
+        write("F.DBF", test_support::dbfImage(c.plan));
         ASSERT_EQ(open("F.DBF", ""), 1);
         EXPECT_EQ(db->m_error, 0);
         ASSERT_EQ(db->m_field_count, c.count);
@@ -103,9 +103,9 @@ TEST_F(DbaseTest, ReadsTheFieldDescriptors) {
 }
 
 TEST_F(DbaseTest, DescriptorCutShortEndsTheList) {
-    DbfSpec plan = dbtest::smallDbf();
+    DbfSpec plan = dbase_test::smallDbf();
     plan.fields.push_back({"SECOND", 'C', 4});
-    write("CUT.DBF", head(testsupport::dbfImage(plan), 8 + 16 + 12));
+    write("CUT.DBF", head(test_support::dbfImage(plan), 8 + 16 + 12));
     ASSERT_EQ(open("CUT.DBF", ""), 1);
     EXPECT_EQ(db->m_field_count, 1);
 }
@@ -116,7 +116,7 @@ TEST_F(DbaseTest, PositionsRecordsAndRefusesNumbersOutOfRange) {
     DbfSpec plan;
     plan.fields = {{"TEXT", 'C', 29}}; // record length 30
     plan.records = {{"first"}, {"second"}, {"third"}};
-    const Bytes image = testsupport::dbfImage(plan);
+    const Bytes image = test_support::dbfImage(plan);
     ASSERT_EQ(image[521 + 1], 'f');
     ASSERT_EQ(image[581 + 1], 't');
     write("R.DBF", image);
@@ -170,7 +170,7 @@ TEST_F(DbaseTest, ReadsEachFieldType) {
         plan.fields = {{c.field.name, c.field.type, c.field.width, c.field.decimals},
                        {"AFTER", 'C', 3}};
         plan.records = {{c.stored, "end"}};
-        write("T.DBF", testsupport::dbfImage(plan));
+        write("T.DBF", test_support::dbfImage(plan));
         ASSERT_EQ(open("T.DBF", ""), 1);
         ASSERT_EQ(dbase::db_read(db, 1), 1);
         const dbase::FieldEntry& field = db->m_fields[0];
@@ -190,7 +190,7 @@ TEST_F(DbaseTest, WidestTextFieldKeeps254Characters) {
     DbfSpec plan;
     plan.fields = {{"WIDE", 'C', 255}, {"AFTER", 'C', 2}};
     plan.records = {{std::string(255, 'w'), "ok"}};
-    write("W.DBF", testsupport::dbfImage(plan));
+    write("W.DBF", test_support::dbfImage(plan));
     ASSERT_EQ(open("W.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
     EXPECT_EQ(textOf(db->m_fields[0]), std::string(254, 'w'));
@@ -201,7 +201,7 @@ TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 5}, {"PRICE", 'N', 6}, {"CODE", 'C', 2}};
     plan.records = {{"first", "1", "aa"}, {"secnd", "abc", "bb"}, {"third", "3", "cc"}};
-    write("L.DBF", testsupport::dbfImage(plan));
+    write("L.DBF", test_support::dbfImage(plan));
     ASSERT_EQ(open("L.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
 
@@ -220,7 +220,7 @@ TEST_F(DbaseTest, LettersInANumberFailEveryReadUntilTheNextOpen) {
 }
 
 TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
-    DbfSpec promised = dbtest::smallDbf(2);
+    DbfSpec promised = dbase_test::smallDbf(2);
     promised.recordCount = 5; // more records than the file holds
     promised.trailer.clear();
     DbfSpec unknownType;
@@ -234,7 +234,7 @@ TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
     } cases[] = {{"beyond the end of the file", promised, 3}, {"unknown type", unknownType, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        write("E.DBF", testsupport::dbfImage(c.plan));
+        write("E.DBF", test_support::dbfImage(c.plan));
         ASSERT_EQ(open("E.DBF", ""), 1);
         EXPECT_EQ(dbase::db_read(db, c.recno), 0);
         EXPECT_EQ(db->m_error, dbase::ERR_RECORD_READ);
@@ -243,9 +243,9 @@ TEST_F(DbaseTest, RecordsThatCannotBeReadFailWithCode24) {
 }
 
 TEST_F(DbaseTest, DeletedRecordIsReadLikeAnyOther) {
-    DbfSpec plan = dbtest::smallDbf(2);
+    DbfSpec plan = dbase_test::smallDbf(2);
     plan.deleted = {false, true};
-    write("D.DBF", testsupport::dbfImage(plan));
+    write("D.DBF", test_support::dbfImage(plan));
     ASSERT_EQ(open("D.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 2), 1);
     EXPECT_EQ(textOf(db->m_fields[0]), "REC2      ");
@@ -258,8 +258,8 @@ TEST_F(DbaseTest, NarrowFieldAfterAWideOneYieldsOnlyItsCharacters) {
     DbfSpec narrow;
     narrow.fields = {{"NAME", 'C', 20}};
     narrow.records = {{std::string(20, 'n')}};
-    write("WIDE.DBF", testsupport::dbfImage(wide));
-    write("NARROW.DBF", testsupport::dbfImage(narrow));
+    write("WIDE.DBF", test_support::dbfImage(wide));
+    write("NARROW.DBF", test_support::dbfImage(narrow));
 
     ASSERT_EQ(open("WIDE.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 1);
@@ -294,37 +294,37 @@ TEST_F(DbaseTest, FileReadsAtAnOffsetOrThePositionAreCounted) {
 }
 
 TEST_F(DbaseTest, FindsFilesAsDosWouldWhateverTheirCase) {
-    write("stock.dbf", testsupport::dbfImage(dbtest::smallDbf()));
-    write("Stockx.Ndx", testsupport::ndxBuild({}, dbtest::numberedEntries(3)).bytes);
+    write("stock.dbf", test_support::dbfImage(dbase_test::smallDbf()));
+    write("Stockx.Ndx", test_support::ndxBuild({}, dbase_test::numberedEntries(3)).bytes);
     ASSERT_EQ(open("STOCK.DBF", "STOCKX.NDX"), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
 
     // An exact match is taken before one that differs in case.
-    DbfSpec other = dbtest::smallDbf(7);
-    write("STOCK.DBF", testsupport::dbfImage(other));
+    DbfSpec other = dbase_test::smallDbf(7);
+    write("STOCK.DBF", test_support::dbfImage(other));
     ASSERT_EQ(open("STOCK.DBF", ""), 1);
     EXPECT_EQ(db->m_rec_count, 7);
 }
 
 TEST_F(DbaseTest, MissingIndexClosesTheDataFileAndCreatesNothing) {
-    const std::string data = write("DATA.DBF", testsupport::dbfImage(dbtest::smallDbf()));
-    const Bytes before = testsupport::readFile(data);
+    const std::string data = write("DATA.DBF", test_support::dbfImage(dbase_test::smallDbf()));
+    const Bytes before = test_support::readFile(data);
     EXPECT_EQ(open("DATA.DBF", "NOPE.NDX"), 0);
     EXPECT_EQ(db->m_error, dbase::ERR_INDEX_FILE);
     EXPECT_EQ(db->m_data_file, nullptr);
     EXPECT_EQ(db->m_use_index, 0);
-    EXPECT_TRUE(testsupport::readFile(dir.file("NOPE.NDX")).empty());
-    EXPECT_EQ(testsupport::readFile(data), before);
+    EXPECT_TRUE(test_support::readFile(dir.file("NOPE.NDX")).empty());
+    EXPECT_EQ(test_support::readFile(data), before);
 }
 
 // ---- Close ----------------------------------------------------------------
 
 TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
-    DbfSpec empty = dbtest::smallDbf(0);
+    DbfSpec empty = dbase_test::smallDbf(0);
     DbfSpec to2048; // three records of 509 bytes end at 521 + 1527 = 2048
     to2048.fields = {{"BIG", 'C', 254}, {"BIG2", 'C', 254}};
     to2048.records = {{"a", "b"}, {"c", "d"}, {"e", "f"}};
-    DbfSpec leftovers = dbtest::smallDbf(2); // two records of 11 bytes end at 543
+    DbfSpec leftovers = dbase_test::smallDbf(2); // two records of 11 bytes end at 543
     leftovers.trailer = std::string("\x1A") + "stale bytes after the mark";
 
     const struct {
@@ -339,11 +339,11 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes before = testsupport::dbfImage(c.plan);
+        const Bytes before = test_support::dbfImage(c.plan);
         const std::string path = write("M.DBF", before);
         ASSERT_EQ(open("M.DBF", ""), 1);
         ASSERT_EQ(dbase::db_close(db), 1);
-        const Bytes after = testsupport::readFile(path);
+        const Bytes after = test_support::readFile(path);
         ASSERT_EQ(after.size(), c.dataEnd + c.marks);
         EXPECT_EQ(head(after, c.dataEnd), head(before, c.dataEnd));
         EXPECT_EQ(Bytes(after.begin() + static_cast<std::ptrdiff_t>(c.dataEnd), after.end()),
@@ -356,39 +356,39 @@ TEST_F(DbaseTest, CloseWritesEndMarksUpToA1024ByteBoundary) {
 // damaged, and close does not extend it with end marks far past its end
 // (count and length 0xFFFF would make a 687-byte file one of 4 GiB).
 TEST_F(DbaseTest, CloseLeavesAFileShorterThanItsRecordsAsItIs) {
-    DbfSpec huge = dbtest::smallDbf(15); // 521 + 15 x 11 + the end mark: 687 bytes
+    DbfSpec huge = dbase_test::smallDbf(15); // 521 + 15 x 11 + the end mark: 687 bytes
     huge.recordCount = 0xFFFF;
     huge.recordLength = 0xFFFF;
-    DbfSpec oneShort = dbtest::smallDbf(3);
+    DbfSpec oneShort = dbase_test::smallDbf(3);
     oneShort.recordCount = 3;
     oneShort.trailer = "";
-    Bytes cut = testsupport::dbfImage(oneShort);
+    Bytes cut = test_support::dbfImage(oneShort);
     cut.pop_back(); // the third record ends one byte past the file
-    DbfSpec headerOnly = dbtest::smallDbf(0);
+    DbfSpec headerOnly = dbase_test::smallDbf(0);
     const struct {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"count and length 0xFFFF", testsupport::dbfImage(huge)},
+        {"count and length 0xFFFF", test_support::dbfImage(huge)},
         {"the last record one byte short", cut},
-        {"no records, the header cut short", head(testsupport::dbfImage(headerOnly), 300)},
+        {"no records, the header cut short", head(test_support::dbfImage(headerOnly), 300)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = write("S.DBF", c.file);
         ASSERT_EQ(open("S.DBF", ""), 1);
         EXPECT_EQ(dbase::db_close(db), 1);
-        EXPECT_EQ(testsupport::readFile(path), c.file);
+        EXPECT_EQ(test_support::readFile(path), c.file);
     }
     EXPECT_EQ(cases[0].file.size(), 687u);
 
     // Records that end exactly at the end of the file still get their marks.
     oneShort.recordCount = 3;
-    const Bytes whole = testsupport::dbfImage(oneShort);
+    const Bytes whole = test_support::dbfImage(oneShort);
     const std::string path = write("S.DBF", whole);
     ASSERT_EQ(open("S.DBF", ""), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
-    const Bytes after = testsupport::readFile(path);
+    const Bytes after = test_support::readFile(path);
     ASSERT_EQ(after.size(), 1024u);
     EXPECT_EQ(head(after, whole.size()), whole);
 }
@@ -397,60 +397,60 @@ TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 4}};
     plan.records = {{"oops"}};
-    const std::string path = write("X.DBF", testsupport::dbfImage(plan));
-    const Bytes before = testsupport::readFile(path);
+    const std::string path = write("X.DBF", test_support::dbfImage(plan));
+    const Bytes before = test_support::readFile(path);
     ASSERT_EQ(open("X.DBF", ""), 1);
     ASSERT_EQ(dbase::db_read(db, 1), 0);
     EXPECT_EQ(dbase::db_close(db), 1);
-    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_EQ(test_support::readFile(path), before);
 }
 
 TEST_F(DbaseTest, CloseReportsAFailedCloseAfterDoingAllItCould) {
     for (const char* suffix : {".DBF", ".NDX"}) {
         SCOPED_TRACE(suffix);
-        dbtest::setFaults({suffix, true});
-        const std::string data = write("C.DBF", testsupport::dbfImage(dbtest::smallDbf(0)));
-        write("C.NDX", testsupport::ndxBuild({}, {}).bytes);
+        dbase_test::setFaults({suffix, true});
+        const std::string data = write("C.DBF", test_support::dbfImage(dbase_test::smallDbf(0)));
+        write("C.NDX", test_support::ndxBuild({}, {}).bytes);
         ASSERT_EQ(open("C.DBF", "C.NDX"), 1);
         EXPECT_EQ(dbase::db_close(db), 0);
-        EXPECT_EQ(testsupport::readFile(data).size(), 1024u) << "the marks were written";
+        EXPECT_EQ(test_support::readFile(data).size(), 1024u) << "the marks were written";
         EXPECT_EQ(db->m_data_file, nullptr);
         EXPECT_EQ(db->m_index_file, nullptr);
         EXPECT_EQ(db->m_use_index, 0);
-        dbtest::clearFaults();
+        dbase_test::clearFaults();
     }
 }
 
 TEST_F(DbaseTest, AWriteThatFailsEndsTheMarksThere) {
-    dbtest::setFaults({".DBF", false, 10});
-    const std::string data = write("C.DBF", testsupport::dbfImage(dbtest::smallDbf(0)));
+    dbase_test::setFaults({".DBF", false, 10});
+    const std::string data = write("C.DBF", test_support::dbfImage(dbase_test::smallDbf(0)));
     ASSERT_EQ(open("C.DBF", ""), 1);
     EXPECT_EQ(dbase::db_close(db), 1);
-    EXPECT_EQ(testsupport::readFile(data).size(), 521u + 10u);
+    EXPECT_EQ(test_support::readFile(data).size(), 521u + 10u);
 }
 
 TEST_F(DbaseTest, OpenAndReadChangeNothing) {
-    DbfSpec plan = dbtest::smallDbf(4);
+    DbfSpec plan = dbase_test::smallDbf(4);
     plan.trailer = "\x1A"
                    "leftover";
-    const std::string path = write("U.DBF", testsupport::dbfImage(plan));
-    const Bytes before = testsupport::readFile(path);
+    const std::string path = write("U.DBF", test_support::dbfImage(plan));
+    const Bytes before = test_support::readFile(path);
     ASSERT_EQ(open("U.DBF", ""), 1);
     for (std::uint16_t n = 1; n <= 4; ++n) {
         ASSERT_EQ(dbase::db_read(db, n), 1);
     }
-    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_EQ(test_support::readFile(path), before);
     dbase::db_free(db); // freed without a close: the file is closed as it is
     db = nullptr;
-    EXPECT_EQ(testsupport::readFile(path), before);
+    EXPECT_EQ(test_support::readFile(path), before);
 }
 
 TEST_F(DbaseTest, OpeningAnotherDatabaseClosesTheOpenOneFirst) {
-    const std::string first = write("A.DBF", testsupport::dbfImage(dbtest::smallDbf(1)));
-    write("B.DBF", testsupport::dbfImage(dbtest::smallDbf(5)));
+    const std::string first = write("A.DBF", test_support::dbfImage(dbase_test::smallDbf(1)));
+    write("B.DBF", test_support::dbfImage(dbase_test::smallDbf(5)));
     ASSERT_EQ(open("A.DBF", ""), 1);
     ASSERT_EQ(open("B.DBF", ""), 1);
-    EXPECT_EQ(testsupport::readFile(first).size(), 1024u) << "A got its end marks";
+    EXPECT_EQ(test_support::readFile(first).size(), 1024u) << "A got its end marks";
     EXPECT_EQ(db->m_rec_count, 5);
     ASSERT_EQ(dbase::db_read(db, 5), 1);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace dbtest {
+namespace dbase_test {
 
 namespace {
 
@@ -95,8 +95,8 @@ void clearFaults() {
     dbase::setFileOpener(nullptr);
 }
 
-testsupport::DbfSpec smallDbf(int records) {
-    testsupport::DbfSpec plan;
+test_support::DbfSpec smallDbf(int records) {
+    test_support::DbfSpec plan;
     plan.fields = {{"NAME", 'C', 10, 0}};
     for (int i = 1; i <= records; ++i) {
         plan.records.push_back({"REC" + std::to_string(i)});
@@ -104,8 +104,8 @@ testsupport::DbfSpec smallDbf(int records) {
     return plan;
 }
 
-std::vector<testsupport::NdxEntry> numberedEntries(int count) {
-    std::vector<testsupport::NdxEntry> entries;
+std::vector<test_support::NdxEntry> numberedEntries(int count) {
+    std::vector<test_support::NdxEntry> entries;
     for (int i = 1; i <= count; ++i) {
         char key[16];
         std::snprintf(key, sizeof key, "K%04d", i);
@@ -129,7 +129,7 @@ void DbaseTest::TearDown() {
 
 std::string DbaseTest::write(const std::string& name, const Bytes& bytes) {
     const std::string path = dir.file(name);
-    EXPECT_TRUE(testsupport::writeFile(path, bytes));
+    EXPECT_TRUE(test_support::writeFile(path, bytes));
     return path;
 }
 
@@ -160,4 +160,38 @@ std::vector<std::uint16_t> DbaseTest::stepAll(std::size_t limit) {
     return met;
 }
 
-} // namespace dbtest
+std::vector<std::uint8_t> key10(const std::string& text) {
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    bytes.resize(10, ' ');
+    return bytes;
+}
+
+test_support::NdxHeader smallHeader(std::uint16_t root, std::uint8_t keysPerNode,
+                                    std::uint8_t keySize) {
+    test_support::NdxHeader header;
+    header.root = root;
+    header.keysPerNode = keysPerNode;
+    header.keySize = keySize;
+    return header;
+}
+
+test_support::NdxNode leafOf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
+    test_support::NdxNode node;
+    for (const auto& [text, recno] : entries) {
+        node.entries.push_back({0, recno, key10(text)});
+    }
+    return node;
+}
+
+test_support::NdxNode
+innerOf(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
+        std::uint16_t trailing) {
+    test_support::NdxNode node;
+    for (const auto& [child, text, recno] : entries) {
+        node.entries.push_back({child, recno, key10(text)});
+    }
+    node.trailing = trailing;
+    return node;
+}
+
+} // namespace dbase_test

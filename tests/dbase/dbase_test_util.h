@@ -11,11 +11,13 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace dbtest {
+namespace dbase_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -36,10 +38,23 @@ void setFaults(const Faults& faults); // installs the faulty opener
 void clearFaults();
 
 // A data file of one character field, NAME C 10, with `records` records.
-testsupport::DbfSpec smallDbf(int records = 3);
+test_support::DbfSpec smallDbf(int records = 3);
 
 // Character entries "K0001", "K0002", ... with record numbers 1, 2, ...
-std::vector<testsupport::NdxEntry> numberedEntries(int count);
+std::vector<test_support::NdxEntry> numberedEntries(int count);
+
+// Hand-made indexes for ndxAssemble: a key as stored with key size 12 (ten
+// characters, blank-padded), a header with that key size and at most three
+// keys a node unless told otherwise, a leaf of (key, record number) entries
+// and an inner node of (child, key, record number) entries with its
+// trailing child.
+std::vector<std::uint8_t> key10(const std::string& text);
+test_support::NdxHeader smallHeader(std::uint16_t root, std::uint8_t keysPerNode = 3,
+                                    std::uint8_t keySize = 12);
+test_support::NdxNode leafOf(const std::vector<std::pair<std::string, std::uint16_t>>& entries);
+test_support::NdxNode
+innerOf(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
+        std::uint16_t trailing);
 
 // Fixture: a fresh directory, the default budget, the test's fatal hook and
 // a control block; at the end the block is freed and every byte of the
@@ -57,8 +72,8 @@ class DbaseTest : public ::testing::Test {
     // Steps to the end; the record numbers in the order met.
     std::vector<std::uint16_t> stepAll(std::size_t limit = 70000);
 
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     dbase::DatabaseControl* db = nullptr;
 };
 
-} // namespace dbtest
+} // namespace dbase_test

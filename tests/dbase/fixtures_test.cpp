@@ -1,21 +1,22 @@
-// The hand-checked byte fixtures: the test-support writer reproduces them
-// byte for byte, and the library reads them as they are meant.
+// The hand-checked byte fixtures: the library reads them as they are meant,
+// and the test-support writers, which make the files of the other tests,
+// reproduce them byte for byte.
 #include "dbaux/dbase/index_header.h"
 #include "tests/dbase/dbase_test_util.h"
 
 namespace {
 
-using dbtest::Bytes;
-using dbtest::DbaseTest;
+using dbase_test::Bytes;
+using dbase_test::DbaseTest;
 
 Bytes fixture(const std::string& name) {
-    const Bytes bytes = testsupport::readFile(std::string(DBASE_FIXTURES) + "/" + name);
+    const Bytes bytes = test_support::readFile(std::string(DBASE_FIXTURES) + "/" + name);
     EXPECT_FALSE(bytes.empty()) << name;
     return bytes;
 }
 
-testsupport::DbfSpec quirksDbf() {
-    testsupport::DbfSpec plan;
+test_support::DbfSpec quirksDbf() {
+    test_support::DbfSpec plan;
     plan.fields = {{"EMP:NMBR", 'N', 5}, {"NAME", 'C', 8}, {"PRICE", 'N', 8, 3}, {"PAID", 'L', 1}};
     plan.records = {{"101", "SMITH", "12.500", "y"}, {"102", "JONES", "    .   ", "f"}};
     plan.deleted = {false, true};
@@ -24,23 +25,24 @@ testsupport::DbfSpec quirksDbf() {
     return plan;
 }
 
-TEST(Fixtures, WriterReproducesTheHandCheckedBytes) {
-    EXPECT_EQ(testsupport::dbfImage(quirksDbf()), fixture("quirks.dbf"));
-
-    testsupport::NdxSpec price;
+// The numeric index of quirksDbf()'s prices, as the writer builds it.
+Bytes priceIndex() {
+    test_support::NdxSpec price;
     price.numeric = true;
     price.keySize = 10;
     price.numericTypeByte = 8;
     price.expression = "PRICE";
     price.leafFill = 2;
     price.seed = 0; // no leftover bytes
-    std::vector<testsupport::NdxEntry> entries = {
+    std::vector<test_support::NdxEntry> entries = {
         {"", 123.45, 1, ""}, {"", 0.05, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
-    testsupport::ndxSort(entries, 10, true);
-    EXPECT_EQ(testsupport::ndxBuild(price, entries).bytes, fixture("price.ndx"));
+    test_support::ndxSort(entries, 10, true);
+    return test_support::ndxBuild(price, entries).bytes;
 }
 
 TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
+    // The writer, which makes the data files of the other tests, writes it byte for byte.
+    EXPECT_EQ(test_support::dbfImage(quirksDbf()), fixture("quirks.dbf"));
     write("QUIRKS.DBF", fixture("quirks.dbf"));
     write("NAMES.NDX", fixture("names.ndx"));
     ASSERT_EQ(open("QUIRKS.DBF", "NAMES.NDX"), 1);
@@ -66,19 +68,21 @@ TEST_F(DbaseTest, ReadsTheQuirksOfRealFiles) {
     EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), "SM"), 1);
 
     ASSERT_EQ(dbase::db_close(db), 1);
-    const Bytes data = testsupport::readFile(dir.file("QUIRKS.DBF"));
+    const Bytes data = test_support::readFile(dir.file("QUIRKS.DBF"));
     ASSERT_EQ(data.size(), 1024u);
     const Bytes original = fixture("quirks.dbf");
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 567),
               Bytes(original.begin(), original.begin() + 567));
     EXPECT_EQ(Bytes(data.begin() + 567, data.end()), Bytes(1024 - 567, 0x1A));
-    const Bytes index = testsupport::readFile(dir.file("NAMES.NDX"));
+    const Bytes index = test_support::readFile(dir.file("NAMES.NDX"));
     Bytes expected = fixture("names.ndx");
     std::copy_n("NAME", 4, expected.begin() + 10);
     EXPECT_EQ(index, expected);
 }
 
 TEST_F(DbaseTest, StepsTheNumericFixtureByValue) {
+    // The writer, which makes the numeric indexes of the other tests, builds it byte for byte.
+    EXPECT_EQ(priceIndex(), fixture("price.ndx"));
     write("QUIRKS.DBF", fixture("quirks.dbf"));
     write("PRICE.NDX", fixture("price.ndx"));
     ASSERT_EQ(open("QUIRKS.DBF", "PRICE.NDX"), 1);

@@ -8,10 +8,10 @@
 
 namespace {
 
-using dbtest::Bytes;
-using dbtest::DbaseTest;
-using testsupport::NdxHeader;
-using testsupport::NdxNode;
+using dbase_test::Bytes;
+using dbase_test::DbaseTest;
+using test_support::NdxHeader;
+using test_support::NdxNode;
 
 // An index of one leaf holding `keys` entries.
 Bytes oneLeafIndex(const NdxHeader& header, int keys = 2) {
@@ -22,7 +22,7 @@ Bytes oneLeafIndex(const NdxHeader& header, int keys = 2) {
         leaf.entries.push_back(
             {0, static_cast<std::uint16_t>(i + 1), {static_cast<std::uint8_t>('A' + i)}});
     }
-    return testsupport::ndxAssemble(h, {leaf});
+    return test_support::ndxAssemble(h, {leaf});
 }
 
 NdxHeader headerWith(const std::string& expression, std::uint8_t keySize = 12, std::uint8_t k = 3) {
@@ -34,15 +34,15 @@ NdxHeader headerWith(const std::string& expression, std::uint8_t keySize = 12, s
 }
 
 Bytes data() {
-    return testsupport::dbfImage(dbtest::smallDbf());
+    return test_support::dbfImage(dbase_test::smallDbf());
 }
 
 TEST_F(DbaseTest, ReverseIndexEndsTheProgram) {
     for (const char* expression : {"-NAME", "-name+code"}) {
         SCOPED_TRACE(expression);
         EXPECT_EXIT(openImages(data(), oneLeafIndex(headerWith(expression))),
-                    ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
-                    dbtest::fatalPattern("Cannot process reverse index file"));
+                    ::testing::ExitedWithCode(dbase_test::FATAL_EXIT),
+                    dbase_test::fatalPattern("Cannot process reverse index file"));
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
     EXPECT_EQ(dbase::ndx_skip(db), 1);
     ASSERT_EQ(dbase::db_close(db), 1);
 
-    const Bytes after = testsupport::readFile(dir.file("DATA.NDX"));
+    const Bytes after = test_support::readFile(dir.file("DATA.NDX"));
     ASSERT_EQ(after.size(), before.size());
     Bytes expected = before;
     std::copy_n("NAME+CODE", 9, expected.begin() + 10); // upper-cased, the rest as read
@@ -174,9 +174,10 @@ TEST_F(ShortMemoryTest, AllocatesAsManyBuffersAsTheThresholdAllows) {
 }
 
 TEST_F(ShortMemoryTest, OneBufferStepsADeepIndex) {
-    testsupport::NdxSpec plan;
+    test_support::NdxSpec plan;
     plan.keysPerNode = 3;
-    const testsupport::NdxImage image = testsupport::ndxBuild(plan, dbtest::numberedEntries(27));
+    const test_support::NdxImage image =
+        test_support::ndxBuild(plan, dbase_test::numberedEntries(27));
     ASSERT_EQ(image.depth, 3);
     measure(image.bytes);
     dbase::setMemoryBudget(baseBytes + dbase::cacheThreshold(12, 3, dbase::DEFAULT_MEM_RESERVE));
@@ -193,8 +194,8 @@ TEST_F(ShortMemoryTest, WithoutBuffersTheFirstNodeEndsTheProgram) {
     measure(index);
     dbase::setMemoryBudget(baseBytes + dbase::cacheThreshold(12, 3, 3000) - 1);
     ASSERT_EQ(openImages(data(), index), 1);
-    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
-                dbtest::fatalPattern("get_node: couldn't find node: 1, p->m_error=0 "));
+    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbase_test::FATAL_EXIT),
+                dbase_test::fatalPattern("get_node: couldn't find node: 1, p->m_error=0 "));
 }
 
 TEST_F(DbaseTest, TooLittleMemoryForTheCurrentEntryRefusesTheOpen) {

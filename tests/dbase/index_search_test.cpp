@@ -11,17 +11,21 @@
 
 namespace {
 
-using dbtest::Bytes;
-using dbtest::DbaseTest;
-using testsupport::NdxEntry;
-using testsupport::NdxHeader;
-using testsupport::NdxNode;
-using testsupport::NdxPlacement;
-using testsupport::NdxSpec;
+using dbase_test::Bytes;
+using dbase_test::DbaseTest;
+using dbase_test::innerOf;
+using dbase_test::key10;
+using dbase_test::leafOf;
+using dbase_test::smallHeader;
+using test_support::NdxEntry;
+using test_support::NdxHeader;
+using test_support::NdxNode;
+using test_support::NdxPlacement;
+using test_support::NdxSpec;
 using Recnos = std::vector<std::uint16_t>;
 
 Bytes data() {
-    return testsupport::dbfImage(dbtest::smallDbf());
+    return test_support::dbfImage(dbase_test::smallDbf());
 }
 
 // Record numbers in a scrambled order, so that key order is not record order.
@@ -121,8 +125,8 @@ TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
         plan.innerFill = shape.innerFill;
         plan.placement = shape.placement;
         std::vector<NdxEntry> entries = shape.entries(shape.count);
-        testsupport::ndxSort(entries, plan.keySize, plan.numeric);
-        const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
+        test_support::ndxSort(entries, plan.keySize, plan.numeric);
+        const test_support::NdxImage image = test_support::ndxBuild(plan, entries);
         ASSERT_EQ(image.depth, shape.depth);
 
         Recnos expected;
@@ -160,7 +164,7 @@ std::vector<NdxEntry> updatedEntries(const UpdatedIndex& shape) {
     for (std::size_t i = 0; i < shape.count; ++i) {
         entries.push_back({"NAME" + std::to_string(100 + i * 7 % shape.names), 0, recnos[i], ""});
     }
-    testsupport::ndxSort(entries, 12, false, testsupport::NdxEqualKeys::AS_GIVEN);
+    test_support::ndxSort(entries, 12, false, test_support::NdxEqualKeys::AS_GIVEN);
     return entries;
 }
 
@@ -170,7 +174,7 @@ Bytes updatedIndex(const UpdatedIndex& shape, const std::vector<NdxEntry>& entri
     plan.leafFill = shape.leafFill;
     plan.innerFill = shape.innerFill;
     plan.placement = NdxPlacement::SHUFFLED;
-    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
+    const test_support::NdxImage image = test_support::ndxBuild(plan, entries);
     EXPECT_EQ(image.depth, shape.depth);
     return image.bytes;
 }
@@ -248,7 +252,7 @@ TEST_F(DbaseTest, StepsGoOnInNodeOrderFromEveryWayOfGettingThere) {
         stepAll(3);
         const std::size_t set = entries.size() * 2 / 3;
         dbase::KeyEntry* current = db->m_index_hdr->m_current;
-        const std::vector<std::uint8_t> stored = testsupport::ndxKeyBytes(entries[set], 12, false);
+        const std::vector<std::uint8_t> stored = test_support::ndxKeyBytes(entries[set], 12, false);
         std::memset(current->m_key, 0, current->keyBytes);
         std::memcpy(current->m_key, stored.data(), stored.size());
         current->m_recno = entries[set].recno;
@@ -277,14 +281,14 @@ TEST_F(DbaseTest, RandomStepsAndFindsFollowTheNodeOrder) {
         for (std::size_t i = 0; i < count; ++i) {
             entries.push_back({"K" + std::to_string(next(names)), 0, recnos[i], ""});
         }
-        testsupport::ndxSort(entries, 12, false, testsupport::NdxEqualKeys::AS_GIVEN);
+        test_support::ndxSort(entries, 12, false, test_support::NdxEqualKeys::AS_GIVEN);
         NdxSpec plan;
         plan.keysPerNode = static_cast<std::uint8_t>(2 + next(6));
         plan.leafFill = static_cast<std::uint8_t>(1 + next(plan.keysPerNode));
         plan.innerFill = static_cast<std::uint8_t>(1 + next(plan.keysPerNode));
         plan.placement = NdxPlacement::SHUFFLED;
         plan.seed = state;
-        ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
+        ASSERT_EQ(openImages(data(), test_support::ndxBuild(plan, entries).bytes), 1);
 
         std::size_t at = 0; // entries[at - 1] is the current entry; 0 before the first step
         const auto placeOf = [&](std::uint16_t recno) {
@@ -341,8 +345,8 @@ TEST_F(DbaseTest, NumericKeysStepByValue) {
     plan.keySize = 10;
     std::vector<NdxEntry> entries = {
         {"", 0.05, 1, ""}, {"", 123.45, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
-    testsupport::ndxSort(entries, 10, true);
-    ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
+    test_support::ndxSort(entries, 10, true);
+    ASSERT_EQ(openImages(data(), test_support::ndxBuild(plan, entries).bytes), 1);
     EXPECT_EQ(stepAll(), (Recnos{3, 4, 1, 2})); // -5, 0, 0.05, 123.45
 }
 
@@ -351,42 +355,10 @@ TEST_F(DbaseTest, NumericKeysStepByValue) {
 //   node 1 (root):  [ABC/3 -> node 2]  trailing node 3
 //   node 2 (leaf):  ABA/1  ABB/2  ABC/3
 //   node 3 (leaf):  ABD/4  ABE/5  XYZ/6
-std::vector<std::uint8_t> key10(const std::string& text) {
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    bytes.resize(10, ' ');
-    return bytes;
-}
-
-NdxHeader smallHeader(std::uint16_t root) {
-    NdxHeader header;
-    header.root = root;
-    header.keySize = 12;
-    header.keysPerNode = 3;
-    return header;
-}
-
-NdxNode leafOf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
-    NdxNode node;
-    for (const auto& [text, recno] : entries) {
-        node.entries.push_back({0, recno, key10(text)});
-    }
-    return node;
-}
-
-NdxNode innerOf(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
-                std::uint16_t trailing) {
-    NdxNode node;
-    for (const auto& [child, text, recno] : entries) {
-        node.entries.push_back({child, recno, key10(text)});
-    }
-    node.trailing = trailing;
-    return node;
-}
-
 Bytes findIndex() {
-    return testsupport::ndxAssemble(smallHeader(1), {innerOf({{2, "ABC", 3}}, 3),
-                                                     leafOf({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),
-                                                     leafOf({{"ABD", 4}, {"ABE", 5}, {"XYZ", 6}})});
+    return test_support::ndxAssemble(
+        smallHeader(1), {innerOf({{2, "ABC", 3}}, 3), leafOf({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}),
+                         leafOf({{"ABD", 4}, {"ABE", 5}, {"XYZ", 6}})});
 }
 
 TEST_F(DbaseTest, FindReturnsTheFirstMatchMetOnTheWayDown) {
@@ -432,8 +404,8 @@ TEST_F(DbaseTest, FindComparesBytesAsUnsigned) {
     plan.keySize = 8;
     plan.keysPerNode = 3;
     std::vector<NdxEntry> entries = highByteEntries(0);
-    testsupport::ndxSort(entries, 8, false);
-    ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1);
+    test_support::ndxSort(entries, 8, false);
+    ASSERT_EQ(openImages(data(), test_support::ndxBuild(plan, entries).bytes), 1);
     const std::uint16_t root = dbase::ndxRoot(db);
     EXPECT_EQ(dbase::ndx_find(db, root, "\xE9T"), 1);
     EXPECT_EQ(dbase::ndx_find(db, root, "caf\xE9"), 13);
@@ -449,29 +421,29 @@ TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
         Bytes index;
         Recnos steps;
     } cases[] = {
-        {"an empty root", testsupport::ndxAssemble(smallHeader(1), {leafOf({})}), {}},
+        {"an empty root", test_support::ndxAssemble(smallHeader(1), {leafOf({})}), {}},
         {"an empty leftmost leaf",
-         testsupport::ndxAssemble(
+         test_support::ndxAssemble(
              smallHeader(1), {innerOf({{2, "", 0}}, 3), leafOf({}), leafOf({{"A", 1}, {"B", 2}})}),
          {1, 2}},
         {"an empty leaf in the middle",
-         testsupport::ndxAssemble(smallHeader(1),
-                                  {innerOf({{2, "A", 1}, {3, "A", 1}}, 4), leafOf({{"A", 1}}),
-                                   leafOf({}), leafOf({{"C", 3}})}),
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "A", 1}, {3, "A", 1}}, 4), leafOf({{"A", 1}}),
+                                    leafOf({}), leafOf({{"C", 3}})}),
          {1, 3}},
         {"an inner node with only its trailing child",
-         testsupport::ndxAssemble(smallHeader(1), {onlyTrailing, leafOf({{"A", 5}, {"B", 6}})}),
+         test_support::ndxAssemble(smallHeader(1), {onlyTrailing, leafOf({{"A", 5}, {"B", 6}})}),
          {5, 6}},
         {"a stale entry three levels up", // M/9 is in no leaf: the step from D climbs twice
-         testsupport::ndxAssemble(smallHeader(1),
-                                  {innerOf({{2, "M", 9}}, 3), innerOf({{4, "B", 2}}, 5),
-                                   innerOf({{10, "N", 6}}, 11), innerOf({{6, "A", 1}}, 7),
-                                   innerOf({{8, "C", 3}}, 9), leafOf({{"A", 1}}),
-                                   leafOf({{"B", 2}}), leafOf({{"C", 3}}), leafOf({{"D", 4}}),
-                                   leafOf({{"N", 6}}), leafOf({{"X", 8}})}),
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "M", 9}}, 3), innerOf({{4, "B", 2}}, 5),
+                                    innerOf({{10, "N", 6}}, 11), innerOf({{6, "A", 1}}, 7),
+                                    innerOf({{8, "C", 3}}, 9), leafOf({{"A", 1}}),
+                                    leafOf({{"B", 2}}), leafOf({{"C", 3}}), leafOf({{"D", 4}}),
+                                    leafOf({{"N", 6}}), leafOf({{"X", 8}})}),
          {1, 2, 3, 4, 6, 8}},
         {"an inner entry with a key no leaf holds", // stale: C/3 is not in the leaves
-         testsupport::ndxAssemble(
+         test_support::ndxAssemble(
              smallHeader(1),
              {innerOf({{2, "C", 3}}, 3), leafOf({{"A", 1}, {"B", 2}}), leafOf({{"D", 4}})}),
          {1, 2, 4}},
@@ -487,9 +459,9 @@ TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
 
 TEST_F(DbaseTest, StepFromAnEntryFoundInAnInnerNodeThatNoLeafHolds) {
     ASSERT_EQ(
-        openImages(data(), testsupport::ndxAssemble(smallHeader(1), {innerOf({{2, "C", 3}}, 3),
-                                                                     leafOf({{"A", 1}, {"B", 2}}),
-                                                                     leafOf({{"D", 4}})})),
+        openImages(data(), test_support::ndxAssemble(smallHeader(1), {innerOf({{2, "C", 3}}, 3),
+                                                                      leafOf({{"A", 1}, {"B", 2}}),
+                                                                      leafOf({{"D", 4}})})),
         1);
     EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), "C"), 3);
     EXPECT_EQ(dbase::ndx_skip(db), 4) << "the entry that follows C in key order";
@@ -499,8 +471,8 @@ TEST_F(DbaseTest, StepFromAnEntryFoundInAnInnerNodeThatNoLeafHolds) {
 TEST_F(DbaseTest, StepWithoutMemoryForANodeCopyReportsTheEndAndKeepsThePosition) {
     NdxSpec plan;
     plan.keysPerNode = 3;
-    std::vector<NdxEntry> entries = dbtest::numberedEntries(9);
-    ASSERT_EQ(openImages(data(), testsupport::ndxBuild(plan, entries).bytes), 1); // depth 3
+    std::vector<NdxEntry> entries = dbase_test::numberedEntries(9);
+    ASSERT_EQ(openImages(data(), test_support::ndxBuild(plan, entries).bytes), 1); // depth 3
     EXPECT_EQ(dbase::ndx_skip(db), 1) << "the first step needs no copy";
     const std::size_t budget = dbase::memoryBudget();
     dbase::setMemoryBudget(budget - dbase::free_memory() + dbase::DEFAULT_MEM_RESERVE - 1);
@@ -521,17 +493,17 @@ TEST_F(DbaseTest, AChildSharedByTwoParentsCannotMakeAScanEndless) {
         nodes.push_back(innerOf({{static_cast<std::uint16_t>(n + 1), "A", 1}}, n + 1));
     }
     nodes.push_back(leafOf({{"A", 1}}));
-    ASSERT_EQ(openImages(data(), testsupport::ndxAssemble(smallHeader(1), nodes)), 1);
-    EXPECT_EXIT(stepAll(1u << 20), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
+    ASSERT_EQ(openImages(data(), test_support::ndxAssemble(smallHeader(1), nodes)), 1);
+    EXPECT_EXIT(stepAll(1u << 20), ::testing::ExitedWithCode(dbase_test::FATAL_EXIT),
                 "FATAL<get_node: couldn't find node: [0-9]+, p->m_error=27 >");
 }
 
 TEST_F(DbaseTest, StepOnAnIndexWithoutRootEndsTheProgram) {
     NdxHeader header = smallHeader(0);
-    ASSERT_EQ(openImages(data(), testsupport::ndxAssemble(header, {leafOf({{"A", 1}})})), 1);
+    ASSERT_EQ(openImages(data(), test_support::ndxAssemble(header, {leafOf({{"A", 1}})})), 1);
     EXPECT_EQ(dbase::ndxRoot(db), 0);
-    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
-                dbtest::fatalPattern("get_node: couldn't find node: 0, p->m_error=0 "));
+    EXPECT_EXIT(dbase::ndx_skip(db), ::testing::ExitedWithCode(dbase_test::FATAL_EXIT),
+                dbase_test::fatalPattern("get_node: couldn't find node: 0, p->m_error=0 "));
 }
 
 TEST_F(DbaseTest, StepAndFindAnswerZeroWithoutAnOpenIndex) {
@@ -548,7 +520,7 @@ TEST_F(DbaseTest, StepAndFindAnswerZeroWithoutAnOpenIndex) {
 // end to end with each record read, and closed.
 TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
     constexpr std::size_t RECORDS = 65535;
-    testsupport::DbfSpec dbf;
+    test_support::DbfSpec dbf;
     dbf.fields = {{"CODE", 'C', 6}, {"SERIAL", 'N', 6}};
     std::vector<NdxEntry> entries;
     const std::vector<std::uint16_t> recnos = scrambled(RECORDS);
@@ -563,8 +535,8 @@ TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
     NdxSpec plan;
     plan.keySize = 8;
     plan.leafFill = 40;
-    const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
-    ASSERT_EQ(openImages(testsupport::dbfImage(dbf), image.bytes), 1);
+    const test_support::NdxImage image = test_support::ndxBuild(plan, entries);
+    ASSERT_EQ(openImages(test_support::dbfImage(dbf), image.bytes), 1);
     EXPECT_EQ(db->m_rec_count, RECORDS);
 
     std::size_t stepped = 0;

@@ -10,46 +10,15 @@
 
 namespace {
 
-using dbtest::Bytes;
-using dbtest::DbaseTest;
-using testsupport::NdxHeader;
-using testsupport::NdxNode;
-
-// A key as stored with L 12: ten characters, blank-padded.
-std::vector<std::uint8_t> key(const std::string& text) {
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    bytes.resize(10, ' ');
-    return bytes;
-}
-
-NdxHeader header(std::uint16_t root, std::uint8_t k = 3, std::uint8_t keySize = 12) {
-    NdxHeader h;
-    h.root = root;
-    h.keysPerNode = k;
-    h.keySize = keySize;
-    return h;
-}
-
-NdxNode leaf(const std::vector<std::pair<std::string, std::uint16_t>>& entries) {
-    NdxNode node;
-    for (const auto& [text, recno] : entries) {
-        node.entries.push_back({0, recno, key(text)});
-    }
-    return node;
-}
-
-NdxNode inner(const std::vector<std::tuple<std::uint16_t, std::string, std::uint16_t>>& entries,
-              std::uint16_t trailing) {
-    NdxNode node;
-    for (const auto& [child, text, recno] : entries) {
-        node.entries.push_back({child, recno, key(text)});
-    }
-    node.trailing = trailing;
-    return node;
-}
+using dbase_test::Bytes;
+using dbase_test::DbaseTest;
+using dbase_test::innerOf;
+using dbase_test::leafOf;
+using dbase_test::smallHeader;
+using test_support::NdxNode;
 
 Bytes data() {
-    return testsupport::dbfImage(dbtest::smallDbf());
+    return test_support::dbfImage(dbase_test::smallDbf());
 }
 
 const dbase::NodeBuffer* nodeAt(dbase::DatabaseControl* db, std::uint16_t n) {
@@ -63,10 +32,10 @@ std::string keyText(const dbase::KeyEntry* entry) {
 TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
     NdxNode emptyInner;
     emptyInner.trailing = 7;
-    Bytes index = testsupport::ndxAssemble(
-        header(2),
-        {leaf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
-         inner({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5), leaf({}), emptyInner});
+    Bytes index = test_support::ndxAssemble(
+        smallHeader(2), {leafOf({{"ALPHA", 1}, {"BETA", 2}, {"GAMMAGAMMA", 3}}),
+                         innerOf({{1, "GAMMAGAMMA", 3}, {3, "KAPPA", 9}, {4, "OMEGA", 6}}, 5),
+                         leafOf({}), emptyInner});
     // A stale non-zero word right after the leaf's last entry (14 bytes each).
     index[512 + 1 + 3 * 14] = 0xEF;
     index[512 + 1 + 3 * 14 + 1] = 0xBE;
@@ -100,8 +69,9 @@ TEST_F(DbaseTest, DecodesLeavesInnerNodesAndEmptyNodes) {
 
 TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
     db->m_node_bufs = 4; // three slots in use
-    Bytes index = testsupport::ndxAssemble(
-        header(1), {leaf({{"A", 1}}), leaf({{"B", 2}}), leaf({{"C", 3}}), leaf({{"D", 4}})});
+    Bytes index =
+        test_support::ndxAssemble(smallHeader(1), {leafOf({{"A", 1}}), leafOf({{"B", 2}}),
+                                                   leafOf({{"C", 3}}), leafOf({{"D", 4}})});
     ASSERT_EQ(openImages(data(), index), 1);
     ASSERT_EQ(db->m_index_hdr->m_bufs_in_use, 3);
 
@@ -130,7 +100,8 @@ TEST_F(DbaseTest, ReplacesTheLeastUsedBuffer) {
 
 TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
     ASSERT_EQ(dbase::free_memory() > 0, true);
-    Bytes index = testsupport::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    Bytes index =
+        test_support::ndxAssemble(smallHeader(1), {leafOf({{"A", 1}}), leafOf({{"B", 2}})});
     ASSERT_EQ(openImages(data(), index), 1);
     // Leave only slot 0, as an open short of memory does.
     for (int slot = 1; slot < dbase::CACHE_SLOTS; ++slot) {
@@ -150,11 +121,11 @@ TEST_F(DbaseTest, OneBufferServesEveryRequestByReloading) {
 enum class Action { GET_NODE, STEP, FIND };
 
 TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
-    const NdxNode leafA = leaf({{"A", 1}, {"B", 2}});
-    Bytes countAboveK = testsupport::ndxAssemble(header(1), {leafA});
+    const NdxNode leafA = leafOf({{"A", 1}, {"B", 2}});
+    Bytes countAboveK = test_support::ndxAssemble(smallHeader(1), {leafA});
     countAboveK[512] = 4; // K is 3
-    const Bytes twoLevels = testsupport::ndxAssemble(
-        header(1), {inner({{2, "B", 2}}, 3), leafA, leaf({{"C", 3}, {"D", 4}})});
+    const Bytes twoLevels = test_support::ndxAssemble(
+        smallHeader(1), {innerOf({{2, "B", 2}}, 3), leafA, leafOf({{"C", 3}, {"D", 4}})});
     const Bytes cutShort(twoLevels.begin(), twoLevels.begin() + 1536 + 20);
 
     const struct {
@@ -163,7 +134,7 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
         Action action;
         std::uint16_t node; // for GET_NODE
         std::string message;
-        dbtest::Faults faults;
+        dbase_test::Faults faults;
     } cases[] = {
         {"node 0",
          twoLevels,
@@ -184,26 +155,27 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
          "get_node: couldn't find node: 3, p->m_error=27 ",
          {}},
         {"child beyond the file",
-         testsupport::ndxAssemble(header(2), {leafA, inner({{1, "B", 2}}, 300)}),
+         test_support::ndxAssemble(smallHeader(2), {leafA, innerOf({{1, "B", 2}}, 300)}),
          Action::STEP,
          0,
          "get_node: couldn't find node: 300, p->m_error=27 ",
          {}},
         {"child back to the root",
-         testsupport::ndxAssemble(header(1),
-                                  {inner({{2, "B", 2}}, 3), leafA, inner({{1, "Z", 9}}, 2)}),
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "B", 2}}, 3), leafA, innerOf({{1, "Z", 9}}, 2)}),
          Action::STEP,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"leftmost child back to itself",
-         testsupport::ndxAssemble(header(1), {inner({{1, "B", 2}}, 2), leafA}),
+         test_support::ndxAssemble(smallHeader(1), {innerOf({{1, "B", 2}}, 2), leafA}),
          Action::STEP,
          0,
          "get_node: couldn't find node: 1, p->m_error=27 ",
          {}},
         {"find going round",
-         testsupport::ndxAssemble(header(1), {inner({{2, "B", 2}}, 2), inner({{1, "B", 2}}, 1)}),
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "B", 2}}, 2), innerOf({{1, "B", 2}}, 1)}),
          Action::FIND,
          0,
          "get_node: couldn't find node: 2, p->m_error=27 ",
@@ -217,7 +189,7 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dbtest::setFaults(c.faults);
+        dbase_test::setFaults(c.faults);
         ASSERT_EQ(openImages(data(), c.index), 1);
         EXPECT_EXIT(
             {
@@ -230,9 +202,9 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
                 }
                 std::exit(0);
             },
-            ::testing::ExitedWithCode(dbtest::FATAL_EXIT), dbtest::fatalPattern(c.message));
+            ::testing::ExitedWithCode(dbase_test::FATAL_EXIT), dbase_test::fatalPattern(c.message));
         ASSERT_EQ(dbase::db_close(db), 1);
-        dbtest::clearFaults();
+        dbase_test::clearFaults();
     }
 }
 
@@ -241,16 +213,16 @@ TEST_F(DbaseTest, DamagedIndexEndsWithTheGetNodeReport) {
 TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
     for (bool numeric : {false, true}) {
         SCOPED_TRACE(numeric ? "numeric" : "character");
-        testsupport::NdxSpec plan;
+        test_support::NdxSpec plan;
         plan.numeric = numeric;
         plan.keySize = numeric ? 10 : 12;
         plan.keysPerNode = 3;
-        std::vector<testsupport::NdxEntry> entries;
+        std::vector<test_support::NdxEntry> entries;
         for (int i = 0; i < 7; ++i) {
             entries.push_back(
                 {"KEY" + std::to_string(i), i * 10.5 - 20, static_cast<std::uint16_t>(i + 1), ""});
         }
-        const Bytes before = testsupport::ndxBuild(plan, entries).bytes; // leaves are 1, 2, 3
+        const Bytes before = test_support::ndxBuild(plan, entries).bytes; // leaves are 1, 2, 3
         ASSERT_EQ(openImages(data(), before), 1);
         dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 2)];
         node->m_entries[1]->m_recno = 77;
@@ -266,7 +238,7 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
             const std::uint8_t key22[8] = {0x41, 0x22, 0, 0, 0, 0, 0, 0};
             std::memcpy(k, key22, 8);
         }
-        const Bytes after = testsupport::readFile(dir.file("DATA.NDX"));
+        const Bytes after = test_support::readFile(dir.file("DATA.NDX"));
         EXPECT_EQ(Bytes(after.begin() + 512, after.end()),
                   Bytes(expected.begin() + 512, expected.end()));
     }
@@ -275,9 +247,9 @@ TEST_F(DbaseTest, ModifiedNodeIsWrittenBackInTheLayoutItWasReadIn) {
 TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
     NdxNode onlyTrailing;
     onlyTrailing.trailing = 2;
-    ASSERT_EQ(
-        openImages(data(), testsupport::ndxAssemble(header(1), {onlyTrailing, leaf({{"A", 1}})})),
-        1);
+    ASSERT_EQ(openImages(data(), test_support::ndxAssemble(smallHeader(1),
+                                                           {onlyTrailing, leafOf({{"A", 1}})})),
+              1);
     dbase::NodeBuffer* node = db->m_nodes[dbase::get_node(db, 1)];
     node->m_entries[0]->m_child = 0; // now an empty leaf
     node->m_modified = 1;
@@ -288,7 +260,8 @@ TEST_F(DbaseTest, NodeWithoutKeysIsWrittenWithItsTrailingChild) {
 }
 
 TEST_F(DbaseTest, FailedWriteBackEndsTheProgram) {
-    const Bytes index = testsupport::ndxAssemble(header(1), {leaf({{"A", 1}}), leaf({{"B", 2}})});
+    const Bytes index =
+        test_support::ndxAssemble(smallHeader(1), {leafOf({{"A", 1}}), leafOf({{"B", 2}})});
     const struct {
         const char* name;
         bool modify;
@@ -297,14 +270,14 @@ TEST_F(DbaseTest, FailedWriteBackEndsTheProgram) {
                  {"the header", false, "error writing key file header"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dbtest::setFaults({".NDX", false, 0});
+        dbase_test::setFaults({".NDX", false, 0});
         ASSERT_EQ(openImages(data(), index), 1);
         dbase::get_node(db, 1);
         dbase::get_node(db, 2);
         db->m_nodes[1]->m_modified = c.modify ? 1 : 0;
-        EXPECT_EXIT(dbase::db_close(db), ::testing::ExitedWithCode(dbtest::FATAL_EXIT),
-                    dbtest::fatalPattern(c.message));
-        dbtest::clearFaults();
+        EXPECT_EXIT(dbase::db_close(db), ::testing::ExitedWithCode(dbase_test::FATAL_EXIT),
+                    dbase_test::fatalPattern(c.message));
+        dbase_test::clearFaults();
         db->m_nodes[1]->m_modified = 0;
         ASSERT_EQ(dbase::db_close(db), 1);
     }

@@ -130,7 +130,7 @@ TEST(NumericKey, EncodedAndWrittenKeysDecodeToTheirValue) {
         double decoded = 0;
         dbase::numeric_key_decode(decoded, area);
         EXPECT_NEAR(decoded, value, std::fabs(value) * 1e-9);
-        dbase::numeric_key_decode(decoded, testsupport::ndxNumericKey(value, 8));
+        dbase::numeric_key_decode(decoded, test_support::ndxNumericKey(value, 8));
         EXPECT_NEAR(decoded, value, std::fabs(value) * 1e-9);
     }
 }

@@ -12,16 +12,16 @@
 
 namespace {
 
-using dbtest::Bytes;
-using dbtest::DbaseTest;
-using testsupport::NdxEntry;
-using testsupport::NdxHeader;
-using testsupport::NdxNode;
-using testsupport::NdxSpec;
+using dbase_test::Bytes;
+using dbase_test::DbaseTest;
+using test_support::NdxEntry;
+using test_support::NdxHeader;
+using test_support::NdxNode;
+using test_support::NdxSpec;
 using Recnos = std::vector<std::uint16_t>;
 
 Bytes fixture(const std::string& name) {
-    return testsupport::readFile(std::string(DBASE_FIXTURES) + "/" + name);
+    return test_support::readFile(std::string(DBASE_FIXTURES) + "/" + name);
 }
 
 // Installs the read-only opener for the test it is made in.
@@ -50,8 +50,8 @@ TEST_F(DbaseTest, ReadOnlyFilesAreFoundAsDosFindsThemAndNeverWritten) {
     }
     dbase::db_free(db);
     ASSERT_EQ(dbase::db_create(&db), 1);
-    EXPECT_EQ(testsupport::readFile(data), fixture("quirks.dbf"));
-    EXPECT_EQ(testsupport::readFile(index), fixture("names.ndx"));
+    EXPECT_EQ(test_support::readFile(data), fixture("quirks.dbf"));
+    EXPECT_EQ(test_support::readFile(index), fixture("names.ndx"));
     EXPECT_EQ(mtimeNs(data), dataTime);
     EXPECT_EQ(mtimeNs(index), indexTime);
 
@@ -103,12 +103,12 @@ TEST_F(DbaseTest, RawRecordsAreTheStoredBytesInRunsOfRecords) {
 }
 
 TEST_F(DbaseTest, ARawRunCutShortByTheEndOfTheFileGivesWhatArrived) {
-    testsupport::DbfSpec plan = dbtest::smallDbf(3);
+    test_support::DbfSpec plan = dbase_test::smallDbf(3);
     plan.fields.push_back({"FLAG", 'L', 9}); // a logical takes one byte whatever it says
     plan.date = {6, 15, 87};
     plan.recordCount = 4;
     plan.trailer = "";
-    Bytes image = testsupport::dbfImage(plan);
+    Bytes image = test_support::dbfImage(plan);
     image.resize(image.size() - 5); // record 3 loses its last 5 bytes
     write("SHORT.DBF", image);
     ASSERT_EQ(open("SHORT.DBF", ""), 1);
@@ -130,7 +130,7 @@ std::vector<NdxEntry> entriesOf(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) {
         entries.push_back({key, 0, static_cast<std::uint16_t>(entries.size() + 1), ""});
     }
-    testsupport::ndxSort(entries, 8, false);
+    test_support::ndxSort(entries, 8, false);
     return entries;
 }
 
@@ -181,10 +181,10 @@ TEST_F(DbaseTest, PrefixSeekStartsAtTheFirstMatchInKeyOrderAtEveryDepth) {
         plan.keysPerNode = keysPerNode;
         plan.leafFill = leafFill;
         plan.innerFill = 2;
-        plan.placement = testsupport::NdxPlacement::SHUFFLED;
-        const testsupport::NdxImage image = testsupport::ndxBuild(plan, entries);
+        plan.placement = test_support::NdxPlacement::SHUFFLED;
+        const test_support::NdxImage image = test_support::ndxBuild(plan, entries);
         SCOPED_TRACE("depth " + std::to_string(image.depth));
-        ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(64)), image.bytes), 1);
+        ASSERT_EQ(openImages(test_support::dbfImage(dbase_test::smallDbf(64)), image.bytes), 1);
         for (const std::string& text : texts) {
             EXPECT_EQ(prefixRun(db, text), everyMatch(entries, text)) << "'" << text << "'";
         }
@@ -217,9 +217,9 @@ TEST_F(DbaseTest, PrefixSeekFindsWhatAStaleInnerEntryAndAnEmptyLeafWouldHide) {
     header.root = 1;
     header.keySize = 8;
     header.keysPerNode = 3;
-    const Bytes index = testsupport::ndxAssemble(
+    const Bytes index = test_support::ndxAssemble(
         header, {root, leaf({{"B", 1}, {"D", 2}}), NdxNode{}, leaf({{"U", 3}, {"W", 4}})});
-    ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(9)), index), 1);
+    ASSERT_EQ(openImages(test_support::dbfImage(dbase_test::smallDbf(9)), index), 1);
     const struct {
         const char* text;
         Recnos met;
@@ -234,14 +234,14 @@ TEST_F(DbaseTest, PrefixSeekAnswersNothingForANumericOrEmptyIndex) {
     NdxSpec numeric;
     numeric.numeric = true;
     numeric.keySize = 10;
-    ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(1)),
-                         testsupport::ndxBuild(numeric, {{"", 5, 1, ""}}).bytes),
+    ASSERT_EQ(openImages(test_support::dbfImage(dbase_test::smallDbf(1)),
+                         test_support::ndxBuild(numeric, {{"", 5, 1, ""}}).bytes),
               1);
     EXPECT_EQ(dbase::ndxSeekPrefix(db, ""), 0u);
     ASSERT_EQ(dbase::db_close(db), 1);
 
-    ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(1)),
-                         testsupport::ndxBuild(NdxSpec{}, {}).bytes),
+    ASSERT_EQ(openImages(test_support::dbfImage(dbase_test::smallDbf(1)),
+                         test_support::ndxBuild(NdxSpec{}, {}).bytes),
               1);
     EXPECT_EQ(dbase::ndxSeekPrefix(db, ""), 0u);
 }
@@ -252,10 +252,10 @@ TEST_F(DbaseTest, ShapeCountsEveryNodeAndEntryOnce) {
         plan.keysPerNode = 3;
         plan.leafFill = 3;
         plan.innerFill = 2;
-        plan.placement = testsupport::NdxPlacement::SHUFFLED;
-        const testsupport::NdxImage image =
-            testsupport::ndxBuild(plan, dbtest::numberedEntries(count));
-        ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(count)), image.bytes), 1);
+        plan.placement = test_support::NdxPlacement::SHUFFLED;
+        const test_support::NdxImage image =
+            test_support::ndxBuild(plan, dbase_test::numberedEntries(count));
+        ASSERT_EQ(openImages(test_support::dbfImage(dbase_test::smallDbf(count)), image.bytes), 1);
         dbase::IndexShape shape{};
         ASSERT_TRUE(dbase::ndxShape(db, shape)) << count;
         std::size_t nodes = 0;
@@ -304,8 +304,8 @@ TEST_F(DbaseTest, ShapeTellsADamagedTreeApart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(openImages(testsupport::dbfImage(dbtest::smallDbf(2)),
-                             testsupport::ndxAssemble(header, c.nodes)),
+        ASSERT_EQ(openImages(test_support::dbfImage(dbase_test::smallDbf(2)),
+                             test_support::ndxAssemble(header, c.nodes)),
                   1);
         dbase::IndexShape shape{};
         EXPECT_EQ(dbase::ndxShape(db, shape), 0);

@@ -2,6 +2,7 @@
 // what is wrong, exit status 1, no crash or hang, the files left as they
 // were, and on standard output nothing that could pass for a whole export.
 #include "tests/dbexport/dbexport_run.h"
+#include "tests/support/database_files.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"
@@ -10,12 +11,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace dbexport_test {
 namespace {
 
-using testsupport::DbfSpec;
-using testsupport::NdxEntry;
-using testsupport::NdxSpec;
+using namespace dbexport_test;
+
+using test_support::DbfSpec;
+using test_support::NdxEntry;
+using test_support::NdxSpec;
+using test_support::ProgramRun;
 using Bytes = std::vector<std::uint8_t>;
 using Args = std::vector<std::string>;
 
@@ -29,27 +32,22 @@ DbfSpec dataSpec() {
 }
 
 std::vector<NdxEntry> entriesOf(const DbfSpec& plan) {
-    std::vector<NdxEntry> entries;
-    for (std::size_t i = 0; i < plan.records.size(); ++i) {
-        entries.push_back({plan.records[i][0], 0, static_cast<std::uint16_t>(i + 1), ""});
-    }
-    testsupport::ndxSort(entries, 10, false);
-    return entries;
+    return test_support::ndxEntriesOn(plan, 0, 10);
 }
 
 // A two-level index of the entries: leaves of two keys under one root.
-testsupport::NdxImage indexOf(const std::vector<NdxEntry>& entries,
-                              const std::string& expression = "NAME") {
+test_support::NdxImage indexOf(const std::vector<NdxEntry>& entries,
+                               const std::string& expression = "NAME") {
     NdxSpec plan;
     plan.keySize = 10;
     plan.keysPerNode = 4;
     plan.leafFill = 2;
     plan.expression = expression;
-    return testsupport::ndxBuild(plan, entries);
+    return test_support::ndxBuild(plan, entries);
 }
 
 Bytes dataImage() {
-    return testsupport::dbfImage(dataSpec());
+    return test_support::dbfImage(dataSpec());
 }
 
 Bytes indexImage() {
@@ -64,20 +62,20 @@ enum class Shown {
 
 struct Damage {
     const char* name;
-    std::function<void(const testsupport::TempDir&)> make; // writes the files
+    std::function<void(const test_support::TempDir&)> make; // writes the files
     Args args;
     std::string message; // the whole of standard error
     Shown shown;
 };
 
-void write(const testsupport::TempDir& dir, const std::string& name, const Bytes& bytes) {
-    ASSERT_TRUE(testsupport::writeFile(dir.file(name), bytes));
+void write(const test_support::TempDir& dir, const std::string& name, const Bytes& bytes) {
+    ASSERT_TRUE(test_support::writeFile(dir.file(name), bytes));
 }
 
 // The sound files, with data and index changed by the functions given.
-std::function<void(const testsupport::TempDir&)>
+std::function<void(const test_support::TempDir&)>
 files(std::function<void(Bytes&)> changeData, std::function<void(Bytes&)> changeIndex = {}) {
-    return [=](const testsupport::TempDir& dir) {
+    return [=](const test_support::TempDir& dir) {
         Bytes data = dataImage();
         Bytes index = indexImage();
         if (changeData) {
@@ -91,17 +89,17 @@ files(std::function<void(Bytes&)> changeData, std::function<void(Bytes&)> change
     };
 }
 
-std::function<void(const testsupport::TempDir&)> withSpec(std::function<void(DbfSpec&)> change) {
-    return [=](const testsupport::TempDir& dir) {
+std::function<void(const test_support::TempDir&)> withSpec(std::function<void(DbfSpec&)> change) {
+    return [=](const test_support::TempDir& dir) {
         DbfSpec plan = dataSpec();
         change(plan);
-        write(dir, "DATA.DBF", testsupport::dbfImage(plan));
+        write(dir, "DATA.DBF", test_support::dbfImage(plan));
     };
 }
 
-std::function<void(const testsupport::TempDir&)>
+std::function<void(const test_support::TempDir&)>
 withEntries(std::function<void(std::vector<NdxEntry>&)> change) {
-    return [=](const testsupport::TempDir& dir) {
+    return [=](const test_support::TempDir& dir) {
         std::vector<NdxEntry> entries = entriesOf(dataSpec());
         change(entries);
         write(dir, "DATA.DBF", dataImage());
@@ -139,12 +137,12 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
          "dbexport: NOSUCH.NDX: cannot open it: No such file or directory\n",
          Shown::NOTHING},
         {"a directory",
-         [](const testsupport::TempDir& dir) { ::mkdir(dir.file("DIR.DBF").c_str(), 0700); },
+         [](const test_support::TempDir& dir) { ::mkdir(dir.file("DIR.DBF").c_str(), 0700); },
          {"DIR"},
          "dbexport: DIR.DBF: cannot open it: Is a directory\n",
          Shown::NOTHING},
         {"an empty file",
-         [](const testsupport::TempDir& dir) { write(dir, "DATA.DBF", {}); },
+         [](const test_support::TempDir& dir) { write(dir, "DATA.DBF", {}); },
          {"DATA"},
          "dbexport: DATA.DBF: the file is empty, not a dBASE II data file\n",
          Shown::NOTHING},
@@ -204,7 +202,7 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
          "bytes\n",
          Shown::NOTHING},
         {"a reverse index",
-         [](const testsupport::TempDir& dir) {
+         [](const test_support::TempDir& dir) {
              write(dir, "DATA.DBF", dataImage());
              write(dir, "DATA.NDX", indexOf(entriesOf(dataSpec()), "-NAME").bytes);
          },
@@ -247,10 +245,10 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::TempDir dir;
+        test_support::TempDir dir;
         c.make(dir);
         const DirectorySnapshot before(dir.path());
-        const Outcome run = runDbexport(c.args, dir.path());
+        const ProgramRun run = runDbexport(c.args, dir.path());
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.message);
         EXPECT_TRUE(DirectorySnapshot(dir.path()) == before) << "a file was changed";
@@ -274,13 +272,13 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
 }
 
 TEST(Damaged, InfoDescribesWhatItCanThenTellsTheDamage) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     // Both inner entries of the root lead to the same leaf.
     files({}, [](Bytes& index) {
         index[rootAt() + 1 + 12] = index[rootAt() + 1];
         index[rootAt() + 2 + 12] = index[rootAt() + 2];
     })(dir);
-    const Outcome run = runDbexport({"--info", "DATA", "DATA"}, dir.path());
+    const ProgramRun run = runDbexport({"--info", "DATA", "DATA"}, dir.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "dbexport: DATA.NDX: the index is damaged: node " +
                            std::to_string(firstLeafAt() / 512) + " is reached twice\n");
@@ -289,12 +287,11 @@ TEST(Damaged, InfoDescribesWhatItCanThenTellsTheDamage) {
 }
 
 TEST(Damaged, AnOutputThatCannotBeWrittenIsAFailure) {
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     files({})(dir);
-    const Outcome run = runDbexport({"DATA", "DATA"}, dir.path(), "/dev/full");
+    const ProgramRun run = runDbexport({"DATA", "DATA"}, dir.path(), "/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "dbexport: cannot write the output: No space left on device\n");
 }
 
 } // namespace
-} // namespace dbexport_test

@@ -2,6 +2,8 @@
 // files it read as they were.
 #pragma once
 
+#include "tests/support/program_run.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -9,16 +11,10 @@
 
 namespace dbexport_test {
 
-struct Outcome {
-    int status = -1; // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
 // Runs dbexport with args in dir, standard input empty. Standard output goes
 // to outputPath when it is given (e.g. /dev/full), else it is collected.
-Outcome runDbexport(const std::vector<std::string>& args, const std::string& dir,
-                    const std::string& outputPath = "");
+test_support::ProgramRun runDbexport(const std::vector<std::string>& args, const std::string& dir,
+                                     const std::string& outputPath = "");
 
 // The bytes and modification time of every file in a directory.
 class DirectorySnapshot {
@@ -30,7 +26,6 @@ class DirectorySnapshot {
     std::map<std::string, std::pair<std::vector<std::uint8_t>, std::int64_t>> files_;
 };
 
-// The lines of a text, without their line ends (CR LF or LF).
-std::vector<std::string> lines(const std::string& text);
+using test_support::lines;
 
 } // namespace dbexport_test

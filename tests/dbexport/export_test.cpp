@@ -9,21 +9,23 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace dbexport_test {
 namespace {
 
-using testsupport::DbfField;
-using testsupport::DbfSpec;
-using testsupport::NdxEntry;
-using testsupport::NdxSpec;
-using testsupport::TempDir;
+using namespace dbexport_test;
+
+using test_support::DbfField;
+using test_support::DbfSpec;
+using test_support::NdxEntry;
+using test_support::NdxSpec;
+using test_support::ProgramRun;
+using test_support::TempDir;
 using Args = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
 // Runs dbexport in dir and checks that the files there are as they were.
-Outcome runIn(const std::string& dir, const Args& args) {
+ProgramRun runIn(const std::string& dir, const Args& args) {
     const DirectorySnapshot before(dir);
-    Outcome run = runDbexport(args, dir);
+    ProgramRun run = runDbexport(args, dir);
     EXPECT_TRUE(DirectorySnapshot(dir) == before) << "a file was changed";
     return run;
 }
@@ -40,7 +42,7 @@ void expectOutputs(const std::string& dir, const std::vector<Case>& cases) {
             shown += arg + " ";
         }
         SCOPED_TRACE(shown);
-        const Outcome run = runIn(dir, c.args);
+        const ProgramRun run = runIn(dir, c.args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, c.out);
@@ -151,14 +153,14 @@ TEST(Fixtures, ANumericIndexGivesTheRecordsInTheOrderOfTheirNumbers) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 8, 2}, {"NAME", 'C', 6}};
     plan.records = {{"123.45", "D"}, {"0.05", "C"}, {"-5.00", "A"}, {"0.00", "B"}};
-    ASSERT_TRUE(testsupport::writeFile(dir.file("PRICES.DBF"), testsupport::dbfImage(plan)));
-    ASSERT_TRUE(testsupport::writeFile(
-        dir.file("PRICE.NDX"), testsupport::readFile(std::string(DBASE_FIXTURES) + "/price.ndx")));
+    ASSERT_TRUE(test_support::writeFile(dir.file("PRICES.DBF"), test_support::dbfImage(plan)));
+    ASSERT_TRUE(test_support::writeFile(
+        dir.file("PRICE.NDX"), test_support::readFile(std::string(DBASE_FIXTURES) + "/price.ndx")));
     expectOutputs(dir.path(), {
                                   {{"PRICES", "PRICE"},
                                    "PRICE,NAME\r\n-5.00,A\r\n0.00,B\r\n0.05,C\r\n123.45,D\r\n"},
                               });
-    const Outcome run = runIn(dir.path(), {"PRICES", "PRICE", "--find", "1"});
+    const ProgramRun run = runIn(dir.path(), {"PRICES", "PRICE", "--find", "1"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "dbexport: --find needs an index of character keys; PRICE.NDX holds "
                        "numbers\nTry 'dbexport --help' for more information.\n");
@@ -186,7 +188,7 @@ DbfSpec valuesSpec() {
 TEST(FieldText, EveryKindOfValueInEveryFormat) {
     TempDir dir;
     ASSERT_TRUE(
-        testsupport::writeFile(dir.file("VALUES.DBF"), testsupport::dbfImage(valuesSpec())));
+        test_support::writeFile(dir.file("VALUES.DBF"), test_support::dbfImage(valuesSpec())));
     const std::string warnings =
         "dbexport: VALUES.DBF: record 4, field AMOUNT: \"1.2.3\" is not a number; exported as "
         "null\n"
@@ -225,7 +227,7 @@ TEST(FieldText, EveryKindOfValueInEveryFormat) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const Outcome run = runIn(dir.path(), c.args);
+        const ProgramRun run = runIn(dir.path(), c.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, c.out);
         if (c.args.back() == "TEXT") {
@@ -261,7 +263,7 @@ Keyed keyedDatabase(int count, std::uint8_t keyWidth, std::uint8_t textWidth) {
         keyed.data.records.push_back({std::to_string(n), key, "R" + std::to_string(n)});
         keyed.entries.push_back({key, 0, static_cast<std::uint16_t>(n), ""});
     }
-    testsupport::ndxSort(keyed.entries, keyWidth + 2, false);
+    test_support::ndxSort(keyed.entries, keyWidth + 2, false);
     return keyed;
 }
 
@@ -272,10 +274,10 @@ void writeKeyed(const TempDir& dir, const Keyed& keyed, std::uint8_t keyWidth) {
     index.leafFill = 3;
     index.innerFill = 2;
     index.expression = "KEY";
-    index.placement = testsupport::NdxPlacement::SHUFFLED;
-    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.DBF"), testsupport::dbfImage(keyed.data)));
-    ASSERT_TRUE(testsupport::writeFile(dir.file("KEYED.NDX"),
-                                       testsupport::ndxBuild(index, keyed.entries).bytes));
+    index.placement = test_support::NdxPlacement::SHUFFLED;
+    ASSERT_TRUE(test_support::writeFile(dir.file("KEYED.DBF"), test_support::dbfImage(keyed.data)));
+    ASSERT_TRUE(test_support::writeFile(dir.file("KEYED.NDX"),
+                                        test_support::ndxBuild(index, keyed.entries).bytes));
 }
 
 TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
@@ -290,7 +292,8 @@ TEST(Find, ExportsEveryKeyThatBeginsWithTheTextInKeyOrder) {
                 expected.push_back(std::to_string(entry.recno));
             }
         }
-        const Outcome run = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID", "--find", text});
+        const ProgramRun run =
+            runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID", "--find", text});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(lines(run.out), expected);
     }
@@ -310,10 +313,10 @@ TEST(LargeDatabases, EveryRecordWholeInKeyOrderAndInFileOrder) {
     for (int n = 1; n <= 3000; ++n) {
         inFileOrder.push_back(std::to_string(n) + ",R" + std::to_string(n));
     }
-    const Outcome keyedRun = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID,T0"});
+    const ProgramRun keyedRun = runIn(dir.path(), {"KEYED", "KEYED", "--fields", "ID,T0"});
     EXPECT_EQ(keyedRun.status, 0) << keyedRun.err;
     EXPECT_EQ(lines(keyedRun.out), inKeyOrder);
-    const Outcome fileRun = runIn(dir.path(), {"KEYED", "--fields", "ID,T0"});
+    const ProgramRun fileRun = runIn(dir.path(), {"KEYED", "--fields", "ID,T0"});
     EXPECT_EQ(fileRun.status, 0) << fileRun.err;
     EXPECT_EQ(lines(fileRun.out), inFileOrder);
 }
@@ -322,9 +325,9 @@ TEST(EmptyDatabases, GiveTheHeaderRowOrAnEmptyArray) {
     TempDir dir;
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 8}};
-    ASSERT_TRUE(testsupport::writeFile(dir.file("EMPTY.DBF"), testsupport::dbfImage(plan)));
-    ASSERT_TRUE(
-        testsupport::writeFile(dir.file("EMPTY.NDX"), testsupport::ndxBuild(NdxSpec{}, {}).bytes));
+    ASSERT_TRUE(test_support::writeFile(dir.file("EMPTY.DBF"), test_support::dbfImage(plan)));
+    ASSERT_TRUE(test_support::writeFile(dir.file("EMPTY.NDX"),
+                                        test_support::ndxBuild(NdxSpec{}, {}).bytes));
     expectOutputs(dir.path(), {
                                   {{"EMPTY"}, "NAME\r\n"},
                                   {{"EMPTY", "EMPTY"}, "NAME\r\n"},
@@ -375,7 +378,7 @@ TEST(CommandLine, HelpVersionAndWrongUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-        const Outcome run = runIn(EXAMPLES_DIR, c.args);
+        const ProgramRun run = runIn(EXAMPLES_DIR, c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out.substr(0, c.outBegins.size()), c.outBegins);
         if (c.status == 2) {
@@ -388,4 +391,3 @@ TEST(CommandLine, HelpVersionAndWrongUse) {
 }
 
 } // namespace
-} // namespace dbexport_test

@@ -9,12 +9,12 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzzing::scratchDir();
-    fuzzing::writeFile("in.cfg", std::span(data, size));
+    fuzz_test::scratchDir();
+    fuzz_test::writeFile("in.cfg", std::span(data, size));
 
     confman::ConfigImage image;
     const confman::LoadResult result = confman::loadConfiguration(image, "in.cfg");
-    if (result.status != confman::LoadStatus::Loaded) {
+    if (result.status != confman::LoadStatus::LOADED) {
         return 0;
     }
     std::vector<std::uint8_t> first;
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!confman::encodeConfiguration(image, first, reason)) {
         std::abort(); // a loaded image must be storable
     }
-    fuzzing::writeFile("again.cfg", first);
+    fuzz_test::writeFile("again.cfg", first);
     confman::ConfigImage again;
-    if (confman::loadConfiguration(again, "again.cfg").status != confman::LoadStatus::Loaded) {
+    if (confman::loadConfiguration(again, "again.cfg").status != confman::LoadStatus::LOADED) {
         std::abort();
     }
     std::vector<std::uint8_t> second;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace fuzzing {
+namespace fuzz_test {
 
 // Writes F.DBF and F.NDX into the scratch directory; returns the text
 // (empty when the input is too short for one).
@@ -24,4 +24,4 @@ inline std::string writeDatabaseFiles(const std::uint8_t* data, std::size_t size
                        textLength);
 }
 
-} // namespace fuzzing
+} // namespace fuzz_test

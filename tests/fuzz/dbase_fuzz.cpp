@@ -10,6 +10,7 @@
 #include "database_input.h"
 #include "dbaux/dbase/database.h"
 #include "dbaux/dbase/db_file.h"
+#include "tests/support/database_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,56 +65,6 @@ dbase::DbFile* openTracked(const char* name) {
     return file ? new (std::nothrow) TrackedFile(file) : nullptr;
 }
 
-std::vector<std::uint8_t> contents(const char* name) {
-    std::vector<std::uint8_t> bytes;
-    if (std::FILE* f = std::fopen(name, "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) {
-            bytes.push_back(static_cast<std::uint8_t>(c));
-        }
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-// What a close may have made of the data file, given the end of the records
-// the open read from its header.
-bool dataFileKept(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
-                  std::size_t recordsEnd) {
-    constexpr std::size_t kBoundary = 1024;
-    std::size_t from = before.size(), to = before.size();
-    if (recordsEnd <= before.size()) {
-        from = recordsEnd;
-        to = std::max(before.size(), (recordsEnd / kBoundary + 1) * kBoundary);
-    }
-    if (after.size() < before.size() || after.size() > to) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool mark = i >= from && i < to && after[i] == 0x1A;
-        if (!mark && (i >= before.size() || after[i] != before[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// What a close may have made of the index file: its header block rewritten
-// from offset 2 (a shorter file grows to the block, zeros before offset 2).
-bool indexFileKept(const std::vector<std::uint8_t>& before,
-                   const std::vector<std::uint8_t>& after) {
-    constexpr std::size_t kBlock = 512;
-    if (after.size() < before.size() || after.size() > std::max(before.size(), kBlock)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= 2 && i < kBlock;
-        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void closeLeftOpen() {
     while (!TrackedFile::openFiles().empty()) {
         dbase::dbFileClose(*TrackedFile::openFiles().begin());
@@ -123,9 +74,9 @@ void closeLeftOpen() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = fuzzing::writeDatabaseFiles(data, size);
-    const std::vector<std::uint8_t> dataBytes = contents("F.DBF");
-    const std::vector<std::uint8_t> indexBytes = contents("F.NDX");
+    const std::string text = fuzz_test::writeDatabaseFiles(data, size);
+    const std::vector<std::uint8_t> dataBytes = test_support::readFile("F.DBF");
+    const std::vector<std::uint8_t> indexBytes = test_support::readFile("F.NDX");
 
     dbase::setFatalHook(throwReport);
     dbase::setFileOpener(openTracked);
@@ -156,8 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t recordsEnd =
                 521 + std::size_t{db->m_rec_count} * std::size_t{db->m_rec_len};
             dbase::db_close(db);
-            if (!dataFileKept(dataBytes, contents("F.DBF"), recordsEnd) ||
-                !indexFileKept(indexBytes, contents("F.NDX"))) {
+            if (!test_support::dataFileKeptByClose(dataBytes, test_support::readFile("F.DBF"),
+                                                   recordsEnd) ||
+                !test_support::indexFileKeptByClose(indexBytes, test_support::readFile("F.NDX"))) {
                 std::abort(); // a write beyond what a close writes
             }
         }

@@ -36,7 +36,7 @@ std::FILE* quiet() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text = fuzzing::writeDatabaseFiles(data, size);
+    const std::string text = fuzz_test::writeDatabaseFiles(data, size);
     const std::uint8_t choice = text.empty() ? 0 : static_cast<std::uint8_t>(text[0]);
 
     dbexport::Options options;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace fuzzing {
+namespace fuzz_test {
 
 // Takes bytes off the front of the input; short inputs give what is left.
 class InputCursor {
@@ -31,4 +31,4 @@ class InputCursor {
     std::span<const std::uint8_t> rest_;
 };
 
-} // namespace fuzzing
+} // namespace fuzz_test

@@ -1,5 +1,7 @@
-// A private working directory for one fuzzing process.
+// A private working directory for one fuzz_test process.
 #pragma once
+
+#include "tests/support/temp_dir.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,31 +11,29 @@
 
 #include <unistd.h>
 
-namespace fuzzing {
+namespace fuzz_test {
 
-// Made once per process and entered, so files of an input land in it.
+// Made once per process and entered, so files of an input land in it; it
+// goes, with what the inputs left in it, when the process ends.
 inline const std::string& scratchDir() {
-    static const std::string dir = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base ? base : "/tmp") + "/j6fuzz.XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+    static const test_support::TempDir dir;
+    static const bool entered = [] {
+        if (chdir(dir.path().c_str()) != 0) {
             std::perror("fuzz scratch directory");
             std::abort();
         }
-        return pattern;
+        return true;
     }();
-    return dir;
+    (void)entered;
+    return dir.path();
 }
 
+// Writes bytes as the whole of the named file, or ends the process: an input
+// that cannot be laid down tests nothing.
 inline void writeFile(const std::string& name, std::span<const std::uint8_t> bytes) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (f == nullptr) {
+    if (!test_support::writeFile(name, bytes)) {
         std::abort();
     }
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        std::abort();
-    }
-    std::fclose(f);
 }
 
-} // namespace fuzzing
+} // namespace fuzz_test

@@ -10,6 +10,7 @@
 #include "confman/config/config_store.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
+#include "tests/support/temp_dir.h"
 #include "tools/j6cfg/config_text.h"
 
 #include <cstdio>
@@ -20,15 +21,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-bool save(const std::filesystem::path& path, const Bytes& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        return false;
-    }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
 
 std::vector<Bytes> configSeeds() {
     std::vector<Bytes> seeds;
@@ -82,7 +74,7 @@ Bytes dbasePair(const Bytes& dbf, const Bytes& ndx, const std::string& text) {
 }
 
 std::vector<Bytes> dbaseSeeds() {
-    using namespace testsupport;
+    using namespace test_support;
     DbfSpec plan;
     plan.fields = {{"NAME", 'C', 8, 0, 0}, {"PRICE", 'N', 6, 2, 0}, {"OK", 'L', 1, 0, 0}};
     std::vector<NdxEntry> names;
@@ -129,15 +121,15 @@ std::vector<Bytes> dbexportSeeds() {
 
 // Block offsets 20 to 690, then the shell's memory at segment 0x1000.
 Bytes linkRequest(const std::string& name, const std::vector<std::string>& args) {
-    constexpr std::size_t kFrom = 20;
-    Bytes block(691 - kFrom);
-    block[38 - kFrom] = static_cast<std::uint8_t>(args.size());
+    constexpr std::size_t FROM = 20;
+    Bytes block(691 - FROM);
+    block[38 - FROM] = static_cast<std::uint8_t>(args.size());
     for (std::size_t i = 0; i < name.size() && i < 17; ++i) {
-        block[39 - kFrom + i] = static_cast<std::uint8_t>(name[i]);
+        block[39 - FROM + i] = static_cast<std::uint8_t>(name[i]);
     }
     Bytes memory;
     for (std::size_t n = 1; n <= args.size(); ++n) {
-        const std::size_t slot = 51 + 5 * n - kFrom;
+        const std::size_t slot = 51 + 5 * n - FROM;
         le::put16(block, slot, static_cast<std::uint16_t>(memory.size()));
         le::put16(block, slot + 2, 0x1000);
         block[slot + 4] = 4;
@@ -185,7 +177,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(dir / target); // every run starts from the same corpus
         std::filesystem::create_directories(dir / target);
         for (std::size_t i = 0; i < seeds.size(); ++i) {
-            if (!save(dir / target / ("seed" + std::to_string(i)), seeds[i])) {
+            if (!test_support::writeFile(dir / target / ("seed" + std::to_string(i)), seeds[i])) {
                 std::perror(target);
                 return 1;
             }

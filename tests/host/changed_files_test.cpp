@@ -4,8 +4,8 @@
 // report; it never crashes or hangs, and it writes nothing but what a close
 // writes: the end marks of the data file, where its records end inside the
 // file, and the index header.
-#include "common/le_bytes.h"
 #include "host_fixture.h"
+#include "tests/support/database_files.h"
 
 #include <atomic>
 #include <chrono>
@@ -13,56 +13,49 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace hosttest {
 namespace {
+
+using namespace host_test;
 
 using j6host::Arg;
 using j6host::Outcome;
 using j6host::Reply;
 using j6host::Request;
-using testsupport::TempDir;
+using test_support::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kRecords = 600;
-constexpr std::size_t kDbfHeader = 521;
-constexpr std::size_t kMarkBoundary = 1024;
-constexpr std::size_t kNdxHeaderFrom = 2; // the first two bytes are never written
-constexpr std::size_t kNdxBlock = 512;
-const char* const kFatalPrefix = "\nC to dBASE fatal interface error: ";
+constexpr std::size_t RECORDS = 600;
+constexpr std::size_t DBF_HEADER = 521;
+constexpr std::size_t NDX_BLOCK = 512;
+const char* const FATAL_PREFIX = "\nC to dBASE fatal interface error: ";
 
 // A database whose index has many more nodes than the cache holds, so that
 // steps keep reading the index file.
 void writeBigDatabase(const TempDir& dir) {
-    testsupport::DbfSpec plan;
+    test_support::DbfSpec plan;
     plan.fields = {{"CODE", 'C', 6, 0, 0}, {"QTY", 'N', 6, 1, 0}, {"OK", 'L', 1, 0, 0}};
-    std::vector<testsupport::NdxEntry> entries;
-    for (std::size_t r = 1; r <= kRecords; ++r) {
+    for (std::size_t r = 1; r <= RECORDS; ++r) {
         const std::string code = "K" + std::to_string(100000 - r * 7).substr(1);
         plan.records.push_back({code, std::to_string(r % 90) + ".5", r % 2 ? "T" : "F"});
-        entries.push_back({code, 0.0, static_cast<std::uint16_t>(r), {}});
     }
-    testsupport::NdxSpec ndx;
-    ndx.keySize = 8;
+    test_support::NdxSpec ndx; // on CODE
     ndx.keysPerNode = 4;
-    ndx.expression = "CODE";
-    testsupport::ndxSort(entries, ndx.keySize, false);
-    testsupport::writeFile(dir.file("BIG.DBF"), testsupport::dbfImage(plan));
-    testsupport::writeFile(dir.file("BIGX.NDX"), testsupport::ndxBuild(ndx, entries).bytes);
+    test_support::writeIndexedDatabase(plan, dir.file("BIG.DBF"), dir.file("BIGX.NDX"), ndx);
 }
 
-enum class Change { CutToNothing, CutToHeader, CutToHalf, Grown, Zeroed };
+enum class Change { CUT_TO_NOTHING, CUT_TO_HEADER, CUT_TO_HALF, GROWN, ZEROED };
 
 const char* nameOf(Change c) {
     switch (c) {
-    case Change::CutToNothing:
+    case Change::CUT_TO_NOTHING:
         return "cut to nothing";
-    case Change::CutToHeader:
+    case Change::CUT_TO_HEADER:
         return "cut to its header";
-    case Change::CutToHalf:
+    case Change::CUT_TO_HALF:
         return "cut to half";
-    case Change::Grown:
+    case Change::GROWN:
         return "grown";
-    case Change::Zeroed:
+    case Change::ZEROED:
         return "overwritten with zeros";
     }
     return "";
@@ -70,61 +63,23 @@ const char* nameOf(Change c) {
 
 Bytes changed(Bytes bytes, Change change, std::size_t headerSize) {
     switch (change) {
-    case Change::CutToNothing:
+    case Change::CUT_TO_NOTHING:
         bytes.clear();
         break;
-    case Change::CutToHeader:
+    case Change::CUT_TO_HEADER:
         bytes.resize(std::min(bytes.size(), headerSize));
         break;
-    case Change::CutToHalf:
+    case Change::CUT_TO_HALF:
         bytes.resize(bytes.size() / 2);
         break;
-    case Change::Grown:
+    case Change::GROWN:
         bytes.resize(bytes.size() + 3000, 0x55);
         break;
-    case Change::Zeroed:
+    case Change::ZEROED:
         std::fill(bytes.begin(), bytes.end(), 0);
         break;
     }
     return bytes;
-}
-
-// The bytes a close may write into the data file: end marks from the end of
-// the records the open header counts to the next 1024-byte boundary, only
-// when those records end inside the file as it is.
-bool dataCloseAllowed(const Bytes& before, const Bytes& after, std::size_t recordsEnd) {
-    std::size_t from = before.size(), to = before.size();
-    if (recordsEnd <= before.size()) {
-        from = recordsEnd;
-        to = std::max(before.size(), (recordsEnd / kMarkBoundary + 1) * kMarkBoundary);
-    }
-    if (after.size() < before.size() || after.size() > to) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool markable = i >= from && i < to;
-        if (i < before.size() ? after[i] != before[i] && !(markable && after[i] == 0x1A)
-                              : !(markable && after[i] == 0x1A)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The bytes a close may write into the index file: its header block from
-// offset 2, which a close writes whole (a shorter file grows to the block,
-// the two bytes before the header zero).
-bool indexCloseAllowed(const Bytes& before, const Bytes& after) {
-    if (after.size() < before.size() || after.size() > std::max(before.size(), kNdxBlock)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= kNdxHeaderFrom && i < kNdxBlock;
-        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Kills dbaux when one request takes longer than a hang would need.
@@ -134,7 +89,7 @@ class HangGuard {
         : thread_([this, &session] {
               while (!done_) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                  if (armed_ && std::chrono::steady_clock::now() - since_.load() > kLimit) {
+                  if (armed_ && std::chrono::steady_clock::now() - since_.load() > LIMIT) {
                       fired_ = true;
                       ::kill(session.pid(), SIGKILL);
                       armed_ = false;
@@ -153,7 +108,7 @@ class HangGuard {
     bool fired() const { return fired_; }
 
   private:
-    static constexpr std::chrono::seconds kLimit{20};
+    static constexpr std::chrono::seconds LIMIT{20};
     std::atomic<bool> done_{false}, armed_{false}, fired_{false};
     std::atomic<std::chrono::steady_clock::time_point> since_{};
     std::thread thread_;
@@ -187,13 +142,14 @@ std::vector<Step> requestsAfterTheChange(bool closeAtOnce) {
     return steps;
 }
 
+// The end of the records the header counts; 0 for a header cut before them.
 std::size_t recordsEndOf(const Bytes& dbf) {
-    return dbf.size() < 8 ? 0 : kDbfHeader + std::size_t{le::get16(dbf, 1)} * le::get16(dbf, 6);
+    return test_support::dbfRecordsEnd(dbf).value_or(0);
 }
 
 TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyACloseWrites) {
-    const Change changes[] = {Change::CutToNothing, Change::CutToHeader, Change::CutToHalf,
-                              Change::Grown, Change::Zeroed};
+    const Change changes[] = {Change::CUT_TO_NOTHING, Change::CUT_TO_HEADER, Change::CUT_TO_HALF,
+                              Change::GROWN, Change::ZEROED};
     int fatalRuns = 0;
     for (const bool dataFile : {true, false}) {
         for (const Change change : changes) {
@@ -218,12 +174,12 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
                 }
 
                 // The end of the records as the open read them.
-                std::size_t recordsEnd = recordsEndOf(testsupport::readFile(dbfPath));
+                std::size_t recordsEnd = recordsEndOf(test_support::readFile(dbfPath));
                 const std::string path = dataFile ? dbfPath : ndxPath;
-                testsupport::writeFile(path, changed(testsupport::readFile(path), change,
-                                                     dataFile ? kDbfHeader : kNdxBlock));
-                Bytes dbf = testsupport::readFile(dbfPath);
-                Bytes ndx = testsupport::readFile(ndxPath);
+                test_support::writeFile(path, changed(test_support::readFile(path), change,
+                                                      dataFile ? DBF_HEADER : NDX_BLOCK));
+                Bytes dbf = test_support::readFile(dbfPath);
+                Bytes ndx = test_support::readFile(ndxPath);
 
                 bool ended = false;
                 for (const Step& step : requestsAfterTheChange(closeAtOnce)) {
@@ -231,12 +187,12 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
                     const Reply reply = session.send(step.request);
                     guard.disarm();
                     ASSERT_FALSE(guard.fired()) << "dbaux hung";
-                    const Bytes dbfNow = testsupport::readFile(dbfPath);
-                    const Bytes ndxNow = testsupport::readFile(ndxPath);
+                    const Bytes dbfNow = test_support::readFile(dbfPath);
+                    const Bytes ndxNow = test_support::readFile(ndxPath);
                     if (reply.outcome == Outcome::HANDED_BACK) {
                         EXPECT_EQ(reply.count, reply.results.size());
                         for (const std::string& shown : reply.shown) {
-                            EXPECT_EQ(shown.find(kFatalPrefix), std::string::npos) << shown;
+                            EXPECT_EQ(shown.find(FATAL_PREFIX), std::string::npos) << shown;
                         }
                     } else {
                         // The end request, or the fatal report: nothing else.
@@ -245,15 +201,15 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
                         if (!endRequest || reply.returnCode != 0) {
                             EXPECT_EQ(reply.returnCode, 255);
                             ASSERT_EQ(reply.shown.size(), 1u);
-                            EXPECT_EQ(reply.shown[0].rfind(kFatalPrefix, 0), 0u) << reply.shown[0];
+                            EXPECT_EQ(reply.shown[0].rfind(FATAL_PREFIX, 0), 0u) << reply.shown[0];
                             ++fatalRuns;
                         }
                         ended = true;
                     }
                     if (step.closes || ended) {
-                        EXPECT_TRUE(dataCloseAllowed(dbf, dbfNow, recordsEnd))
+                        EXPECT_TRUE(test_support::dataFileKeptByClose(dbf, dbfNow, recordsEnd))
                             << "the data file changed beyond its end marks";
-                        EXPECT_TRUE(indexCloseAllowed(ndx, ndxNow))
+                        EXPECT_TRUE(test_support::indexFileKeptByClose(ndx, ndxNow))
                             << "the index file changed beyond its header";
                     } else {
                         EXPECT_EQ(dbfNow, dbf) << "the data file changed";
@@ -278,4 +234,3 @@ TEST(ChangedFiles, EveryLaterRequestAnswersOrEndsWithTheFatalReportAndOnlyAClose
 }
 
 } // namespace
-} // namespace hosttest

@@ -24,14 +24,15 @@
 #include <thread>
 #include <unistd.h>
 
-namespace hosttest {
 namespace {
+
+using namespace host_test;
 
 using j6host::Arg;
 using j6host::Outcome;
 using j6host::Reply;
 using j6host::Request;
-using testsupport::TempDir;
+using test_support::TempDir;
 using Strings = std::vector<std::string>;
 
 class Dbaux : public ::testing::Test {
@@ -174,9 +175,9 @@ TEST_F(Dbaux, SkipFollowsEqualKeysInTheOrderOfTheIndex) {
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
         // Record n holds its number; the keys came in a scrambled record order.
-        testsupport::DbfSpec plan;
+        test_support::DbfSpec plan;
         plan.fields = {{"NAME", 'C', 10, 0, 0}, {"SERIAL", 'C', 5, 0, 0}};
-        std::vector<testsupport::NdxEntry> entries;
+        std::vector<test_support::NdxEntry> entries;
         for (std::size_t i = 0; i < shape.records; ++i) {
             const std::size_t n = i * 7919 % shape.records + 1;
             const std::string name = "N" + std::to_string(100 + n % shape.names);
@@ -186,15 +187,15 @@ TEST_F(Dbaux, SkipFollowsEqualKeysInTheOrderOfTheIndex) {
             plan.records.push_back(
                 {"N" + std::to_string(100 + n % shape.names), std::to_string(n)});
         }
-        testsupport::NdxSpec ndx;
+        test_support::NdxSpec ndx;
         ndx.keySize = 12;
-        testsupport::ndxSort(entries, ndx.keySize, false, testsupport::NdxEqualKeys::AS_GIVEN);
-        const testsupport::NdxImage image = testsupport::ndxBuild(ndx, entries);
+        test_support::ndxSort(entries, ndx.keySize, false, test_support::NdxEqualKeys::AS_GIVEN);
+        const test_support::NdxImage image = test_support::ndxBuild(ndx, entries);
         ASSERT_EQ(image.depth, std::string(shape.what) == "two levels" ? 2 : 3);
-        testsupport::writeFile(dir.file("RUNS.DBF"), testsupport::dbfImage(plan));
-        testsupport::writeFile(dir.file("RUNSX.NDX"), image.bytes);
+        test_support::writeFile(dir.file("RUNS.DBF"), test_support::dbfImage(plan));
+        test_support::writeFile(dir.file("RUNSX.NDX"), image.bytes);
         Strings expected;
-        for (const testsupport::NdxEntry& entry : entries) {
+        for (const test_support::NdxEntry& entry : entries) {
             expected.push_back("1:4:" + std::to_string(entry.recno));
         }
 
@@ -221,7 +222,7 @@ TEST_F(Dbaux, SkipFollowsEqualKeysInTheOrderOfTheIndex) {
 }
 
 TEST_F(Dbaux, ALongTextIsCutTo79AndReadsLeaveNothingBehind) {
-    testsupport::DbfSpec plan;
+    test_support::DbfSpec plan;
     plan.fields = {{"KEY", 'C', 4, 0, 0}, {"TEXT", 'C', 120, 0, 0}, {"OK", 'L', 1, 0, 0}};
     plan.records = {{"A", std::string(100, 'z'), "T"}, {"B", "short", "?"}};
     writeDatabase(dir, plan, "LONG", "LONGX");
@@ -279,9 +280,9 @@ TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
     for (const Case& c : cases) {
         TempDir dir;
         writeDatabase(dir, stockSpec());
-        auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
+        auto index = test_support::readFile(dir.file("STOCKX.NDX"));
         std::copy(c.bytes.begin(), c.bytes.end(), index.begin() + static_cast<long>(c.at));
-        testsupport::writeFile(dir.file("STOCKX.NDX"), index);
+        test_support::writeFile(dir.file("STOCKX.NDX"), index);
         j6host::Session session(dbauxIn(dir));
         ASSERT_EQ(session.send(Request::coded(0xFA)).outcome, Outcome::HANDED_BACK);
         Reply r = session.send(Request::named("open", {s("STOCK"), s("STOCKX")}));
@@ -298,7 +299,7 @@ TEST(DbauxFatal, AFatalReportEndsWith255AndNoHandBack) {
 }
 
 TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
-    const auto before = testsupport::readFile(dir.file("STOCK.DBF"));
+    const auto before = test_support::readFile(dir.file("STOCK.DBF"));
     ASSERT_EQ(before.size() % 1024, before.size()) << "the fixture ends in one end mark";
     initialise();
     ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
@@ -308,7 +309,7 @@ TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(session.exitStatus(), 0);
     // The close wrote end marks up to the next 1024-byte boundary.
-    const auto after = testsupport::readFile(dir.file("STOCK.DBF"));
+    const auto after = test_support::readFile(dir.file("STOCK.DBF"));
     EXPECT_EQ(after.size(), 1024u);
     EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, after.begin()));
     EXPECT_TRUE(std::all_of(after.begin() + static_cast<long>(before.size()) - 1, after.end(),
@@ -316,13 +317,13 @@ TEST_F(Dbaux, TheEndRequestClosesAnOpenDatabase) {
 }
 
 TEST_F(Dbaux, TheEndRequestWithNothingOpenLeavesTheFilesAlone) {
-    const auto before = testsupport::readFile(dir.file("STOCK.DBF"));
+    const auto before = test_support::readFile(dir.file("STOCK.DBF"));
     initialise();
     ask("open", {s("STOCK"), s("STOCKX")});
     ask("close");
-    const auto closed = testsupport::readFile(dir.file("STOCK.DBF"));
+    const auto closed = test_support::readFile(dir.file("STOCK.DBF"));
     EXPECT_EQ(coded(0xFB).returnCode, 0);
-    EXPECT_EQ(testsupport::readFile(dir.file("STOCK.DBF")), closed);
+    EXPECT_EQ(test_support::readFile(dir.file("STOCK.DBF")), closed);
     EXPECT_NE(closed, before);
 }
 
@@ -331,9 +332,9 @@ TEST_F(Dbaux, OpenAndASecondInitialiseCloseTheDatabaseThatIsOpen) {
     initialise();
     ASSERT_EQ(ask("open", {s("STOCK"), s("STOCKX")}).second, Strings{"1:4:ok"});
     ASSERT_EQ(ask("open", {s("OTHER"), s("OTHERX")}).second, Strings{"1:4:ok"});
-    EXPECT_EQ(testsupport::readFile(dir.file("STOCK.DBF")).size(), 1024u) << "STOCK was closed";
+    EXPECT_EQ(test_support::readFile(dir.file("STOCK.DBF")).size(), 1024u) << "STOCK was closed";
     initialise();
-    EXPECT_EQ(testsupport::readFile(dir.file("OTHER.DBF")).size(), 1024u) << "OTHER was closed";
+    EXPECT_EQ(test_support::readFile(dir.file("OTHER.DBF")).size(), 1024u) << "OTHER was closed";
     EXPECT_EQ(ask("close").second, Strings{"1:4:close error"});
     EXPECT_EQ(ask("skip").second, Strings{"1:4:end of file"});
 }
@@ -586,4 +587,3 @@ TEST_F(Dbaux, AHostThatDiesMidRequestLeavesNoDbauxBehind) {
 }
 
 } // namespace
-} // namespace hosttest

@@ -1,17 +1,23 @@
 // What the integration tests share: the programs under test, database files
-// in a fresh directory, a session on the real dbaux there, and a way to run
-// a program with a given standard input and read what it wrote.
+// in a fresh directory and a session on the real dbaux there. Programs are
+// run with test_support::runProgram (tests/support/program_run.h).
 #pragma once
 
 #include "host/dbaux_session.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <string>
 #include <vector>
 
-namespace hosttest {
+namespace host_test {
+
+using test_support::lines;
+using test_support::ProgramRun;
+using test_support::RunOptions;
+using test_support::runProgram;
 
 // The database most tests use, STOCK.DBF with STOCKX.NDX on NAME:
 //
@@ -22,14 +28,14 @@ namespace hosttest {
 //   4   B            (blank)       T        x
 //
 // Key order: A1B22C333 (3), A1B22C333X (1), A1C333 (2), B (4).
-testsupport::DbfSpec stockSpec();
+test_support::DbfSpec stockSpec();
 // Writes the data file base.DBF and its index index.NDX (on the first field)
 // into dir.
-void writeDatabase(const testsupport::TempDir& dir, const testsupport::DbfSpec& plan,
+void writeDatabase(const test_support::TempDir& dir, const test_support::DbfSpec& plan,
                    const std::string& base = "STOCK", const std::string& index = "STOCKX");
 
 // A session on the real dbaux, running in dir.
-j6host::SessionOptions dbauxIn(const testsupport::TempDir& dir);
+j6host::SessionOptions dbauxIn(const test_support::TempDir& dir);
 
 // A string argument.
 j6host::Arg s(const std::string& text);
@@ -38,19 +44,4 @@ j6host::Arg s(const std::string& text);
 // integers in decimal, "none" for a value the host did not read).
 std::vector<std::string> results(const j6host::Reply& reply);
 
-struct ProgramRun {
-    int status = -1; // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
-
-// Runs program with args in dir, input as its standard input; env holds
-// entries to add ("NAME=value") or, when clearEnv, the whole environment.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& dir, const std::string& input = {},
-                      const std::vector<std::string>& env = {}, bool clearEnv = false);
-
-// Lines of a text, without their line ends.
-std::vector<std::string> lines(const std::string& text);
-
-} // namespace hosttest
+} // namespace host_test

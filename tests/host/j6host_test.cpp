@@ -15,18 +15,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace hosttest {
 namespace {
 
-using testsupport::TempDir;
+using namespace host_test;
+
+using test_support::TempDir;
 using Strings = std::vector<std::string>;
+
+// The real j6host with the arguments given.
+ProgramRun j6host(const Strings& args, const RunOptions& how) {
+    Strings argv{J6HOST_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(argv, how);
+}
 
 class J6host : public ::testing::Test {
   protected:
     J6host() { writeDatabase(dir, stockSpec()); }
 
-    ProgramRun host(const std::string& script, std::vector<std::string> options = {}) {
-        return runProgram(J6HOST_PATH, options, dir.path(), script);
+    ProgramRun host(const std::string& script, const std::vector<std::string>& options = {}) {
+        return j6host(options, {.directory = dir.path(), .input = script});
     }
 
     TempDir dir;
@@ -87,9 +95,9 @@ TEST_F(J6host, JsonGivesOneObjectARequestAndTheExitLast) {
 }
 
 TEST_F(J6host, AFatalReportEndsTheRunWithItsReturnCode) {
-    auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
+    auto index = test_support::readFile(dir.file("STOCKX.NDX"));
     index[10] = '-';
-    testsupport::writeFile(dir.file("STOCKX.NDX"), index);
+    test_support::writeFile(dir.file("STOCKX.NDX"), index);
     const ProgramRun run = host("open STOCK STOCKX\nskip\n", {"--json"});
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(
@@ -150,7 +158,7 @@ TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {
 }
 
 TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
-    testsupport::DbfSpec plan;
+    test_support::DbfSpec plan;
     plan.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 20, 0, 0}};
     plan.records = {{"caf\x82", "0.1"}, {"\"q\\\x01", "0.333333333"}, {"z", "16777217"}};
     writeDatabase(dir, plan, "CAFE", "CAFEX");
@@ -188,7 +196,7 @@ TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
 }
 
 TEST_F(J6host, RealsArePrintedSoTheyReadBackAsTheSameSingle) {
-    testsupport::DbfSpec plan;
+    test_support::DbfSpec plan;
     plan.fields = {{"K", 'C', 2, 0, 0}, {"X", 'N', 30, 0, 0}};
     const char* numbers[] = {"0.1", "0.333333333", "16777217", "-2.5e-7", "123456.789", "1e38"};
     for (std::size_t i = 0; i < std::size(numbers); ++i) {
@@ -318,8 +326,9 @@ TEST_F(J6host, ARunThatDoesNotEndWithTheEndRequestFailsAndSaysHow) {
     };
     for (const Case& c : cases) {
         std::remove(pidFile.c_str());
-        const ProgramRun run = runProgram(J6HOST_PATH, c.options, dir.path(), c.script,
-                                          {"J6_PEER_PID_FILE=" + pidFile});
+        const ProgramRun run = j6host(
+            c.options,
+            {.directory = dir.path(), .input = c.script, .env = {"J6_PEER_PID_FILE=" + pidFile}});
         EXPECT_EQ(run.status, c.status) << c.what;
         EXPECT_TRUE(run.err.starts_with(c.err)) << c.what << ": " << run.err;
         if (c.endedByHost) {
@@ -329,9 +338,9 @@ TEST_F(J6host, ARunThatDoesNotEndWithTheEndRequestFailsAndSaysHow) {
 }
 
 TEST_F(J6host, AFatalReportOrAnAbortIsAFailedRunToo) {
-    auto index = testsupport::readFile(dir.file("STOCKX.NDX"));
+    auto index = test_support::readFile(dir.file("STOCKX.NDX"));
     index[10] = '-';
-    testsupport::writeFile(dir.file("BAD.NDX"), index);
+    test_support::writeFile(dir.file("BAD.NDX"), index);
     ProgramRun run = host("open STOCK BAD\n");
     EXPECT_EQ(run.status, 255);
     EXPECT_NE(run.err.find("j6host: line 1: dbaux ended with return code 255 (a fatal report) "
@@ -347,23 +356,23 @@ TEST_F(J6host, AFatalReportOrAnAbortIsAFailedRunToo) {
 
 TEST(J6hostCommandLine, HelpAndVersionAnswerAndABadTimeoutIsRefused) {
     TempDir dir;
-    ProgramRun run = runProgram(J6HOST_PATH, {"--help"}, dir.path());
+    ProgramRun run = j6host({"--help"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("usage: j6host [--dbaux PATH] [--raw] [--json] [--timeout "
                                     "SECONDS] [SCRIPT]\n"))
         << run.out;
     EXPECT_TRUE(run.err.empty());
-    run = runProgram(J6HOST_PATH, {"--version"}, dir.path());
+    run = j6host({"--version"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string("j6host (J.6 tools) ") + j6::VERSION + "\n");
     for (const char* bad : {"x", "-1", "nan", "inf", "1e7", "", "2s"}) {
-        run = runProgram(J6HOST_PATH, {"--timeout", bad}, dir.path(), "skip\n");
+        run = j6host({"--timeout", bad}, {.directory = dir.path(), .input = "skip\n"});
         EXPECT_EQ(run.status, 1) << bad;
         EXPECT_NE(run.err.find("is not a number of seconds from 0 to 1000000"), std::string::npos)
             << bad << ": " << run.err;
         EXPECT_TRUE(run.out.empty()) << bad << ": dbaux was not started";
     }
-    run = runProgram(J6HOST_PATH, {"--timeout"}, dir.path());
+    run = j6host({"--timeout"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("--timeout needs a value"), std::string::npos) << run.err;
 }
@@ -376,19 +385,21 @@ TEST_F(J6host, FindsTheDbauxBesideItWhereverBothAreInstalled) {
     std::filesystem::create_directory(bin);
     std::filesystem::copy_file(J6HOST_PATH, bin / "j6host");
     std::filesystem::copy_file(DBAUX_PATH, bin / "dbaux");
-    const ProgramRun run = runProgram((bin / "j6host").string(), {}, dir.path(),
-                                      "open STOCK STOCKX\nskip\nread NAME\n");
+    const ProgramRun run =
+        runProgram({(bin / "j6host").string()},
+                   {.directory = dir.path(), .input = "open STOCK STOCKX\nskip\nread NAME\n"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("slot 1, type 4: \"A1B22C333\""), std::string::npos) << run.out;
 }
 
 TEST_F(J6host, OptionsAndPathsItCannotUseGive1) {
-    ProgramRun run = runProgram(J6HOST_PATH, {"--dbaux", dir.file("nosuch")}, dir.path(), "skip\n");
+    ProgramRun run =
+        j6host({"--dbaux", dir.file("nosuch")}, {.directory = dir.path(), .input = "skip\n"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot start dbaux"), std::string::npos) << run.err;
-    run = runProgram(J6HOST_PATH, {"--bogus"}, dir.path());
+    run = j6host({"--bogus"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
-    run = runProgram(J6HOST_PATH, {dir.file("nosuch.j6")}, dir.path());
+    run = j6host({dir.file("nosuch.j6")}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot open the script"), std::string::npos) << run.err;
 }
@@ -396,7 +407,7 @@ TEST_F(J6host, OptionsAndPathsItCannotUseGive1) {
 TEST_F(J6host, ReadsAScriptFileAndRunsAnyDbauxGiven) {
     std::ofstream(dir.file("peer.j6")) << "wild\n";
     const ProgramRun run =
-        runProgram(J6HOST_PATH, {"--dbaux", LINK_PEER_PATH, dir.file("peer.j6")}, dir.path());
+        j6host({"--dbaux", LINK_PEER_PATH, dir.file("peer.j6")}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines(run.out),
               (Strings{"> #0xFA", "status 0, count 0", "> wild", "status 0, count 3",
@@ -448,7 +459,8 @@ TEST(DbauxByHand, SaysInOneLineWhoStartsItAndExitsNonZero) {
         {{"J6_DBAUX_LINK=area=0,psp=2000"}, "is not a shared area of 1 MiB and a hand-over page"},
     };
     for (const auto& [env, message] : cases) {
-        const ProgramRun run = runProgram(DBAUX_PATH, {}, dir.path(), "", env, true);
+        const ProgramRun run =
+            runProgram({DBAUX_PATH}, {.directory = dir.path(), .env = env, .clearEnv = true});
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
@@ -458,14 +470,14 @@ TEST(DbauxByHand, SaysInOneLineWhoStartsItAndExitsNonZero) {
 
 TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) {
     TempDir made;
-    ASSERT_EQ(runProgram(MAKE_STOCK_PATH, {made.path()}, made.path()).status, 0);
+    ASSERT_EQ(runProgram({MAKE_STOCK_PATH, made.path()}, {.directory = made.path()}).status, 0);
     for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
-        EXPECT_EQ(testsupport::readFile(made.file(name)),
-                  testsupport::readFile(std::string(EXAMPLES_DIR) + "/" + name))
+        EXPECT_EQ(test_support::readFile(made.file(name)),
+                  test_support::readFile(std::string(EXAMPLES_DIR) + "/" + name))
             << name;
     }
     const ProgramRun run =
-        runProgram(J6HOST_PATH, {std::string(EXAMPLES_DIR) + "/stock.j6"}, made.path());
+        j6host({std::string(EXAMPLES_DIR) + "/stock.j6"}, {.directory = made.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
     for (const char* expected :
@@ -474,11 +486,10 @@ TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) 
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     }
     for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
-        EXPECT_EQ(testsupport::readFile(made.file(name)),
-                  testsupport::readFile(std::string(EXAMPLES_DIR) + "/" + name))
+        EXPECT_EQ(test_support::readFile(made.file(name)),
+                  test_support::readFile(std::string(EXAMPLES_DIR) + "/" + name))
             << name << " changed";
     }
 }
 
 } // namespace
-} // namespace hosttest

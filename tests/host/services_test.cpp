@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-namespace hosttest {
 namespace {
+
+using namespace host_test;
 
 using j6host::Arg;
 using j6host::Outcome;
@@ -58,4 +59,3 @@ TEST_F(Services, ResultPointersThatLeaveTheAreaAreNotFollowed) {
 }
 
 } // namespace
-} // namespace hosttest

@@ -38,16 +38,16 @@
 
 namespace {
 
-constexpr std::uint32_t kRecords = 65535;
-constexpr std::uint32_t kMultiplier = 40503; // odd: a bijection of 1..65535 (mod 65536)
-constexpr std::size_t kBlock = 500; // requests a block; their text stays under a pipe's room
-constexpr long kFlatSlackKb = 16;   // what malloc may round to, in pages of 4 kB
+constexpr std::uint32_t RECORDS = 65535;
+constexpr std::uint32_t MULTIPLIER = 40503; // odd: a bijection of 1..65535 (mod 65536)
+constexpr std::size_t BLOCK = 500; // requests a block; their text stays under a pipe's room
+constexpr long FLAT_SLACK_KB = 16; // what malloc may round to, in pages of 4 kB
 
 // ---- The generated database and its model ------------------------------------------
 
 // Record r holds the key of position rank(r) in key order.
 std::uint32_t rankOf(std::uint32_t recno) {
-    return (recno * kMultiplier) & 0xFFFF;
+    return (recno * MULTIPLIER) & 0xFFFF;
 }
 
 std::string keyOfRank(std::uint32_t rank) {
@@ -76,22 +76,22 @@ Fields fieldsOf(std::uint32_t recno) {
 }
 
 bool writeDatabase(const std::string& dir) {
-    testsupport::DbfSpec dbf;
+    test_support::DbfSpec dbf;
     dbf.fields = {{"CODE", 'C', 6}, {"QTY", 'N', 8, 2}, {"OK", 'L', 1}, {"NOTE", 'C', 12}};
-    std::vector<testsupport::NdxEntry> entries(kRecords);
-    dbf.records.resize(kRecords);
-    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+    std::vector<test_support::NdxEntry> entries(RECORDS);
+    dbf.records.resize(RECORDS);
+    for (std::uint32_t r = 1; r <= RECORDS; ++r) {
         const Fields f = fieldsOf(r);
         char quantity[16];
         std::snprintf(quantity, sizeof quantity, "%.2f", f.quantity);
         dbf.records[r - 1] = {f.code, quantity, f.flagByte, f.note};
         entries[rankOf(r) - 1] = {f.code, 0.0, static_cast<std::uint16_t>(r), {}};
     }
-    testsupport::NdxSpec plan;
+    test_support::NdxSpec plan;
     plan.keySize = 8;
     plan.expression = "CODE";
-    return testsupport::writeFile(dir + "/SOAK.DBF", testsupport::dbfImage(dbf)) &&
-           testsupport::writeFile(dir + "/SOAKX.NDX", testsupport::ndxBuild(plan, entries).bytes);
+    return test_support::writeFile(dir + "/SOAK.DBF", test_support::dbfImage(dbf)) &&
+           test_support::writeFile(dir + "/SOAKX.NDX", test_support::ndxBuild(plan, entries).bytes);
 }
 
 // What the database side must answer, as plainly as it can be said.
@@ -113,7 +113,7 @@ class Model {
         return answer("close", "ok");
     }
     Expected skip() {
-        if (rank_ < kRecords) {
+        if (rank_ < RECORDS) {
             ++rank_;
             current_ = recordOfRank(rank_);
             return answer("skip", "ok");
@@ -129,7 +129,7 @@ class Model {
         Expected e;
         e.line = "findwine \"" + key.substr(0, a) + "\" \"" + key.substr(a, b - a) + "\" \"" +
                  key.substr(b) + "\"";
-        if (rank >= 1 && rank <= kRecords) {
+        if (rank >= 1 && rank <= RECORDS) {
             rank_ = rank;
             current_ = recordOfRank(rank);
             e.results.push_back(text(1, "ok"));
@@ -165,8 +165,8 @@ class Model {
     }
     std::uint32_t recordOfRank(std::uint32_t rank) {
         if (records_.empty()) {
-            records_.resize(kRecords + 1);
-            for (std::uint32_t r = 1; r <= kRecords; ++r) {
+            records_.resize(RECORDS + 1);
+            for (std::uint32_t r = 1; r <= RECORDS; ++r) {
                 records_[rankOf(r)] = r;
             }
         }
@@ -185,7 +185,7 @@ class Plan {
   public:
     Model::Expected next(Model& model) {
         if (!model.isOpen()) {
-            const Run& run = kRuns[round_++ % std::size(kRuns)];
+            const Run& run = RUNS[round_++ % std::size(RUNS)];
             runLeft_ = run.requests;
             finds_ = run.finds;
             startRank_ = run.startRank;
@@ -212,7 +212,7 @@ class Plan {
             const std::uint32_t pick = static_cast<std::uint32_t>(seed_ >> 33);
             // One in eight asks for a key beyond the last record's.
             const std::uint32_t rank =
-                pick % 8 == 0 ? kRecords + 1 + pick % 30000 : 1 + pick % kRecords;
+                pick % 8 == 0 ? RECORDS + 1 + pick % 30000 : 1 + pick % RECORDS;
             return model.findwine(rank, static_cast<int>(pick >> 8));
         }
         return model.skip();
@@ -226,12 +226,12 @@ class Plan {
     };
     // The second run finds its way near the end of the index and steps past
     // it; the seventh steps through the whole index and on past its end.
-    static constexpr Run kRuns[] = {{40, true, 0},      {6000, false, kRecords - 2500},
-                                    {3001, true, 0},    {500, false, 0},
-                                    {12000, true, 0},   {7, false, 0},
-                                    {140000, false, 0}, {70000, true, 0},
-                                    {1, false, 0},      {131500, false, 0},
-                                    {20, true, 0}};
+    static constexpr Run RUNS[] = {{40, true, 0},      {6000, false, RECORDS - 2500},
+                                   {3001, true, 0},    {500, false, 0},
+                                   {12000, true, 0},   {7, false, 0},
+                                   {140000, false, 0}, {70000, true, 0},
+                                   {1, false, 0},      {131500, false, 0},
+                                   {20, true, 0}};
     std::uint64_t runLeft_ = 0;
     bool finds_ = false;
     std::uint32_t startRank_ = 0;
@@ -389,7 +389,7 @@ int main(int argc, char** argv) {
     }
     ::signal(SIGPIPE, SIG_IGN);
 
-    testsupport::TempDir dir;
+    test_support::TempDir dir;
     if (!writeDatabase(dir.path())) {
         std::fputs("j6_soak: cannot write the database\n", stderr);
         return 1;
@@ -414,7 +414,7 @@ int main(int argc, char** argv) {
     std::vector<Model::Expected> block;
     for (std::uint64_t sent = 0; ok && sent < requests;) {
         block.clear();
-        for (; block.size() < kBlock && sent + block.size() < requests;) {
+        for (; block.size() < BLOCK && sent + block.size() < requests;) {
             block.push_back(plan.next(model));
             std::fprintf(child.in, "%s\n", block.back().line.c_str());
         }
@@ -462,17 +462,17 @@ int main(int argc, char** argv) {
     }
 
     std::printf("j6_soak: %llu requests on %u records: %s\n",
-                static_cast<unsigned long long>(requests), kRecords,
+                static_cast<unsigned long long>(requests), RECORDS,
                 ok ? "every answer right" : "FAILED");
     if (memory) {
         std::printf("j6_soak: dbaux resident memory: start %ld kB, middle %ld kB, end %ld kB\n",
                     samples[0], samples[1], samples[2]);
         const bool flat = samples[0] > 0 && samples[1] > 0 && samples[2] > 0 &&
-                          samples[1] <= samples[0] + kFlatSlackKb &&
-                          samples[2] <= samples[0] + kFlatSlackKb;
+                          samples[1] <= samples[0] + FLAT_SLACK_KB &&
+                          samples[2] <= samples[0] + FLAT_SLACK_KB;
         if (!flat) {
             std::printf("j6_soak: memory is not flat (allowed: %ld kB over the start)\n",
-                        kFlatSlackKb);
+                        FLAT_SLACK_KB);
             ok = false;
         }
     }

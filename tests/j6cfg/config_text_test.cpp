@@ -9,8 +9,9 @@
 
 #include <algorithm>
 
-namespace j6cfg_test {
 namespace {
+
+using namespace j6cfg_test;
 
 using confman::ConfigImage;
 using j6cfg::configFromText;
@@ -360,4 +361,3 @@ TEST(Diff, OneColourAndOneMenuEntryGiveTwoLines) {
 }
 
 } // namespace
-} // namespace j6cfg_test

@@ -2,35 +2,32 @@
 // refused text writes nothing.
 #include "common/version.h"
 #include "confman/config/config_store.h"
-#include "tests/config/temp_dir.h"
-#include "tests/confman/process.h"
+#include "tests/support/default_config_file.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
 #include "text_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
-namespace j6cfg_test {
 namespace {
 
-using confman::testing::readWholeFile;
-using confman::testing::TempDir;
-using confman::testing::writeWholeFile;
-using confman_test::ProcessResult;
+using namespace j6cfg_test;
 
-ProcessResult j6cfg(std::vector<std::string> args, const std::string& input = "/dev/null") {
+using test_support::ProgramRun;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
+
+// The real j6cfg with the arguments given, its standard input from inputPath.
+ProgramRun j6cfg(std::vector<std::string> args, const std::string& inputPath = "") {
     args.insert(args.begin(), J6CFG_PATH);
-    return confman_test::runProcess(args, input);
+    return test_support::runProgram(args, {.inputPath = inputPath});
 }
 
 void writeText(const std::string& path, const std::string& text) {
-    writeWholeFile(path, Bytes(text.begin(), text.end()));
-}
-
-Bytes defaultFile() {
-    confman::ConfigImage image;
-    confman::setDefaultConfiguration(image);
-    return encoded(image);
+    ASSERT_TRUE(writeFile(path, Bytes(text.begin(), text.end())));
 }
 
 TEST(Program, DumpThenLoadGivesTheFileBackByteForByte) {
@@ -40,66 +37,63 @@ TEST(Program, DumpThenLoadGivesTheFileBackByteForByte) {
         confman::ConfigImage image;
         ASSERT_TRUE(loadBytes(randomFile(random, shape, 4), image));
         const Bytes file = encoded(image); // as confman writes it
-        writeWholeFile(dir.file("site.cfg"), file);
+        ASSERT_TRUE(writeFile(dir.file("site.cfg"), file));
 
-        const ProcessResult dump = j6cfg({"dump", dir.file("site.cfg")});
-        ASSERT_EQ(dump.status, 0) << dump.errors;
-        writeText(dir.file("site.json"), dump.output);
-        const ProcessResult load =
-            j6cfg({"load", dir.file("site.json"), "-o", dir.file("new.cfg")});
-        ASSERT_EQ(load.status, 0) << load.errors;
-        EXPECT_EQ(readWholeFile(dir.file("new.cfg")), file);
+        const ProgramRun dump = j6cfg({"dump", dir.file("site.cfg")});
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        writeText(dir.file("site.json"), dump.out);
+        const ProgramRun load = j6cfg({"load", dir.file("site.json"), "-o", dir.file("new.cfg")});
+        ASSERT_EQ(load.status, 0) << load.err;
+        EXPECT_EQ(readFile(dir.file("new.cfg")), file);
 
         // Through the standard streams too.
-        const ProcessResult piped = j6cfg({"load", "-", "-o", "-"}, dir.file("site.json"));
-        ASSERT_EQ(piped.status, 0) << piped.errors;
-        EXPECT_EQ(Bytes(piped.output.begin(), piped.output.end()), file);
+        const ProgramRun piped = j6cfg({"load", "-", "-o", "-"}, dir.file("site.json"));
+        ASSERT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), file);
     }
 }
 
 TEST(Program, ABadTextIsRefusedWithLineAndFieldAndNothingIsWritten) {
     TempDir dir;
-    const ProcessResult dump = j6cfg({"--defaults"});
+    const ProgramRun dump = j6cfg({"--defaults"});
     ASSERT_EQ(dump.status, 0);
     int line = 0;
-    writeText(dir.file("bad.json"),
-              replaceAfter(dump.output, "\"Cache\"", "\"accelKey\": \"CTRL-C\"",
-                           "\"accelKey\": \"CTRL-M\"", &line));
-    writeWholeFile(dir.file("old.cfg"), {1, 2, 3});
+    writeText(dir.file("bad.json"), replaceAfter(dump.out, "\"Cache\"", "\"accelKey\": \"CTRL-C\"",
+                                                 "\"accelKey\": \"CTRL-M\"", &line));
+    ASSERT_TRUE(writeFile(dir.file("old.cfg"), {1, 2, 3}));
 
     for (const char* target : {"new.cfg", "old.cfg"}) {
-        const ProcessResult load = j6cfg({"load", dir.file("bad.json"), "-o", dir.file(target)});
+        const ProgramRun load = j6cfg({"load", dir.file("bad.json"), "-o", dir.file(target)});
         EXPECT_EQ(load.status, 2);
-        EXPECT_NE(load.errors.find("bad.json: line " + std::to_string(line) +
-                                   ": menus[2].accelKey: \"CTRL-M\" is not an accelerator key"),
+        EXPECT_NE(load.err.find("bad.json: line " + std::to_string(line) +
+                                ": menus[2].accelKey: \"CTRL-M\" is not an accelerator key"),
                   std::string::npos)
-            << load.errors;
-        EXPECT_NE(load.errors.find("nothing written"), std::string::npos);
+            << load.err;
+        EXPECT_NE(load.err.find("nothing written"), std::string::npos);
     }
-    EXPECT_EQ(readWholeFile(dir.file("old.cfg")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(readFile(dir.file("old.cfg")), (Bytes{1, 2, 3}));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.json", "old.cfg"}));
 }
 
 TEST(Program, DiffListsTheFieldsThatDiffer) {
     TempDir dir;
-    const ProcessResult dump = j6cfg({"--defaults"});
-    std::string text = replaceAfter(dump.output, "\"answerWindow\"", "\"BLUE\"", "\"RED\"");
+    const ProgramRun dump = j6cfg({"--defaults"});
+    std::string text = replaceAfter(dump.out, "\"answerWindow\"", "\"BLUE\"", "\"RED\"");
     text = replaceAfter(text, "\"log printer\"", "\"log printer\"", "\"log to the printer\"");
     writeText(dir.file("b.json"), text);
     ASSERT_EQ(j6cfg({"load", dir.file("b.json"), "-o", dir.file("b.cfg")}).status, 0);
-    writeWholeFile(dir.file("a.cfg"), defaultFile());
+    ASSERT_TRUE(writeFile(dir.file("a.cfg"), test_support::defaultFileBytes()));
 
-    const ProcessResult diff = j6cfg({"diff", dir.file("a.cfg"), dir.file("b.cfg")});
+    const ProgramRun diff = j6cfg({"diff", dir.file("a.cfg"), dir.file("b.cfg")});
     EXPECT_EQ(diff.status, 1);
-    EXPECT_EQ(diff.output,
-              "answerWindow.backColor: \"BLUE\" -> \"RED\"\n"
-              "menus[3].entries[1].title: \"log printer\" -> \"log to the printer\"\n");
-    const ProcessResult same = j6cfg({"diff", "--defaults", dir.file("a.cfg")});
+    EXPECT_EQ(diff.out, "answerWindow.backColor: \"BLUE\" -> \"RED\"\n"
+                        "menus[3].entries[1].title: \"log printer\" -> \"log to the printer\"\n");
+    const ProgramRun same = j6cfg({"diff", "--defaults", dir.file("a.cfg")});
     EXPECT_EQ(same.status, 0);
-    EXPECT_EQ(same.output, "");
-    const ProcessResult missing = j6cfg({"diff", dir.file("a.cfg"), dir.file("none.cfg")});
+    EXPECT_EQ(same.out, "");
+    const ProgramRun missing = j6cfg({"diff", dir.file("a.cfg"), dir.file("none.cfg")});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.errors.find("cannot open"), std::string::npos);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
 }
 
 struct CheckCase {
@@ -110,16 +104,16 @@ struct CheckCase {
 };
 
 TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
-    Bytes withTrailer = defaultFile();
+    Bytes withTrailer = test_support::defaultFileBytes();
     withTrailer.insert(withTrailer.end(), {9, 9, 9});
-    Bytes oldVersion = defaultFile();
+    Bytes oldVersion = test_support::defaultFileBytes();
     oldVersion[0] = 7;
-    Bytes cutShort = defaultFile();
+    Bytes cutShort = test_support::defaultFileBytes();
     cutShort.resize(2 + 2100 + 2 + 46 * 2 + 10); // the count says 4 menus
-    Bytes unusedSet = defaultFile();
+    Bytes unusedSet = test_support::defaultFileBytes();
     unusedSet[2 + 1857] = 1;
     const CheckCase cases[] = {
-        {"as confman writes it", defaultFile(), 0,
+        {"as confman writes it", test_support::defaultFileBytes(), 0,
          "confman reads it: 4 menus with 45 entries, a banner of 0 lines of 0 bytes\n"
          "  a save by confman gives it back byte for byte\n"},
         {"bytes after the menus", withTrailer, 0,
@@ -139,38 +133,38 @@ TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
     TempDir dir;
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
-        writeWholeFile(dir.file("x.cfg"), c.file);
-        const ProcessResult check = j6cfg({"check", dir.file("x.cfg")});
+        ASSERT_TRUE(writeFile(dir.file("x.cfg"), c.file));
+        const ProgramRun check = j6cfg({"check", dir.file("x.cfg")});
         EXPECT_EQ(check.status, c.status);
-        EXPECT_EQ(check.output.rfind(dir.file("x.cfg") + ": ", 0), 0u) << check.output;
-        EXPECT_NE(check.output.find(c.says), std::string::npos) << check.output;
+        EXPECT_EQ(check.out.rfind(dir.file("x.cfg") + ": ", 0), 0u) << check.out;
+        EXPECT_NE(check.out.find(c.says), std::string::npos) << check.out;
     }
-    const ProcessResult missing = j6cfg({"check", dir.file("none.cfg")});
+    const ProgramRun missing = j6cfg({"check", dir.file("none.cfg")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.output.find("No such file or directory) and would start from its built-in "
-                                  "defaults"),
+    EXPECT_NE(missing.out.find("No such file or directory) and would start from its built-in "
+                               "defaults"),
               std::string::npos)
-        << missing.output;
+        << missing.out;
 }
 
 TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
     TempDir dir;
-    const ProcessResult defaults = j6cfg({"--defaults"});
+    const ProgramRun defaults = j6cfg({"--defaults"});
     EXPECT_EQ(defaults.status, 0);
-    EXPECT_EQ(defaults.errors, "");
-    const ProcessResult missing = j6cfg({"dump", dir.file("none.cfg")});
+    EXPECT_EQ(defaults.err, "");
+    const ProgramRun missing = j6cfg({"dump", dir.file("none.cfg")});
     EXPECT_EQ(missing.status, 0);
-    EXPECT_EQ(missing.output, defaults.output);
-    EXPECT_NE(missing.errors.find("does not exist: these are the built-in defaults"),
+    EXPECT_EQ(missing.out, defaults.out);
+    EXPECT_NE(missing.err.find("does not exist: these are the built-in defaults"),
               std::string::npos);
 
-    Bytes damaged = defaultFile();
+    Bytes damaged = test_support::defaultFileBytes();
     damaged.resize(damaged.size() - 1);
-    writeWholeFile(dir.file("damaged.cfg"), damaged);
-    const ProcessResult refused = j6cfg({"dump", dir.file("damaged.cfg")});
+    ASSERT_TRUE(writeFile(dir.file("damaged.cfg"), damaged));
+    const ProgramRun refused = j6cfg({"dump", dir.file("damaged.cfg")});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.output, "");
-    EXPECT_NE(refused.errors.find("damaged.cfg: CmdMenu read count error."), std::string::npos);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("damaged.cfg: CmdMenu read count error."), std::string::npos);
 }
 
 struct CommandLineCase {
@@ -196,23 +190,23 @@ TEST(Program, CommandLine) {
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
-        const ProcessResult result = j6cfg(c.args);
+        const ProgramRun result = j6cfg(c.args);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.output.rfind(c.output, 0), 0u) << result.output;
-        EXPECT_EQ(result.errors.rfind(c.errors, 0), 0u) << result.errors;
+        EXPECT_EQ(result.out.rfind(c.output, 0), 0u) << result.out;
+        EXPECT_EQ(result.err.rfind(c.errors, 0), 0u) << result.err;
     }
 }
 
 TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
     TempDir dir;
-    writeText(dir.file("d.json"), j6cfg({"--defaults"}).output);
-    writeWholeFile(dir.file("site.cfg"), {1, 2, 3});
+    writeText(dir.file("d.json"), j6cfg({"--defaults"}).out);
+    ASSERT_TRUE(writeFile(dir.file("site.cfg"), {1, 2, 3}));
     ASSERT_EQ(::chmod(dir.file("site.cfg").c_str(), 0640), 0);
     ASSERT_EQ(::symlink("site.cfg", dir.file("link.cfg").c_str()), 0);
 
-    const ProcessResult load = j6cfg({"load", dir.file("d.json"), "-o", dir.file("link.cfg")});
-    ASSERT_EQ(load.status, 0) << load.errors;
-    EXPECT_EQ(readWholeFile(dir.file("site.cfg")), defaultFile());
+    const ProgramRun load = j6cfg({"load", dir.file("d.json"), "-o", dir.file("link.cfg")});
+    ASSERT_EQ(load.status, 0) << load.err;
+    EXPECT_EQ(readFile(dir.file("site.cfg")), test_support::defaultFileBytes());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("link.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
@@ -222,4 +216,3 @@ TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
 }
 
 } // namespace
-} // namespace j6cfg_test

@@ -2,8 +2,8 @@
 
 #include "confman/config/config_encode.h"
 #include "confman/config/config_store.h"
-#include "tests/config/config_file_builder.h"
-#include "tests/config/temp_dir.h"
+#include "tests/support/config_file_builder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ const std::vector<FileShape>& roundTripShapes() {
 }
 
 Bytes randomFile(std::mt19937& random, const FileShape& shape, int nulDensity) {
-    Bytes file = confman::testing::randomConfigFile(random, shape.bannerHeight, shape.bannerWidth,
-                                                    shape.entryCounts)
+    Bytes file = test_support::randomConfigFile(random, shape.bannerHeight, shape.bannerWidth,
+                                                shape.entryCounts)
                      .build();
     if (nulDensity > 0) {
         std::uniform_int_distribution<int> pick(0, nulDensity - 1);
@@ -44,10 +44,10 @@ Bytes randomFile(std::mt19937& random, const FileShape& shape, int nulDensity) {
 }
 
 bool loadBytes(const Bytes& file, confman::ConfigImage& image) {
-    confman::testing::TempDir dir;
-    confman::testing::writeWholeFile(dir.file("in.cfg"), file);
+    test_support::TempDir dir;
+    EXPECT_TRUE(test_support::writeFile(dir.file("in.cfg"), file));
     return confman::loadConfiguration(image, dir.file("in.cfg")).status ==
-           confman::LoadStatus::Loaded;
+           confman::LoadStatus::LOADED;
 }
 
 Bytes encoded(const confman::ConfigImage& image) {

@@ -46,24 +46,24 @@ struct StyleCase {
 TEST(CellStyle, RendersColoursBrightnessAndMonochrome) {
     const StyleCase cases[] = {
         // PC blue, cyan, red and brown are ANSI 4, 6, 1 and 3.
-        {0x71, Rendering::Colour16, {4, 7}},
-        {0x13, Rendering::Colour16, {6, 4}},
-        {0x47, Rendering::Colour16, {7, 1}},
-        {0x06, Rendering::Colour16, {3, 0}},
+        {0x71, Rendering::COLOUR16, {4, 7}},
+        {0x13, Rendering::COLOUR16, {6, 4}},
+        {0x47, Rendering::COLOUR16, {7, 1}},
+        {0x06, Rendering::COLOUR16, {3, 0}},
         // Bright foregrounds are colours 8-15 with 16 colours, bold with 8.
-        {0x1F, Rendering::Colour16, {15, 4}},
-        {0x1E, Rendering::Colour16, {11, 4}},
-        {0x1D, Rendering::Colour8, {5, 4, true}},
-        {0x1F, Rendering::Colour8, {7, 4, true}},
+        {0x1F, Rendering::COLOUR16, {15, 4}},
+        {0x1E, Rendering::COLOUR16, {11, 4}},
+        {0x1D, Rendering::COLOUR8, {5, 4, true}},
+        {0x1F, Rendering::COLOUR8, {7, 4, true}},
         // Monochrome: normal, bright, reverse, underline, invisible.
-        {0x07, Rendering::Mono, {}},
-        {0x0F, Rendering::Mono, {-1, -1, true}},
-        {0x70, Rendering::Mono, {-1, -1, false, true}},
-        {0x01, Rendering::Mono, {-1, -1, false, false, true}},
-        {0x09, Rendering::Mono, {-1, -1, true, false, true}},
-        {0x00, Rendering::Mono, {-1, -1, false, false, false, true}},
+        {0x07, Rendering::MONO, {}},
+        {0x0F, Rendering::MONO, {-1, -1, true}},
+        {0x70, Rendering::MONO, {-1, -1, false, true}},
+        {0x01, Rendering::MONO, {-1, -1, false, false, true}},
+        {0x09, Rendering::MONO, {-1, -1, true, false, true}},
+        {0x00, Rendering::MONO, {-1, -1, false, false, false, true}},
         // A colour attribute shown on a monochrome screen falls into one of the looks.
-        {0x17, Rendering::Mono, {}},
+        {0x17, Rendering::MONO, {}},
     };
     for (const StyleCase& c : cases) {
         const CellStyle s = cellStyle(c.attr, c.rendering);

@@ -342,7 +342,7 @@ TEST(FormDriver, AFormKeyHandlerMayRunAnotherFormAndEditingGoesOn) {
     Field* field = addLabelledField(f.form, 0, 0, "Outer:", picture('X', 8), outer);
     field->setHelp("outer help");
     FormKeyTable keys = standardFormKeys();
-    keys.push_back({key::F7, FormKeyAction::CallHandler, [&](Kit& kit) {
+    keys.push_back({key::F7, FormKeyAction::CALL_HANDLER, [&](Kit& kit) {
                         Form nested(kit, Rect{10, 10, 3, 20}, BORDER_SINGLE, ATTR_BAR, ATTR_BAR);
                         addLabelledField(nested, 0, 0, "", picture('X', 8), inner);
                         runForm(nested, 0);
@@ -423,16 +423,16 @@ TEST(FieldEditing, TheCurrentFieldIsHighlightedWithTheCursorShowingTheMode) {
         EXPECT_EQ(s.at(5, 14).attr, 0x30);
         EXPECT_EQ(s.at(6, 11).attr, 0x1F); // another field
         EXPECT_EQ(s.text(7, 6, 2), "12");
-        EXPECT_EQ(s.cursor, (CursorState{true, 5, 10, CursorShape::Underline}));
+        EXPECT_EQ(s.cursor, (CursorState{true, 5, 10, CursorShape::UNDERLINE}));
         EXPECT_EQ(promptLine(s), "first prompt");
     });
     f.console.press(key::INS).press(key::RIGHT).check([](const Screen& s) {
-        EXPECT_EQ(s.cursor, (CursorState{true, 5, 11, CursorShape::Block}));
+        EXPECT_EQ(s.cursor, (CursorState{true, 5, 11, CursorShape::BLOCK}));
     });
     f.console.press(key::DOWN).check([](const Screen& s) {
         EXPECT_EQ(s.at(5, 10).attr, 0x1F);
         EXPECT_EQ(s.at(6, 11).attr, 0x30);
-        EXPECT_EQ(s.cursor, (CursorState{true, 6, 11, CursorShape::Block}));
+        EXPECT_EQ(s.cursor, (CursorState{true, 6, 11, CursorShape::BLOCK}));
         EXPECT_EQ(promptLine(s), ""); // no prompt: the line is down
         EXPECT_EQ(s.at(23, 1).attr, 0x1F);
     });

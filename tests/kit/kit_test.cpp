@@ -31,11 +31,11 @@ TEST(Kit, KeyReadShowsTheScreenFirst) {
     kit.screen().write(0, 0, "drawn", kit.attribute(ATTR_BAR));
     kit.placeCursor(3, 4);
     kit.showCursor();
-    kit.setCursorShape(CursorShape::Block);
+    kit.setCursorShape(CursorShape::BLOCK);
     console.check([](const Screen& shown) {
         EXPECT_EQ(shown.text(0, 0, 5), "drawn");
         EXPECT_EQ(shown.at(1, 0).attr, 0x17);
-        EXPECT_EQ(shown.cursor, (CursorState{true, 3, 4, CursorShape::Block}));
+        EXPECT_EQ(shown.cursor, (CursorState{true, 3, 4, CursorShape::BLOCK}));
     });
     console.press(key::F1);
     EXPECT_EQ(kit.readKey(), key::F1);

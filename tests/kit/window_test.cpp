@@ -34,22 +34,22 @@ TEST_F(WindowTest, NestedWindowsRestoreExactlyWhatLayUnder) {
     // Reaches past the right and bottom edges of the screen.
     Window edge(kit, Rect{20, 70, 10, 20}, BORDER_SOLID, ATTR_FORM, ATTR_FORM);
 
-    ASSERT_EQ(outer.open(), 1);
+    ASSERT_TRUE(outer.open());
     outer.print(0, 0, "outer text");
     const Screen withOuter = kit.screen();
-    ASSERT_EQ(inner.open(), 1);
+    ASSERT_TRUE(inner.open());
     inner.printWrapped("inner text that wraps over several rows of the window");
     const Screen withInner = kit.screen();
-    ASSERT_EQ(edge.open(), 1);
+    ASSERT_TRUE(edge.open());
     EXPECT_NE(kit.screen(), withInner);
 
-    EXPECT_EQ(edge.close(), 1);
+    EXPECT_TRUE(edge.close());
     EXPECT_EQ(kit.screen(), withInner);
-    EXPECT_EQ(inner.close(), 1);
+    EXPECT_TRUE(inner.close());
     EXPECT_EQ(kit.screen(), withOuter);
-    EXPECT_EQ(outer.close(), 1);
+    EXPECT_TRUE(outer.close());
     EXPECT_EQ(kit.screen(), original);
-    EXPECT_EQ(outer.close(), 0); // closing twice changes nothing
+    EXPECT_FALSE(outer.close()); // closing twice changes nothing
     EXPECT_EQ(kit.screen(), original);
 }
 

@@ -4,16 +4,17 @@
 #include "dbaux/link/commands.h"
 
 #include "dbaux/dbase/database.h"
-#include "fake_shell.h"
+#include "tests/support/fake_shell.h"
 
 #include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace dbaux {
 namespace {
 
-using testing::FakeShell;
+using namespace dbaux;
+
+using test_support::FakeShell;
 
 class Commands : public ::testing::Test {
   protected:
@@ -165,4 +166,3 @@ TEST_F(Commands, MatchFieldMakesEachTypesValueAndLeavesNothingOfAnEarlierOne) {
 }
 
 } // namespace
-} // namespace dbaux

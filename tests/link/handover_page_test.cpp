@@ -8,8 +8,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace dbaux {
 namespace {
+
+using namespace dbaux;
 
 TEST(HandoverPage, ARecordIsItsKindAZeroAndSevenLittleEndianWords) {
     page::Record m;
@@ -59,4 +60,3 @@ TEST(LinkEnvironment, MapsOnlyAnObjectOfExactly1MiBAndOnePage) {
 }
 
 } // namespace
-} // namespace dbaux

@@ -1,16 +1,17 @@
 // The link layer on an in-memory area: the mark, arguments in, results out,
 // the hand-back, the abort, the services and the resume point.
-#include "fake_shell.h"
+#include "tests/support/fake_shell.h"
 
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 
-namespace dbaux {
 namespace {
 
-using testing::FakeShell;
-using testing::Hand;
+using namespace dbaux;
+
+using test_support::FakeShell;
+using test_support::Hand;
 
 TEST(HostLink, LocatesTheBlockBelowThePrefixAndTheDataAboveIt) {
     FakeShell shell;
@@ -37,7 +38,7 @@ TEST(HostLink, RefusesAPrefixWhoseBlockOrDataWouldLeaveTheAreaOrItsMemory) {
         if (c.psp * 16u + 256 <= AREA_SIZE) {
             le::put16(std::span(bytes).subspan(c.psp * 16u, 4), 2, c.memoryTop);
         }
-        testing::FakePort port;
+        test_support::FakePort port;
         HostLink link(SharedArea(bytes), port);
         EXPECT_EQ(link.locate_host_block(c.psp), c.located) << std::hex << c.psp;
     }
@@ -200,9 +201,10 @@ TEST(HostLink, YieldWritesStatusAndCountAndCallsTheReturnEntry) {
     ASSERT_EQ(shell.port.hands.size(), 1u);
     const Hand& h = shell.port.hands[0];
     EXPECT_EQ(h.kind, Hand::RETURN);
-    EXPECT_EQ(h.entry, testing::RETURN_ENTRY);
-    EXPECT_EQ(h.registers,
-              (Registers{.bx = 0, .ds = testing::DATA_SEGMENT, .es = testing::BLOCK_SEGMENT}));
+    EXPECT_EQ(h.entry, test_support::RETURN_ENTRY);
+    EXPECT_EQ(
+        h.registers,
+        (Registers{.bx = 0, .ds = test_support::DATA_SEGMENT, .es = test_support::BLOCK_SEGMENT}));
 }
 
 TEST(HostLink, BeginRequestChangesOnlyTheMarkBitOfTheSlotsTypeBytes) {
@@ -265,8 +267,8 @@ TEST(HostLink, AbortsOnlyWhenTheOptionBitAndTheRequestAreBothSet) {
             EXPECT_EQ(outcome, YieldOutcome::ABORTED);
             EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 17);
             EXPECT_EQ(shell.port.hands[0].kind, Hand::TERMINATE);
-            EXPECT_EQ(shell.port.hands[0].registers.es, testing::BLOCK_SEGMENT);
-            EXPECT_EQ(shell.port.hands[0].registers.ax, testing::BLOCK_SEGMENT);
+            EXPECT_EQ(shell.port.hands[0].registers.es, test_support::BLOCK_SEGMENT);
+            EXPECT_EQ(shell.port.hands[0].registers.ax, test_support::BLOCK_SEGMENT);
         } else {
             EXPECT_EQ(outcome, YieldOutcome::RESUMED);
             EXPECT_EQ(shell.block()[block_layout::STATUS.offset], 0);
@@ -282,9 +284,9 @@ TEST(HostLink, ResumeFieldsNameTheProcessTheSegmentsAndTheResumePoint) {
     EXPECT_EQ(le::get16(b, 24), 0x0012); // SS: high word of the process id
     EXPECT_EQ(le::get16(b, 26), 0x3456); // SP: low word
     EXPECT_EQ(le::get16(b, 28), 0);
-    EXPECT_EQ(le::get16(b, 30), testing::DATA_SEGMENT);
-    EXPECT_EQ(le::get16(b, 32), testing::BLOCK_SEGMENT);
-    EXPECT_EQ(le::get16(b, 34), testing::PSP);
+    EXPECT_EQ(le::get16(b, 30), test_support::DATA_SEGMENT);
+    EXPECT_EQ(le::get16(b, 32), test_support::BLOCK_SEGMENT);
+    EXPECT_EQ(le::get16(b, 34), test_support::PSP);
     EXPECT_EQ(le::get16(b, 36), 0x0100);
 }
 
@@ -308,7 +310,7 @@ TEST(HostLink, ServicesPassTheirParameterBlockAndReturnTheShellsStatus) {
     shell.port.onService = [&](const Registers& r) {
         const auto b = shell.block();
         // The registers repeat what the block says.
-        EXPECT_EQ(r.ds, testing::BLOCK_SEGMENT);
+        EXPECT_EQ(r.ds, test_support::BLOCK_SEGMENT);
         EXPECT_EQ(r.bx, 0);
         EXPECT_EQ(r.es, le::get16(b, 10));
         EXPECT_EQ(r.di, le::get16(b, 8));
@@ -328,7 +330,7 @@ TEST(HostLink, ServicesPassTheirParameterBlockAndReturnTheShellsStatus) {
     ASSERT_EQ(params.size(), 5u);
     EXPECT_EQ(params[0],
               (std::vector<std::uint16_t>{1, 0x10, data::offsetOf(data_segment_layout::REPORT_TEXT),
-                                          testing::DATA_SEGMENT, 6}));
+                                          test_support::DATA_SEGMENT, 6}));
     EXPECT_EQ((std::vector<std::uint16_t>(params[1].begin(), params[1].begin() + 4)),
               (std::vector<std::uint16_t>{2, 0x10, 7, 0xBEEF}));
     EXPECT_EQ(params[2][1], 0) << "service 3 names offset 0";
@@ -352,4 +354,3 @@ TEST(SharedArea, FarCopyMovesOverlappingBytesSafelyAndRefusesRangesOutside) {
 }
 
 } // namespace
-} // namespace dbaux

@@ -2,15 +2,16 @@
 #include "dbaux/link/fatal_report.h"
 #include "dbaux/link/nonfatal_report.h"
 
-#include "fake_shell.h"
+#include "tests/support/fake_shell.h"
 
 #include <gtest/gtest.h>
 
-namespace dbaux {
 namespace {
 
-using testing::FakeShell;
-using testing::Hand;
+using namespace dbaux;
+
+using test_support::FakeShell;
+using test_support::Hand;
 
 TEST(NonfatalReport, FillsTheFormatWithTheCodesTextOrSaysUnspecified) {
     const std::string unspecified = "\nUnspecified non-fatal C to dBASE error.";
@@ -61,4 +62,3 @@ TEST(FatalReport, ShowsThePrefixedTextThenEndsWith0x7FFFAndNoHandBack) {
 }
 
 } // namespace
-} // namespace dbaux

@@ -1,15 +1,16 @@
 // The command table and the request cycle, with stub commands.
 #include "dbaux/link/request_loop.h"
 
-#include "fake_shell.h"
+#include "tests/support/fake_shell.h"
 
 #include <gtest/gtest.h>
 
-namespace dbaux {
 namespace {
 
-using testing::FakeShell;
-using testing::Hand;
+using namespace dbaux;
+
+using test_support::FakeShell;
+using test_support::Hand;
 
 RequestBytes request(std::string_view name) {
     RequestBytes r{};
@@ -201,4 +202,3 @@ TEST_F(RequestLoop, AnAbortEndsTheLoopWithoutAHandBack) {
 }
 
 } // namespace
-} // namespace dbaux

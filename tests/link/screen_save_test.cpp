@@ -8,8 +8,9 @@
 #include <array>
 #include <gtest/gtest.h>
 
-namespace dbaux {
 namespace {
+
+using namespace dbaux;
 
 class ScreenSaveTest : public ::testing::Test {
   protected:
@@ -111,4 +112,3 @@ TEST_F(ScreenSaveTest, RestoreWithoutASaveChangesNothing) {
 }
 
 } // namespace
-} // namespace dbaux

@@ -24,10 +24,12 @@
 #include "confman/config/config_encode.h"
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "tests/confman/tmux_driver.h"
+#include "tests/support/database_files.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
+#include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
 
 #include <atomic>
 #include <chrono>
@@ -35,14 +37,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -52,10 +52,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Random = std::mt19937;
 
-constexpr std::size_t kDbfHeader = 521;
-constexpr std::size_t kNdxBlock = 512;
-constexpr std::size_t kMarkBoundary = 1024;
-constexpr int kRunSeconds = 30; // far beyond what any run needs: past it, a run hangs
+constexpr std::size_t NDX_BLOCK = 512;
+constexpr int RUN_SECONDS = 30; // far beyond what any run needs: past it, a run hangs
 
 std::size_t pick(Random& random, std::size_t below) {
     return below == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, below - 1)(random);
@@ -71,9 +69,9 @@ struct Pair {
 };
 
 Pair basePair(int which) {
-    testsupport::DbfSpec plan;
-    testsupport::NdxSpec ndx;
-    std::vector<testsupport::NdxEntry> entries;
+    test_support::DbfSpec plan;
+    test_support::NdxSpec ndx;
+    std::vector<test_support::NdxEntry> entries;
     const std::size_t records = which == 0 ? 4 : which == 1 ? 300 : 60;
     plan.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
     for (std::size_t r = 1; r <= records; ++r) {
@@ -86,15 +84,15 @@ Pair basePair(int which) {
     ndx.expression = "NAME";
     if (which == 1) {
         ndx.keysPerNode = 3; // a deep index, many nodes
-        ndx.placement = testsupport::NdxPlacement::SHUFFLED;
+        ndx.placement = test_support::NdxPlacement::SHUFFLED;
     }
     if (which == 2) {
         ndx.numeric = true;
         ndx.expression = "PRICE";
     }
-    testsupport::ndxSort(entries, ndx.keySize, ndx.numeric);
-    return {testsupport::dbfImage(plan), testsupport::ndxBuild(ndx, entries).bytes, "NAME PRICE OK",
-            "N1"};
+    test_support::ndxSort(entries, ndx.keySize, ndx.numeric);
+    return {test_support::dbfImage(plan), test_support::ndxBuild(ndx, entries).bytes,
+            "NAME PRICE OK", "N1"};
 }
 
 // ---- Mutations ------------------------------------------------------------------------
@@ -112,22 +110,22 @@ void flipBytes(Bytes& bytes, Random& random, std::size_t from = 0) {
 
 // A node of the index: its block number, 1 to the last.
 std::size_t someNode(const Bytes& ndx, Random& random) {
-    const std::size_t nodes = ndx.size() / kNdxBlock;
+    const std::size_t nodes = ndx.size() / NDX_BLOCK;
     return nodes > 1 ? 1 + pick(random, nodes - 1) : 1;
 }
 
 // Sets the child of an entry of a node to what target gives it.
 void setChild(Bytes& ndx, Random& random, const std::function<std::uint16_t(std::size_t)>& target) {
     const std::size_t node = someNode(ndx, random);
-    const std::size_t at = node * kNdxBlock;
-    if (ndx.size() < at + kNdxBlock) {
+    const std::size_t at = node * NDX_BLOCK;
+    if (ndx.size() < at + NDX_BLOCK) {
         return;
     }
     const std::size_t keySize = ndx[6];
     const std::size_t count = ndx[at];
     const std::size_t entry = pick(random, count + 1); // count: the trailing child
     const std::size_t offset = at + 1 + entry * (keySize + 2);
-    if (offset + 2 <= at + kNdxBlock) {
+    if (offset + 2 <= at + NDX_BLOCK) {
         le::put16(ndx, offset, target(node));
     }
 }
@@ -135,11 +133,11 @@ void setChild(Bytes& ndx, Random& random, const std::function<std::uint16_t(std:
 // The node whose entries name node as a child, or the root.
 std::uint16_t parentOf(const Bytes& ndx, std::size_t node) {
     const std::size_t keySize = ndx[6];
-    for (std::size_t n = 1; (n + 1) * kNdxBlock <= ndx.size(); ++n) {
-        const std::size_t at = n * kNdxBlock;
+    for (std::size_t n = 1; (n + 1) * NDX_BLOCK <= ndx.size(); ++n) {
+        const std::size_t at = n * NDX_BLOCK;
         for (std::size_t e = 0; e <= ndx[at]; ++e) {
             const std::size_t offset = at + 1 + e * (keySize + 2);
-            if (offset + 2 <= at + kNdxBlock && le::get16(ndx, offset) == node) {
+            if (offset + 2 <= at + NDX_BLOCK && le::get16(ndx, offset) == node) {
                 return static_cast<std::uint16_t>(n);
             }
         }
@@ -147,14 +145,14 @@ std::uint16_t parentOf(const Bytes& ndx, std::size_t node) {
     return le::get16(ndx, 2);
 }
 
-const char* const kMutationNames[] = {
+const char* const MUTATION_NAMES[] = {
     "data file cut short",      "index file cut short",        "record count 0xFFFF",
     "record length 0xFFFF",     "count and length 0xFFFF",     "child pointer to itself",
     "child pointer to parent",  "child pointer past the file", "root out of range",
     "key count 0xFF",           "key size or keys a node",     "data file bytes flipped",
     "index file bytes flipped", "both files bytes flipped",
 };
-constexpr std::size_t kMutations = std::size(kMutationNames);
+constexpr std::size_t MUTATIONS = std::size(MUTATION_NAMES);
 
 void mutate(Pair& pair, std::size_t kind, Random& random) {
     Bytes& dbf = pair.dbf;
@@ -184,19 +182,19 @@ void mutate(Pair& pair, std::size_t kind, Random& random) {
         break;
     case 7:
         setChild(ndx, random, [&](std::size_t) {
-            return static_cast<std::uint16_t>(ndx.size() / kNdxBlock + pick(random, 60000));
+            return static_cast<std::uint16_t>(ndx.size() / NDX_BLOCK + pick(random, 60000));
         });
         break;
     case 8: {
         const std::uint16_t roots[] = {0, 0xFFFF,
-                                       static_cast<std::uint16_t>(ndx.size() / kNdxBlock),
+                                       static_cast<std::uint16_t>(ndx.size() / NDX_BLOCK),
                                        static_cast<std::uint16_t>(1 + pick(random, 400))};
         le::put16(ndx, 2, roots[pick(random, std::size(roots))]);
         break;
     }
     case 9:
-        if (ndx.size() >= 2 * kNdxBlock) {
-            ndx[someNode(ndx, random) * kNdxBlock] = 0xFF;
+        if (ndx.size() >= 2 * NDX_BLOCK) {
+            ndx[someNode(ndx, random) * NDX_BLOCK] = 0xFF;
         }
         break;
     case 10: {
@@ -217,95 +215,7 @@ void mutate(Pair& pair, std::size_t kind, Random& random) {
     }
 }
 
-// ---- Running a program with a time limit --------------------------------------------
-
-struct Run {
-    int status = -1; // exit status, 128 + signal, or -1 when it had to be stopped
-    std::string out;
-};
-
-Run runWithLimit(const std::vector<std::string>& argv, const std::string& dir) {
-    const std::string outPath = dir + "/.out";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setpgid(0, 0); // its own group, so that dbaux goes with it when stopped
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || in < 0 || ::chdir(dir.c_str()) != 0) {
-            std::_Exit(126);
-        }
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        std::_Exit(127);
-    }
-    Run run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
-    int status = 0;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ::kill(-pid, SIGKILL); // whatever of the group is left
-    const Bytes out = testsupport::readFile(outPath);
-    run.out.assign(out.begin(), out.end());
-    return run;
-}
-
 // ---- What a close may write ---------------------------------------------------------
-
-// End marks from the end of the records the header counts to the next 1024
-// boundary, only when the records end inside the file.
-bool dataFileKept(const Bytes& before, const Bytes& after) {
-    std::size_t from = before.size(), to = before.size();
-    if (before.size() >= 8) {
-        const std::size_t end =
-            kDbfHeader + std::size_t{le::get16(before, 1)} * le::get16(before, 6);
-        if (end <= before.size()) {
-            from = end;
-            to = std::max(before.size(), (end / kMarkBoundary + 1) * kMarkBoundary);
-        }
-    }
-    if (after.size() < before.size() || after.size() > to) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool mark = i >= from && i < to && after[i] == 0x1A;
-        if (!mark && (i >= before.size() || after[i] != before[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The header block from offset 2, written whole (a shorter file grows to it).
-bool indexFileKept(const Bytes& before, const Bytes& after) {
-    if (after.size() < before.size() || after.size() > std::max(before.size(), kNdxBlock)) {
-        return false;
-    }
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool header = i >= 2 && i < kNdxBlock;
-        if (!header && (i < before.size() ? after[i] != before[i] : after[i] != 0)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // ---- The table ----------------------------------------------------------------------
 
@@ -364,24 +274,24 @@ class Tally {
     int bad_ = 0;
 };
 
-const char* const kFatalText = "C to dBASE fatal interface error: ";
-const std::vector<std::string> kDatabaseRows = {"exit 0", "fatal report (exit 255)",
+const char* const FATAL_TEXT = "C to dBASE fatal interface error: ";
+const std::vector<std::string> DATABASE_ROWS = {"exit 0", "fatal report (exit 255)",
                                                 "other exit or signal", "hang (stopped)",
                                                 "file changed beyond a close"};
-const std::vector<std::string> kConfigRows = {"bar menu, left without saving",
+const std::vector<std::string> CONFIG_ROWS = {"bar menu, left without saving",
                                               "version message (exit 0)", "ABORT:- line (exit 255)",
                                               "other outcome", "file changed"};
 
 // Tallies each run by outcome and build, and the plain runs also by mutation.
 void checkPair(const Pair& pair, const std::string& column, const std::string& j6host,
                const std::string& dbaux, std::size_t number, Tally& tally, Tally& byKind) {
-    testsupport::TempDir dir;
-    testsupport::writeFile(dir.file("M.DBF"), pair.dbf);
-    testsupport::writeFile(dir.file("MX.NDX"), pair.ndx);
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("M.DBF"), pair.dbf);
+    test_support::writeFile(dir.file("MX.NDX"), pair.ndx);
     // One pair in four is only opened and closed: a read that fails leaves
     // an error that spares the data file its end marks.
     std::string script = "open M MX\n";
-    if ((number / kMutations) % 4 != 0) {
+    if ((number / MUTATIONS) % 4 != 0) {
         script += "read " + pair.fields + "\n";
         for (int i = 0; i < 320; ++i) {
             script += i % 40 == 39 ? "findwine " + pair.find + " \"\" \"\"\n" : "skip\n";
@@ -389,12 +299,15 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
         }
     }
     script += "close\nskip\nread NAME\n";
-    testsupport::writeFile(dir.file("m.j6"), Bytes(script.begin(), script.end()));
+    test_support::writeFile(dir.file("m.j6"), Bytes(script.begin(), script.end()));
 
-    const Run run = runWithLimit({j6host, "--dbaux", dbaux, "m.j6"}, dir.path());
+    const test_support::ProgramRun run =
+        test_support::runProgram({j6host, "--dbaux", dbaux, "m.j6"},
+                                 {.directory = dir.path(), .timeLimitSeconds = RUN_SECONDS});
+    const std::string printed = run.out + run.err;
     const std::string example =
-        "pair " + std::to_string(number) + " (" + kMutationNames[number % kMutations] + ")";
-    const std::string kind = kMutationNames[number % kMutations];
+        "pair " + std::to_string(number) + " (" + MUTATION_NAMES[number % MUTATIONS] + ")";
+    const std::string kind = MUTATION_NAMES[number % MUTATIONS];
     const auto count = [&](const std::string& outcome, bool allowed, const std::string& why) {
         tally.add(column, outcome, allowed, why);
         if (column == "plain") {
@@ -403,17 +316,18 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
     };
     if (run.status == 0) {
         count("exit 0", true, {});
-    } else if (run.status == 255 && run.out.find(kFatalText) != std::string::npos) {
+    } else if (run.status == 255 && printed.find(FATAL_TEXT) != std::string::npos) {
         count("fatal report (exit 255)", true, {});
     } else if (run.status < 0) {
         count("hang (stopped)", false, example);
     } else {
         count("other exit or signal", false,
               example + ", status " + std::to_string(run.status) + ": " +
-                  run.out.substr(run.out.size() > 300 ? run.out.size() - 300 : 0));
+                  printed.substr(printed.size() > 300 ? printed.size() - 300 : 0));
     }
-    if (!dataFileKept(pair.dbf, testsupport::readFile(dir.file("M.DBF"))) ||
-        !indexFileKept(pair.ndx, testsupport::readFile(dir.file("MX.NDX")))) {
+    if (!test_support::dataFileKeptByClose(pair.dbf, test_support::readFile(dir.file("M.DBF")),
+                                           test_support::dbfRecordsEnd(pair.dbf)) ||
+        !test_support::indexFileKeptByClose(pair.ndx, test_support::readFile(dir.file("MX.NDX")))) {
         count("file changed beyond a close", false, example);
     }
 }
@@ -466,10 +380,10 @@ void mutateConfig(Bytes& cfg, Random& random) {
 
 void checkConfig(const Bytes& cfg, const std::string& confman, std::size_t number, Tally& tally) {
     const std::string column = "confman";
-    testsupport::TempDir dir;
-    testsupport::writeFile(dir.file("j6.cfg"), cfg);
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("j6.cfg"), cfg);
     const std::string example = "file " + std::to_string(number);
-    confman_test::TmuxDriver t(dir.path(), confman, {});
+    test_support::TmuxDriver t(dir.path(), confman, {});
     if (!t.started()) {
         tally.add(column, "other outcome", false, example + ": the pane did not start");
         return;
@@ -480,7 +394,7 @@ void checkConfig(const Bytes& cfg, const std::string& confman, std::size_t numbe
             bar = t.text(1, 2, 7) == "Windows";
             return bar || !t.alive();
         },
-        std::chrono::seconds(kRunSeconds));
+        std::chrono::seconds(RUN_SECONDS));
     int status = -1;
     if (bar) {
         // E runs Exit, the only item of that letter; N answers its question.
@@ -489,7 +403,7 @@ void checkConfig(const Bytes& cfg, const std::string& confman, std::size_t numbe
             t.sendKeys({"n"});
         }
     }
-    status = t.waitForExit(std::chrono::seconds(kRunSeconds));
+    status = t.waitForExit(std::chrono::seconds(RUN_SECONDS));
     const std::string out = t.output();
     if (bar && status == 0) {
         tally.add(column, "bar menu, left without saving", true);
@@ -511,7 +425,7 @@ void checkConfig(const Bytes& cfg, const std::string& confman, std::size_t numbe
             names.push_back(name);
         }
     }
-    if (testsupport::readFile(dir.file("j6.cfg")) != cfg ||
+    if (test_support::readFile(dir.file("j6.cfg")) != cfg ||
         names != std::vector<std::string>{"j6.cfg"}) {
         tally.add(column, "file changed", false, example);
     }
@@ -582,7 +496,7 @@ int main(int argc, char** argv) {
     for (std::size_t n = 0; n < pairs; ++n) {
         Random random(seed * 1000003u + static_cast<unsigned>(n));
         mutated[n] = bases[n % std::size(bases)];
-        const std::size_t kind = n % kMutations;
+        const std::size_t kind = n % MUTATIONS;
         mutate(mutated[n], kind, random);
     }
 
@@ -599,10 +513,10 @@ int main(int argc, char** argv) {
         });
     }
     std::printf("Mutated data and index pairs: %zu, through j6host and dbaux\n\n", pairs);
-    databases.print(kDatabaseRows);
+    databases.print(DATABASE_ROWS);
     std::printf("\nThe plain runs by mutation (a row's file change is counted with its exit)\n\n");
-    byKind.print(std::vector<std::string>(std::begin(kMutationNames), std::end(kMutationNames)),
-                 "mutation", kDatabaseRows);
+    byKind.print(std::vector<std::string>(std::begin(MUTATION_NAMES), std::end(MUTATION_NAMES)),
+                 "mutation", DATABASE_ROWS);
 
     int bad = databases.bad();
     if (paths.count("confman") && configs > 0) {
@@ -615,7 +529,7 @@ int main(int argc, char** argv) {
             checkConfig(cfg, paths["confman"], n, configTally);
         });
         std::printf("\nMutated j6.cfg files: %zu, through confman in tmux\n\n", configs);
-        configTally.print(kConfigRows);
+        configTally.print(CONFIG_ROWS);
         bad += configTally.bad();
     }
     std::printf("\n%s\n", bad == 0 ? "every outcome allowed" : "SOME OUTCOMES NOT ALLOWED");

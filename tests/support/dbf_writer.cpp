@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace testsupport {
+namespace test_support {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::size_t dbfRecordOffset(const DbfSpec& plan, std::size_t n) {
     return DBF_HEADER_SIZE + (n - 1) * plan.recordLength.value_or(dbfRecordLength(plan));
 }
 
-} // namespace testsupport
+} // namespace test_support

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace test_support {
 
 constexpr std::size_t DBF_HEADER_SIZE = 521;
 
@@ -68,4 +68,4 @@ std::vector<std::uint8_t> dbfImage(const DbfSpec& plan);
 // The byte offset of record n (1-based) in an image of plan.
 std::size_t dbfRecordOffset(const DbfSpec& plan, std::size_t n);
 
-} // namespace testsupport
+} // namespace test_support

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <numeric>
 
-namespace testsupport {
+namespace test_support {
 
 namespace {
 
@@ -276,4 +276,4 @@ NdxImage ndxBuild(const NdxSpec& plan, const std::vector<NdxEntry>& entries) {
     return image;
 }
 
-} // namespace testsupport
+} // namespace test_support

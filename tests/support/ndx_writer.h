@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace test_support {
 
 constexpr std::size_t NDX_BLOCK_SIZE = 512;
 
@@ -133,4 +133,4 @@ NdxImage ndxBuild(const NdxSpec& plan, const std::vector<NdxEntry>& entries);
 std::vector<std::uint8_t> ndxAssemble(const NdxHeader& header, const std::vector<NdxNode>& nodes,
                                       std::uint32_t seed = 1);
 
-} // namespace testsupport
+} // namespace test_support

@@ -1,4 +1,4 @@
-#include "confman/config/command_line.h"
+#include "confman/config/config_path.h"
 #include "tools/j6cfg/commands.h"
 #include "tools/j6cfg/config_check.h"
 

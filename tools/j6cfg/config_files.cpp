@@ -46,16 +46,16 @@ std::string cannotOpenReason(const std::string& path) {
 FileRead readConfigFile(const std::string& path, confman::ConfigImage& image) {
     const confman::LoadResult result = confman::loadConfiguration(image, path);
     switch (result.status) {
-    case confman::LoadStatus::Loaded:
+    case confman::LoadStatus::LOADED:
         return {FileOutcome::LOADED, {}};
-    case confman::LoadStatus::CannotOpen:
+    case confman::LoadStatus::CANNOT_OPEN:
         return {FileOutcome::CANNOT_OPEN, cannotOpenReason(path)};
-    case confman::LoadStatus::WrongVersion:
+    case confman::LoadStatus::WRONG_VERSION:
         return {FileOutcome::REFUSED, "Incorrect version of the J6 configuration file: its "
                                       "version word is " +
                                           std::to_string(versionWord(path)) + ", not " +
                                           std::to_string(confman::CONFIG_FORMAT_VERSION)};
-    case confman::LoadStatus::Damaged:
+    case confman::LoadStatus::DAMAGED:
         break;
     }
     return {FileOutcome::REFUSED, result.message};

@@ -2,6 +2,7 @@
 #include "confman/config/config_image.h"
 #include "confman/config/field_access.h"
 #include "confman/config/menu_choices.h"
+#include "confman/config/screen_choices.h"
 #include "tools/j6cfg/config_text.h"
 #include "tools/j6cfg/record_schema.h"
 #include "tools/j6cfg/slot_text.h"
@@ -45,13 +46,13 @@ Json fieldToJson(Bytes bytes, const FieldSpec& spec) {
     case FieldKind::WORD:
         return field::getWord(bytes, at);
     case FieldKind::FORE_COLOR:
-        return named(foreColorNames, field::getByte(bytes, at));
+        return named(confman::foreColorList, field::getByte(bytes, at));
     case FieldKind::BACK_COLOR:
-        return named(backColorNames, field::getByte(bytes, at));
+        return named(confman::backColorList, field::getByte(bytes, at));
     case FieldKind::BORDER_TYPE:
         return named(borderTypeNames, field::getWord(bytes, at));
     case FieldKind::INTERFACE_MODE:
-        return named(interfaceModeNames, field::getWord(bytes, at));
+        return named(confman::interfaceModeList, field::getWord(bytes, at));
     case FieldKind::IO_FLAGS:
         return ioFlagsToJson(field::getBits(bytes, at));
     case FieldKind::RECORD_TEXT:

@@ -1,6 +1,6 @@
-#include "confman/config/command_line.h"
 #include "confman/config/config_encode.h"
 #include "confman/config/config_image.h"
+#include "confman/config/config_path.h"
 #include "confman/config/config_store.h"
 #include "tools/j6cfg/commands.h"
 #include "tools/j6cfg/config_files.h"

@@ -1,6 +1,7 @@
 #include "tools/j6cfg/slot_text.h"
 
 #include "common/cp437.h"
+#include "common/hex_digit.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,19 +24,6 @@ std::string hexBytes(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // Bytes written as pairs of hexadecimal digits, blanks between pairs allowed.
 bool parseHexBytes(const std::string& text, std::vector<std::uint8_t>& out) {
     for (std::size_t i = 0; i < text.size();) {
@@ -43,8 +31,8 @@ bool parseHexBytes(const std::string& text, std::vector<std::uint8_t>& out) {
             ++i;
             continue;
         }
-        const int high = hexValue(text[i]);
-        const int low = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int high = hex::digitValue(text[i]);
+        const int low = i + 1 < text.size() ? hex::digitValue(text[i + 1]) : -1;
         if (high < 0 || low < 0) {
             return false;
         }

@@ -2,6 +2,7 @@
 #include "confman/config/config_image.h"
 #include "confman/config/field_access.h"
 #include "confman/config/menu_choices.h"
+#include "confman/config/screen_choices.h"
 #include "tools/j6cfg/config_text.h"
 #include "tools/j6cfg/record_schema.h"
 #include "tools/j6cfg/slot_text.h"
@@ -49,14 +50,16 @@ struct CodeRule {
 CodeRule codeRule(FieldKind kind) {
     switch (kind) {
     case FieldKind::FORE_COLOR:
-        return {foreColorNames, "a foreground colour", listedNames(foreColorNames), 0, BYTE_MAX};
+        return {confman::foreColorList, "a foreground colour", listedNames(confman::foreColorList),
+                0, BYTE_MAX};
     case FieldKind::BACK_COLOR:
-        return {backColorNames, "a background colour", listedNames(backColorNames), 0, BYTE_MAX};
+        return {confman::backColorList, "a background colour", listedNames(confman::backColorList),
+                0, BYTE_MAX};
     case FieldKind::BORDER_TYPE:
         return {borderTypeNames, "a border type", listedNames(borderTypeNames), WORD_MIN, WORD_MAX};
     case FieldKind::INTERFACE_MODE:
-        return {interfaceModeNames, "an interface mode", listedNames(interfaceModeNames), WORD_MIN,
-                WORD_MAX};
+        return {confman::interfaceModeList, "an interface mode",
+                listedNames(confman::interfaceModeList), WORD_MIN, WORD_MAX};
     case FieldKind::PROMPT_TYPE:
         return {confman::promptTypeList, "a prompt type", listedNames(confman::promptTypeList),
                 WORD_MIN, WORD_MAX};

@@ -1,6 +1,8 @@
-// The names under which the text form shows coded values: colours, border
-// types and the interface mode. The menu records' prompt types and keys use
-// confman's own lists (confman/config/menu_choices.h).
+// The names under which the text form shows coded values. Colours, the
+// interface mode and the menu records' prompt types and keys go by
+// confman's own lists (confman/config/screen_choices.h, menu_choices.h), so
+// the text form names them as the screens do; the border types have words
+// of the text form's own, in place of the screens' pictures of borders.
 #pragma once
 
 #include "confman/config/choice_list.h"
@@ -10,18 +12,8 @@
 
 namespace j6cfg {
 
-// "BLACK" 0 ... "BRIGHT MAGENTA" 13, as the configuration screens offer
-// foreground colours (dark grey, 8, is not offered).
-extern const confman::ChoiceList foreColorNames;
-
-// "BLACK" 0 ... "WHITE" 7: the background colours.
-extern const confman::ChoiceList backColorNames;
-
 // "NONE" 0, "SINGLE" 1, "DOUBLE" 2, "SOLID" 3.
 extern const confman::ChoiceList borderTypeNames;
-
-// "DEVELOPMENT" 1, "DELIVERY" 2, "BOTH" 3.
-extern const confman::ChoiceList interfaceModeNames;
 
 // The name of the first entry with this code; nothing when no entry has it
 // (unlike confman::choiceName, an entry whose name is empty is found).

@@ -50,7 +50,6 @@ inline constexpr const char* ENTRY_ACCEL_KEY_HELP =
     "Key allows a single key stroke to select a Pull-Down Menu or to execute an J.6 command.  "
     "Press F2 for Next Accelerator Key, Shift F2 for Previous.";
 
-inline constexpr const char* EDIT_HINT = "Press F1 for Help, F10 to Accept";
 inline constexpr const char* CREATE_QUESTION =
     "Do you want to CREATE a new Pull-Down Menu [y/n]? ";
 inline constexpr const char* DELETE_QUESTION =

@@ -1,5 +1,6 @@
 #include "confman/app/menu_editor/menu_editor.h"
 
+#include "confman/app/hint_line.h"
 #include "confman/app/main_menu.h"
 #include "confman/app/menu_editor/ask_yes_no.h"
 #include "confman/app/menu_editor/editor_forms.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr kit::Rect HEADER_FORM{4, 1, 1, 78};
 constexpr kit::Rect ENTRY_LIST_FORM{ENTRY_TABLE_FIRST_ROW, 1, ENTRY_TABLE_ROWS, 3};
 constexpr kit::Rect ENTRY_FORM{9, 4, 8, 73};
-constexpr kit::Rect EDIT_HINT_LINE{24, 22, 1, 34};
 constexpr int QUESTION_ROW = 10;
 constexpr int QUESTION_COLUMN = 8;
 
@@ -37,7 +37,7 @@ class MenuEditor {
   public:
     MenuEditor(kit::Kit& kit, std::vector<Menu>& menus)
         : kit_(kit), state_(menus),
-          headerForm_(kit, HEADER_FORM, kit::BORDER_NONE, kit::ATTR_FORM, kit::ATTR_FORM),
+          menuHeaderForm_(kit, HEADER_FORM, kit::BORDER_NONE, kit::ATTR_FORM, kit::ATTR_FORM),
           table_(kit) {}
 
     void run();
@@ -75,7 +75,7 @@ class MenuEditor {
     kit::Kit& kit_;
     MenuEditorState state_;
     HeaderBuffers header_;
-    kit::Form headerForm_;
+    kit::Form menuHeaderForm_;
     std::unique_ptr<kit::Form> entryListForm_;
     std::array<kit::FieldKeyTable, ENTRY_TABLE_ROWS> rowKeys_;
     EntryTable table_;
@@ -99,10 +99,10 @@ void MenuEditor::run() {
     }
     kit::BarMenu bar(kit_, MAIN_BAR, std::move(items));
 
-    addHeaderFields(headerForm_, header_);
+    addHeaderFields(menuHeaderForm_, header_);
     fillHeader();
     buildEntryList();
-    headerForm_.draw();
+    menuHeaderForm_.draw();
     table_.open();
     table_.show(state_.shownEntries());
     kit_.hideCursor();
@@ -115,12 +115,12 @@ void MenuEditor::run() {
 
     table_.close();
     entryListForm_.reset();
-    headerForm_.remove();
+    menuHeaderForm_.remove();
     kit_.hideCursor();
 }
 
 void MenuEditor::fillHeader() {
-    const MenuTable& header = state_.shownMenu().header;
+    const MenuTable& header = state_.currentMenu().header;
     header_.title = header.title();
     header_.accelKey.fill(header.accelKey());
     header_.column = header.column();
@@ -158,7 +158,7 @@ void MenuEditor::buildEntryList() {
 int MenuEditor::showNextMenu() {
     state_.showNext();
     fillHeader();
-    headerForm_.redraw();
+    menuHeaderForm_.redraw();
     buildEntryList();
     table_.show(state_.shownEntries());
     kit_.hideCursor();
@@ -187,16 +187,15 @@ int MenuEditor::editMenu() {
     // The bar's description does not apply while the forms have the keys;
     // the bar writes it again when "Edit" returns.
     kit_.descriptionLine().clear();
-    kit::Window hint(kit_, EDIT_HINT_LINE, kit::BORDER_NONE, kit::ATTR_HINT, kit::ATTR_HINT);
+    HintLine hint(kit_);
     hint.open();
-    hint.print(0, 0, editor_text::EDIT_HINT);
     kit_.formStopCode = 0;
     kit_.currentFieldIndex = 0;
     while (true) {
         const int stop = kit_.formStopCode;
         const bool ended =
             stop == kit::STOP_ACCEPT || stop == kit::STOP_ABANDON || stop == kit::STOP_REDRAW;
-        if (!ended && kit::runForm(headerForm_, kit_.currentFieldIndex)) {
+        if (!ended && kit::runForm(menuHeaderForm_, kit_.currentFieldIndex)) {
             // Enter, Down or PgDn on "Column:" goes on to the first entry row;
             // the same on the last row comes back to "Title:".
             kit_.currentFieldIndex = 0;
@@ -234,11 +233,11 @@ std::int16_t MenuEditor::editMenuEntry(std::int16_t row) {
     buffers.command = entry.command();
     buffers.accelKey.fill(entry.accelKey());
 
-    kit::Form form(kit_, ENTRY_FORM, kit::BORDER_DOUBLE, kit::ATTR_FORM, kit::ATTR_FORM);
-    addEntryFields(form, buffers);
+    kit::Form menuEntryForm(kit_, ENTRY_FORM, kit::BORDER_DOUBLE, kit::ATTR_FORM, kit::ATTR_FORM);
+    addEntryFields(menuEntryForm, buffers);
     const int listField = kit_.currentFieldIndex;
     kit_.currentFieldIndex = 0;
-    while (kit::runForm(form, kit_.currentFieldIndex)) {
+    while (kit::runForm(menuEntryForm, kit_.currentFieldIndex)) {
         // Enter on the last field goes back to the first.
     }
     kit_.currentFieldIndex = listField;
@@ -253,7 +252,7 @@ std::int16_t MenuEditor::editMenuEntry(std::int16_t row) {
         result = kit::STOP_REDRAW;
     }
     kit_.formStopCode = 0;
-    form.remove();
+    menuEntryForm.remove();
     kit_.hideCursor();
     return result;
 }

@@ -12,7 +12,7 @@ MenuEditorState::MenuEditorState(std::vector<Menu>& menus) : menus_(menus) {
 }
 
 std::span<const CmdMenu> MenuEditorState::shownEntries() const {
-    const std::vector<CmdMenu>& entries = shownMenu().entries;
+    const std::vector<CmdMenu>& entries = currentMenu().entries;
     return std::span<const CmdMenu>(entries).first(std::min(entries.size(), ENTRY_ROWS));
 }
 
@@ -21,36 +21,36 @@ std::size_t MenuEditorState::rowCount() const {
 }
 
 void MenuEditorState::showNext() {
-    shown_ = hasMenus() ? (shown_ + 1) % menus_.size() : 0;
+    currentMenuIndex_ = hasMenus() ? (currentMenuIndex_ + 1) % menus_.size() : 0;
 }
 
 void MenuEditorState::stepBack() {
-    shown_ = hasMenus() ? (shown_ + menus_.size() - 1) % menus_.size() : 0;
+    currentMenuIndex_ = hasMenus() ? (currentMenuIndex_ + menus_.size() - 1) % menus_.size() : 0;
 }
 
 void MenuEditorState::createMenu() {
-    insertRecord(menus_, shown_, InsertPlace::Before);
+    insertRecord(menus_, currentMenuIndex_, InsertPlace::BEFORE);
 }
 
 void MenuEditorState::deleteMenu() {
     if (!hasMenus()) {
         return;
     }
-    removeRecord(menus_, shown_);
-    shown_ = hasMenus() ? shown_ % menus_.size() : 0;
+    removeRecord(menus_, currentMenuIndex_);
+    currentMenuIndex_ = hasMenus() ? currentMenuIndex_ % menus_.size() : 0;
 }
 
 bool MenuEditorState::entriesFull() const {
-    return shownMenu().entries.size() >= MAX_MENU_ENTRIES;
+    return currentMenu().entries.size() >= MAX_MENU_ENTRIES;
 }
 
 std::optional<std::size_t> MenuEditorState::insertEntry(std::size_t row) {
     if (!hasMenus() || entriesFull()) {
         return std::nullopt;
     }
-    std::vector<CmdMenu>& entries = menus_[shown_].entries;
+    std::vector<CmdMenu>& entries = menus_[currentMenuIndex_].entries;
     std::size_t current = std::min(row, entries.empty() ? 0 : entries.size() - 1);
-    insertRecord(entries, current, InsertPlace::After);
+    insertRecord(entries, current, InsertPlace::AFTER);
     entries[current] = CmdMenu::inserted();
     return current;
 }
@@ -59,7 +59,7 @@ std::size_t MenuEditorState::deleteEntry(std::size_t row) {
     if (!hasMenus() || row >= shownEntries().size()) {
         return row;
     }
-    std::vector<CmdMenu>& entries = menus_[shown_].entries;
+    std::vector<CmdMenu>& entries = menus_[currentMenuIndex_].entries;
     const bool wasLast = row + 1 == entries.size();
     std::size_t current = row;
     removeRecord(entries, current);
@@ -77,7 +77,7 @@ void MenuEditorState::storeHeader(std::string_view title, std::optional<std::int
     if (!hasMenus()) {
         return;
     }
-    MenuTable& header = menus_[shown_].header;
+    MenuTable& header = menus_[currentMenuIndex_].header;
     header.setTitle(title);
     header.setTitleWidth(
         static_cast<std::int16_t>(std::min(title.size(), menu_table_layout::TITLE.size) + 2));
@@ -89,7 +89,7 @@ void MenuEditorState::storeHeader(std::string_view title, std::optional<std::int
 
 void MenuEditorState::storeOrder() {
     if (hasMenus()) {
-        std::vector<CmdMenu>& entries = menus_[shown_].entries;
+        std::vector<CmdMenu>& entries = menus_[currentMenuIndex_].entries;
         const std::size_t shown = shownEntries().size();
         for (std::size_t j = 0; j < shown; ++j) {
             entries[j].setOrderNumber(positionNumbers_[j]);

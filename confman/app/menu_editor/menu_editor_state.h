@@ -30,10 +30,10 @@ class MenuEditorState {
 
     bool hasMenus() const { return !menus_.empty(); }
     std::size_t menuCount() const { return menus_.size(); }
-    std::size_t shownIndex() const { return shown_; }
+    std::size_t currentMenuIndex() const { return currentMenuIndex_; }
     // The shown menu, or a blank one (no title, no key, column 0, no
     // entries) when there are no menus.
-    const Menu& shownMenu() const { return hasMenus() ? menus_[shown_] : blankMenu_; }
+    const Menu& currentMenu() const { return hasMenus() ? menus_[currentMenuIndex_] : blankMenu_; }
     // The entries on the table's rows: the first 16 of the shown menu.
     std::span<const CmdMenu> shownEntries() const;
     // Rows of the entry list: one per shown entry, and one even for a menu
@@ -77,11 +77,11 @@ class MenuEditorState {
     void storeOrder();
 
     // The entry on row of the shown menu; row must be a shown entry.
-    CmdMenu& entry(std::size_t row) { return menus_[shown_].entries[row]; }
+    CmdMenu& entry(std::size_t row) { return menus_[currentMenuIndex_].entries[row]; }
 
   private:
     std::vector<Menu>& menus_;
-    std::size_t shown_ = 0;
+    std::size_t currentMenuIndex_ = 0;
     Menu blankMenu_;
     std::array<std::int16_t, ENTRY_ROWS> positionNumbers_{};
 };

@@ -12,7 +12,7 @@
 
 namespace confman {
 
-enum class InsertPlace { Before, After };
+enum class InsertPlace { BEFORE, AFTER };
 
 // Makes records one record longer: a new, value-initialised (all zero)
 // record goes right before or right after records[current]; in an empty
@@ -22,7 +22,7 @@ enum class InsertPlace { Before, After };
 template <class Record>
 void insertRecord(std::vector<Record>& records, std::size_t& current, InsertPlace place) {
     const std::size_t count = records.size();
-    const std::size_t slot = count == 0 ? 0 : (place == InsertPlace::After ? current + 1 : current);
+    const std::size_t slot = count == 0 ? 0 : (place == InsertPlace::AFTER ? current + 1 : current);
     std::vector<Record> fresh;
     fresh.reserve(count + 1);
     for (std::size_t i = 0; i < slot; ++i) {

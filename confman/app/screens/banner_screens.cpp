@@ -1,5 +1,6 @@
 // The two banner screens: the layout (the window form on the banner) and
 // the text, typed into a window drawn where the banner will stand.
+#include "confman/app/hint_line.h"
 #include "confman/app/screens/screen_texts.h"
 #include "confman/app/screens/screens.h"
 #include "confman/config/config_record_layout.h"
@@ -17,8 +18,6 @@ namespace {
 
 // Where both banner screens report an illegal layout.
 constexpr kit::Rect MESSAGE_BOX{10, 13, 7, 53};
-// The hint line of the text screen, on the row a legal banner leaves free.
-constexpr kit::Rect TEXT_HINT_BOX{24, 22, 1, 34};
 constexpr kit::Rect WHOLE_SCREEN{0, 0, kit::SCREEN_ROWS, kit::SCREEN_COLUMNS};
 
 // The rows and columns a banner's border takes from its text area.
@@ -106,9 +105,9 @@ int configureBannerText(kit::Kit& kit, ConfigImage& image) {
         }
     }
     form.draw();
-    kit::Window hint(kit, TEXT_HINT_BOX, kit::BORDER_NONE, kit::ATTR_HINT, kit::ATTR_HINT);
+    // The hint stands on row 24, which a legal banner leaves free.
+    HintLine hint(kit);
     hint.open();
-    hint.printCentred(0, texts::HINT_LINE, kit::ATTR_HINT);
 
     kit.formStopCode = 0;
     while (kit::runForm(form, 0)) {

@@ -29,22 +29,22 @@ constexpr ScreenText MENU_BOX_TEXTS[] = {
 // centre labels and scroll size are not on the screen.
 // clang-format off
 constexpr ScreenField MENU_BOX_FIELDS[] = {
-    {7, 1, "Foreground Color:", K::ForeColor, 15, {box::FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
-    {8, 1, "Background Color:", K::BackColor, 15, {box::BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
-    {11, 1, "Foreground Color:", K::ForeColor, 15, {foregroundOf(box::HIGHLIGHT_COLORS), S::Byte}, PROMPT_COLOR, HELP_HIGHLIGHT_FORE},
-    {12, 1, "Background Color:", K::BackColor, 15, {backgroundOf(box::HIGHLIGHT_COLORS), S::Byte}, PROMPT_COLOR, HELP_HIGHLIGHT_BACK},
-    {15, 1, "Foreground Color:", K::ForeColor, 15, {foregroundOf(box::MENU_LINE_COLORS), S::Byte}, PROMPT_COLOR, HELP_MENU_LINE_FORE},
-    {16, 1, "Background Color:", K::BackColor, 15, {backgroundOf(box::MENU_LINE_COLORS), S::Byte}, PROMPT_COLOR, HELP_MENU_LINE_BACK},
-    {19, 1, "Foreground Color:", K::ForeColor, 15, {foregroundOf(box::MENU_LINE_HIGHLIGHT_COLORS), S::Byte}, PROMPT_COLOR, HELP_MENU_LINE_HIGHLIGHT},
-    {20, 1, "Background Color:", K::BackColor, 15, {backgroundOf(box::MENU_LINE_HIGHLIGHT_COLORS), S::Byte}, PROMPT_COLOR, HELP_MENU_LINE_HIGHLIGHT},
-    {7, 38, "Top Left:", K::Text, 30, {label(WindowLabel::TopLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
-    {8, 37, "Top Right:", K::Text, 30, {label(WindowLabel::TopRight), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
-    {9, 35, "Bottom Left:", K::Text, 30, {label(WindowLabel::BottomLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
-    {10, 34, "Bottom Right:", K::Text, 30, {label(WindowLabel::BottomRight), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
-    {14, 45, "Foreground Color:", K::ForeColor, 15, {box::BORDER_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_FORE},
-    {15, 45, "Background Color:", K::BackColor, 15, {box::BORDER_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_BACK},
-    {19, 55, "Height: ", K::Number, 2, {box::HEIGHT, S::Word}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
-    {20, 56, "Width: ", K::Number, 2, {box::WIDTH, S::Word}, PROMPT_WIDTH, HELP_WIDTH, FieldRangeSpec{1, 80}},
+    {7, 1, "Foreground Color:", K::FORE_COLOR, 15, {box::FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_FORE},
+    {8, 1, "Background Color:", K::BACK_COLOR, 15, {box::BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BACK},
+    {11, 1, "Foreground Color:", K::FORE_COLOR, 15, {foregroundOf(box::HIGHLIGHT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_HIGHLIGHT_FORE},
+    {12, 1, "Background Color:", K::BACK_COLOR, 15, {backgroundOf(box::HIGHLIGHT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_HIGHLIGHT_BACK},
+    {15, 1, "Foreground Color:", K::FORE_COLOR, 15, {foregroundOf(box::MENU_LINE_COLORS), S::BYTE}, PROMPT_COLOR, HELP_MENU_LINE_FORE},
+    {16, 1, "Background Color:", K::BACK_COLOR, 15, {backgroundOf(box::MENU_LINE_COLORS), S::BYTE}, PROMPT_COLOR, HELP_MENU_LINE_BACK},
+    {19, 1, "Foreground Color:", K::FORE_COLOR, 15, {foregroundOf(box::MENU_LINE_HIGHLIGHT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_MENU_LINE_HIGHLIGHT},
+    {20, 1, "Background Color:", K::BACK_COLOR, 15, {backgroundOf(box::MENU_LINE_HIGHLIGHT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_MENU_LINE_HIGHLIGHT},
+    {7, 38, "Top Left:", K::TEXT, 30, {label(WindowLabel::TOP_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
+    {8, 37, "Top Right:", K::TEXT, 30, {label(WindowLabel::TOP_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
+    {9, 35, "Bottom Left:", K::TEXT, 30, {label(WindowLabel::BOTTOM_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
+    {10, 34, "Bottom Right:", K::TEXT, 30, {label(WindowLabel::BOTTOM_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
+    {14, 45, "Foreground Color:", K::FORE_COLOR, 15, {box::BORDER_FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_FORE},
+    {15, 45, "Background Color:", K::BACK_COLOR, 15, {box::BORDER_BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_BACK},
+    {19, 55, "Height: ", K::NUMBER, 2, {box::HEIGHT, S::WORD}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
+    {20, 56, "Width: ", K::NUMBER, 2, {box::WIDTH, S::WORD}, PROMPT_WIDTH, HELP_WIDTH, FieldRangeSpec{1, 80}},
 };
 // clang-format on
 
@@ -59,14 +59,14 @@ constexpr std::uint16_t INPUT_AND_OUTPUT = IO_INPUT_ON | IO_OUTPUT_ON;
 
 // clang-format off
 constexpr ScreenField GENERAL_FIELDS[] = {
-    {7, 6, "Default Path:", K::Text, 56, {rec::DEFAULT_PATH, S::Text}, PROMPT_STRING_78, HELP_DEFAULT_PATH},
-    {8, 0, "Initial KB to Load:", K::Text, 56, {rec::INITIAL_KB, S::Text}, PROMPT_STRING_78, HELP_INITIAL_KB},
-    {11, 3, "Input/Output:", K::OnOff, 15, {rec::IO_FLAGS, S::Flag, IO_INPUT_ON, INPUT_AND_OUTPUT}, PROMPT_CHANGE_VALUE, HELP_INPUT_OUTPUT},
-    {12, 3, "Double Quote:", K::OnOff, 15, {rec::IO_FLAGS, S::Flag, IO_QUOTES_AS_CODES, IO_QUOTES_AS_CODES}, PROMPT_CHANGE_VALUE, HELP_DOUBLE_QUOTE},
-    {13, 0, "Startup Command:", K::Text, 61, {rec::STARTUP_COMMAND, S::Text}, PROMPT_STRING_30, HELP_STARTUP_COMMAND},
-    {14, 1, "Interface Mode:", K::InterfaceMode, 15, {rec::INTERFACE_MODE, S::Word}, PROMPT_CHANGE_VALUE, HELP_INTERFACE_MODE},
-    {15, 0, "Pull-Down Menus:", K::MenuMode, 15, {rec::IO_FLAGS, S::Flag, IO_MENUS_IN_BOTH_MODES, IO_MENUS_IN_BOTH_MODES}, PROMPT_CHANGE_VALUE, HELP_MENU_MODE},
-    {17, 0, nullptr, K::Text, 78, {rec::MESSAGE_LINE, S::Text}, PROMPT_STRING_78, HELP_MESSAGE_LINE},
+    {7, 6, "Default Path:", K::TEXT, 56, {rec::DEFAULT_PATH, S::TEXT}, PROMPT_STRING_78, HELP_DEFAULT_PATH},
+    {8, 0, "Initial KB to Load:", K::TEXT, 56, {rec::INITIAL_KB, S::TEXT}, PROMPT_STRING_78, HELP_INITIAL_KB},
+    {11, 3, "Input/Output:", K::ON_OFF, 15, {rec::IO_FLAGS, S::FLAG, IO_INPUT_ON, INPUT_AND_OUTPUT}, PROMPT_CHANGE_VALUE, HELP_INPUT_OUTPUT},
+    {12, 3, "Double Quote:", K::ON_OFF, 15, {rec::IO_FLAGS, S::FLAG, IO_QUOTES_AS_CODES, IO_QUOTES_AS_CODES}, PROMPT_CHANGE_VALUE, HELP_DOUBLE_QUOTE},
+    {13, 0, "Startup Command:", K::TEXT, 61, {rec::STARTUP_COMMAND, S::TEXT}, PROMPT_STRING_30, HELP_STARTUP_COMMAND},
+    {14, 1, "Interface Mode:", K::INTERFACE_MODE, 15, {rec::INTERFACE_MODE, S::WORD}, PROMPT_CHANGE_VALUE, HELP_INTERFACE_MODE},
+    {15, 0, "Pull-Down Menus:", K::MENU_MODE, 15, {rec::IO_FLAGS, S::FLAG, IO_MENUS_IN_BOTH_MODES, IO_MENUS_IN_BOTH_MODES}, PROMPT_CHANGE_VALUE, HELP_MENU_MODE},
+    {17, 0, nullptr, K::TEXT, 78, {rec::MESSAGE_LINE, S::TEXT}, PROMPT_STRING_78, HELP_MESSAGE_LINE},
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "confman/app/screens/screen_engine.h"
 
+#include "confman/app/hint_line.h"
 #include "confman/app/screens/screen_texts.h"
 #include "confman/config/choice_list.h"
 #include "confman/config/field_access.h"
@@ -17,36 +18,36 @@ namespace {
 
 ChoiceList listOf(FieldKind kind) {
     switch (kind) {
-    case FieldKind::ForeColor:
+    case FieldKind::FORE_COLOR:
         return foreColorList;
-    case FieldKind::BackColor:
+    case FieldKind::BACK_COLOR:
         return backColorList;
-    case FieldKind::BorderType:
+    case FieldKind::BORDER_TYPE:
         return borderTypeList;
-    case FieldKind::OnOff:
+    case FieldKind::ON_OFF:
         return onOffList;
-    case FieldKind::MenuMode:
+    case FieldKind::MENU_MODE:
         return menuModeList;
-    case FieldKind::InterfaceMode:
+    case FieldKind::INTERFACE_MODE:
         return interfaceModeList;
-    case FieldKind::Number:
-    case FieldKind::Text:
+    case FieldKind::NUMBER:
+    case FieldKind::TEXT:
         break;
     }
     return {};
 }
 
 bool isChoice(FieldKind kind) {
-    return kind != FieldKind::Number && kind != FieldKind::Text;
+    return kind != FieldKind::NUMBER && kind != FieldKind::TEXT;
 }
 
 bool offered(const ScreenField& field, const ScreenOptions& options) {
     switch (field.offer) {
-    case Offer::Always:
+    case Offer::ALWAYS:
         return true;
-    case Offer::WhenBorderType:
+    case Offer::WHEN_BORDER_TYPE:
         return options.offersBorderType;
-    case Offer::WhenScrollSize:
+    case Offer::WHEN_SCROLL_SIZE:
         return options.offersScrollSize;
     }
     return false;
@@ -55,13 +56,13 @@ bool offered(const ScreenField& field, const ScreenOptions& options) {
 // The stored number of a byte, word or flag.
 int readNumber(std::span<const std::uint8_t> record, const StoredValue& v) {
     switch (v.as) {
-    case StoredAs::Byte:
+    case StoredAs::BYTE:
         return field::getByte(record, v.at);
-    case StoredAs::Word:
+    case StoredAs::WORD:
         return field::getWord(record, v.at);
-    case StoredAs::Flag:
+    case StoredAs::FLAG:
         return (field::getBits(record, v.at) & v.bit) != 0 ? 1 : 0;
-    case StoredAs::Text:
+    case StoredAs::TEXT:
         break;
     }
     return 0;
@@ -70,19 +71,19 @@ int readNumber(std::span<const std::uint8_t> record, const StoredValue& v) {
 void writeNumber(std::span<std::uint8_t> record, StoredAs as, RecordField at, const StoredValue& v,
                  int number) {
     switch (as) {
-    case StoredAs::Byte:
+    case StoredAs::BYTE:
         field::putByte(record, at, static_cast<std::uint8_t>(number));
         break;
-    case StoredAs::Word:
+    case StoredAs::WORD:
         field::putWord(record, at, static_cast<std::int16_t>(number));
         break;
-    case StoredAs::Flag: {
+    case StoredAs::FLAG: {
         const std::uint16_t word = field::getBits(record, at);
         field::putBits(record, at,
                        static_cast<std::uint16_t>(number != 0 ? word | v.bits : word & ~v.bits));
         break;
     }
-    case StoredAs::Text:
+    case StoredAs::TEXT:
         break;
     }
 }
@@ -98,9 +99,9 @@ struct FieldState {
 
 void fill(FieldState& state, std::span<const std::uint8_t> record) {
     const ScreenField& spec = *state.spec;
-    if (spec.value.as == StoredAs::Text) {
+    if (spec.value.as == StoredAs::TEXT) {
         state.text = field::getRecordText(record, spec.value.at);
-    } else if (spec.kind == FieldKind::Number) {
+    } else if (spec.kind == FieldKind::NUMBER) {
         state.number = static_cast<std::int16_t>(readNumber(record, spec.value));
     } else {
         state.text = std::string(choiceName(listOf(spec.kind), readNumber(record, spec.value)));
@@ -109,7 +110,7 @@ void fill(FieldState& state, std::span<const std::uint8_t> record) {
 
 void addToForm(kit::Form& form, FieldState& state) {
     const ScreenField& spec = *state.spec;
-    const bool number = spec.kind == FieldKind::Number;
+    const bool number = spec.kind == FieldKind::NUMBER;
     const std::string picture = kit::picture(number ? '9' : 'X', spec.width);
     kit::Field* field = nullptr;
     if (spec.label == nullptr) {
@@ -133,7 +134,7 @@ void addToForm(kit::Form& form, FieldState& state) {
         state.range = kit::FieldRange{spec.range->minimum, spec.range->maximum};
         field->setUserData(&state.range);
         field->setValidator(kit::checkNumberRange);
-    } else if (spec.value.as == StoredAs::Text) {
+    } else if (spec.value.as == StoredAs::TEXT) {
         // Typing stops where the slot does (its size less the terminator).
         field->setMaxLength(static_cast<int>(spec.value.at.size) - 1);
     }
@@ -148,7 +149,7 @@ void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
             write(also);
         }
     };
-    if (v.as == StoredAs::Text) {
+    if (v.as == StoredAs::TEXT) {
         store([&](RecordField at) { field::putRecordText(record, at, state.text); });
         return;
     }
@@ -176,7 +177,7 @@ int runScreen(kit::Kit& kit, std::span<std::uint8_t> record, const ScreenLayout&
     kit::Form form(kit);
     form.setSavesUnder(true);
     form.addCentredText(1, options.title, kit::ATTR_FORM);
-    form.addCentredText(3, texts::HINT_LINE, kit::ATTR_HINT);
+    form.addCentredText(3, HINT_TEXT, kit::ATTR_HINT);
     for (const ScreenText& text : layout.texts) {
         form.addText(text.row, text.column, text.text, text.attr);
     }

@@ -19,36 +19,36 @@ using layout::RecordField;
 
 // What the user sees in a field and how it edits.
 enum class FieldKind {
-    ForeColor,     // foreColorList, stepped with F2 / Shift-F2
-    BackColor,     // backColorList
-    BorderType,    // borderTypeList
-    OnOff,         // onOffList
-    MenuMode,      // menuModeList
-    InterfaceMode, // interfaceModeList
-    Number,        // a 16-bit integer, typed as digits
-    Text,          // a text, typed
+    FORE_COLOR,     // foreColorList, stepped with F2 / Shift-F2
+    BACK_COLOR,     // backColorList
+    BORDER_TYPE,    // borderTypeList
+    ON_OFF,         // onOffList
+    MENU_MODE,      // menuModeList
+    INTERFACE_MODE, // interfaceModeList
+    NUMBER,         // a 16-bit integer, typed as digits
+    TEXT,           // a text, typed
 };
 
 // How the value is kept in the record.
 enum class StoredAs {
-    Byte, // one byte (a colour)
-    Word, // a 16-bit word (a number, a border type, a mode)
-    Text, // a NUL-terminated text slot: at most its size less one characters
-    Flag, // bits of a bit word: shown from `bit`, stored into all of `bits`
+    BYTE, // one byte (a colour)
+    WORD, // a 16-bit word (a number, a border type, a mode)
+    TEXT, // a NUL-terminated text slot: at most its size less one characters
+    FLAG, // bits of a bit word: shown from `bit`, stored into all of `bits`
 };
 
 struct StoredValue {
     RecordField at; // offset within the screen's record
     StoredAs as;
-    std::uint16_t bit = 0;  // Flag: the bit the field shows
-    std::uint16_t bits = 0; // Flag: the bits its value sets or clears
+    std::uint16_t bit = 0;  // FLAG: the bit the field shows
+    std::uint16_t bits = 0; // FLAG: the bits its value sets or clears
     // Further places that receive the same value on accept (their old
     // values are not shown).
     std::span<const RecordField> alsoAt = {};
 };
 
 // Fields that only some screens of a shared table offer.
-enum class Offer { Always, WhenBorderType, WhenScrollSize };
+enum class Offer { ALWAYS, WHEN_BORDER_TYPE, WHEN_SCROLL_SIZE };
 
 struct FieldRangeSpec {
     std::int16_t minimum;
@@ -65,7 +65,7 @@ struct ScreenField {
     const char* prompt;
     const char* help;
     std::optional<FieldRangeSpec> range = std::nullopt;
-    Offer offer = Offer::Always;
+    Offer offer = Offer::ALWAYS;
 };
 
 struct ScreenText {

@@ -4,8 +4,6 @@
 
 namespace confman::texts {
 
-inline constexpr const char* HINT_LINE = "Press F1 for Help, F10 to Accept";
-
 // Prompts, shown on the field prompt line while the field is current.
 inline constexpr const char* PROMPT_COLOR = "Press F2 for Next color, Shift-F2 for Previous color.";
 inline constexpr const char* PROMPT_NUMBER = "Enter a number.";

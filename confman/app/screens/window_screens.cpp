@@ -31,14 +31,14 @@ constexpr ScreenText PANELS_TEXTS[] = {
 
 // clang-format off
 constexpr ScreenField PANELS_FIELDS[] = {
-    {8, 1, "Foreground Color:", K::ForeColor, 15, {rec::PANELS_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
-    {9, 1, "Background Color:", K::BackColor, 15, {rec::PANELS_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
-    {8, 46, "Reasoning Window:", K::Number, 3, {rec::REASONING_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
-    {9, 49, "Events Window:", K::Number, 3, {rec::EVENTS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
-    {10, 45, "Conclusion Window:", K::Number, 3, {rec::CONCLUSION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
-    {11, 48, "Options Window:", K::Number, 3, {rec::OPTIONS_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
-    {17, 45, "Foreground Color:", K::ForeColor, 15, {rec::PANELS_BORDER_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_FORE},
-    {18, 45, "Background Color:", K::BackColor, 15, {rec::PANELS_BORDER_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_BACK},
+    {8, 1, "Foreground Color:", K::FORE_COLOR, 15, {rec::PANELS_FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_FORE},
+    {9, 1, "Background Color:", K::BACK_COLOR, 15, {rec::PANELS_BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BACK},
+    {8, 46, "Reasoning Window:", K::NUMBER, 3, {rec::REASONING_SCROLL_SIZE, S::WORD}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {9, 49, "Events Window:", K::NUMBER, 3, {rec::EVENTS_SCROLL_SIZE, S::WORD}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {10, 45, "Conclusion Window:", K::NUMBER, 3, {rec::CONCLUSION_SCROLL_SIZE, S::WORD}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {11, 48, "Options Window:", K::NUMBER, 3, {rec::OPTIONS_SCROLL_SIZE, S::WORD}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {17, 45, "Foreground Color:", K::FORE_COLOR, 15, {rec::PANELS_BORDER_FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_FORE},
+    {18, 45, "Background Color:", K::BACK_COLOR, 15, {rec::PANELS_BORDER_BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_BACK},
 };
 // clang-format on
 
@@ -58,15 +58,15 @@ constexpr RecordField OTHER_BACKGROUNDS[] = {
 
 // clang-format off
 constexpr ScreenField CONSULTATION_FIELDS[] = {
-    {8, 7, "Question Text Color:", K::ForeColor, 15, {foregroundOf(rec::QUESTION_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
-    {9, 9, "Answer Text Color:", K::ForeColor, 15, {foregroundOf(rec::ANSWER_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
-    {10, 10, "Error Text Color:", K::ForeColor, 15, {foregroundOf(rec::ERROR_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
-    {11, 4, "Explanation Text Color:", K::ForeColor, 15, {foregroundOf(rec::EXPLANATION_TEXT_COLORS), S::Byte}, PROMPT_COLOR, HELP_TEXT_COLOR},
-    {13, 4, "Foreground Color:", K::ForeColor, 15, {foregroundOf(rec::CONSULTATION_COLORS), S::Byte}, PROMPT_COLOR, HELP_FORE},
-    {14, 4, "Background Color:", K::BackColor, 15, {backgroundOf(rec::CONSULTATION_COLORS), S::Byte, 0, 0, OTHER_BACKGROUNDS}, PROMPT_COLOR, HELP_BACK},
-    {18, 6, "Top Level Prompt:", K::Text, 30, {rec::TOP_LEVEL_PROMPT, S::Text}, PROMPT_STRING_30, HELP_TOP_LEVEL_PROMPT},
-    {19, 3, "Consultation Prompt:", K::Text, 30, {rec::CONSULTATION_PROMPT, S::Text}, PROMPT_STRING_30, HELP_CONSULTATION_PROMPT},
-    {8, 49, "Consultation Window:", K::Number, 3, {rec::CONSULTATION_SCROLL_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
+    {8, 7, "Question Text Color:", K::FORE_COLOR, 15, {foregroundOf(rec::QUESTION_TEXT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {9, 9, "Answer Text Color:", K::FORE_COLOR, 15, {foregroundOf(rec::ANSWER_TEXT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {10, 10, "Error Text Color:", K::FORE_COLOR, 15, {foregroundOf(rec::ERROR_TEXT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {11, 4, "Explanation Text Color:", K::FORE_COLOR, 15, {foregroundOf(rec::EXPLANATION_TEXT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_TEXT_COLOR},
+    {13, 4, "Foreground Color:", K::FORE_COLOR, 15, {foregroundOf(rec::CONSULTATION_COLORS), S::BYTE}, PROMPT_COLOR, HELP_FORE},
+    {14, 4, "Background Color:", K::BACK_COLOR, 15, {backgroundOf(rec::CONSULTATION_COLORS), S::BYTE, 0, 0, OTHER_BACKGROUNDS}, PROMPT_COLOR, HELP_BACK},
+    {18, 6, "Top Level Prompt:", K::TEXT, 30, {rec::TOP_LEVEL_PROMPT, S::TEXT}, PROMPT_STRING_30, HELP_TOP_LEVEL_PROMPT},
+    {19, 3, "Consultation Prompt:", K::TEXT, 30, {rec::CONSULTATION_PROMPT, S::TEXT}, PROMPT_STRING_30, HELP_CONSULTATION_PROMPT},
+    {8, 49, "Consultation Window:", K::NUMBER, 3, {rec::CONSULTATION_SCROLL_SIZE, S::WORD}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE},
 };
 // clang-format on
 
@@ -77,22 +77,22 @@ constexpr ScreenText WINDOW_TEXTS[] = {
 // Offsets are within the WindowSettings record (the banner shares the first 194 bytes).
 // clang-format off
 constexpr ScreenField WINDOW_FIELDS_IN_ORDER[] = {
-    {7, 2, "Foreground Color:", K::ForeColor, 15, {win::FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_FORE},
-    {8, 2, "Background Color:", K::BackColor, 15, {win::BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BACK},
-    {9, 0, "Scroll Buffer Size:", K::Number, 3, {win::SCROLL_BUFFER_SIZE, S::Word}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE, Offer::WhenScrollSize},
-    {7, 38, "Top Left:", K::Text, 30, {label(WindowLabel::TopLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
-    {8, 37, "Top Right:", K::Text, 30, {label(WindowLabel::TopRight), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
-    {9, 35, "Bottom Left:", K::Text, 30, {label(WindowLabel::BottomLeft), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
-    {10, 34, "Bottom Right:", K::Text, 30, {label(WindowLabel::BottomRight), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
-    {11, 36, "Top Center:", K::Text, 30, {label(WindowLabel::TopCenter), S::Text}, PROMPT_LABEL, HELP_LABEL_TOP_CENTER},
-    {12, 33, "Bottom Center:", K::Text, 30, {label(WindowLabel::BottomCenter), S::Text}, PROMPT_LABEL, HELP_LABEL_BOTTOM_CENTER},
-    {17, 4, "Starting Row: ", K::Number, 2, {win::START_ROW, S::Word}, PROMPT_ROW, HELP_START_ROW, FieldRangeSpec{0, 23}},
-    {18, 1, "Starting Column: ", K::Number, 2, {win::START_COLUMN, S::Word}, PROMPT_COLUMN, HELP_START_COLUMN, FieldRangeSpec{0, 79}},
-    {17, 28, "Height: ", K::Number, 2, {win::HEIGHT, S::Word}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
-    {18, 29, "Width: ", K::Number, 2, {win::WIDTH, S::Word}, PROMPT_WIDTH, HELP_WIDTH, FieldRangeSpec{1, 80}},
-    {17, 45, "Foreground Color:", K::ForeColor, 15, {win::BORDER_FORE_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_FORE},
-    {18, 45, "Background Color:", K::BackColor, 15, {win::BORDER_BACK_COLOR, S::Byte}, PROMPT_COLOR, HELP_BORDER_BACK},
-    {19, 50, "Border Type:", K::BorderType, 11, {win::BORDER_TYPE, S::Word}, PROMPT_COLOR, HELP_BORDER_TYPE, std::nullopt, Offer::WhenBorderType},
+    {7, 2, "Foreground Color:", K::FORE_COLOR, 15, {win::FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_FORE},
+    {8, 2, "Background Color:", K::BACK_COLOR, 15, {win::BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BACK},
+    {9, 0, "Scroll Buffer Size:", K::NUMBER, 3, {win::SCROLL_BUFFER_SIZE, S::WORD}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE, Offer::WHEN_SCROLL_SIZE},
+    {7, 38, "Top Left:", K::TEXT, 30, {label(WindowLabel::TOP_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
+    {8, 37, "Top Right:", K::TEXT, 30, {label(WindowLabel::TOP_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
+    {9, 35, "Bottom Left:", K::TEXT, 30, {label(WindowLabel::BOTTOM_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
+    {10, 34, "Bottom Right:", K::TEXT, 30, {label(WindowLabel::BOTTOM_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
+    {11, 36, "Top Center:", K::TEXT, 30, {label(WindowLabel::TOP_CENTER), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_CENTER},
+    {12, 33, "Bottom Center:", K::TEXT, 30, {label(WindowLabel::BOTTOM_CENTER), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_CENTER},
+    {17, 4, "Starting Row: ", K::NUMBER, 2, {win::START_ROW, S::WORD}, PROMPT_ROW, HELP_START_ROW, FieldRangeSpec{0, 23}},
+    {18, 1, "Starting Column: ", K::NUMBER, 2, {win::START_COLUMN, S::WORD}, PROMPT_COLUMN, HELP_START_COLUMN, FieldRangeSpec{0, 79}},
+    {17, 28, "Height: ", K::NUMBER, 2, {win::HEIGHT, S::WORD}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
+    {18, 29, "Width: ", K::NUMBER, 2, {win::WIDTH, S::WORD}, PROMPT_WIDTH, HELP_WIDTH, FieldRangeSpec{1, 80}},
+    {17, 45, "Foreground Color:", K::FORE_COLOR, 15, {win::BORDER_FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_FORE},
+    {18, 45, "Background Color:", K::BACK_COLOR, 15, {win::BORDER_BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_BACK},
+    {19, 50, "Border Type:", K::BORDER_TYPE, 11, {win::BORDER_TYPE, S::WORD}, PROMPT_COLOR, HELP_BORDER_TYPE, std::nullopt, Offer::WHEN_BORDER_TYPE},
 };
 // clang-format on
 
@@ -102,13 +102,13 @@ struct WindowScreen {
 };
 
 constexpr std::array<WindowScreen, WINDOW_COUNT> WINDOW_SCREENS = {{
-    {WindowId::Display, {"DISPLAY WINDOW CONFIGURATION", true, true}},
-    {WindowId::Question, {"QUESTION WINDOW CONFIGURATION", true, true}},
-    {WindowId::Answer, {"ANSWER WINDOW CONFIGURATION", true, false}},
-    {WindowId::FileBox, {"FILE BOX CONFIGURATION"}},
-    {WindowId::PromptBox, {"PROMPT BOX CONFIGURATION"}},
-    {WindowId::EditBox, {"EDIT BOX CONFIGURATION"}},
-    {WindowId::ConfirmationBox, {"CONFIRMATION BOX CONFIGURATION"}},
+    {WindowId::DISPLAY, {"DISPLAY WINDOW CONFIGURATION", true, true}},
+    {WindowId::QUESTION, {"QUESTION WINDOW CONFIGURATION", true, true}},
+    {WindowId::ANSWER, {"ANSWER WINDOW CONFIGURATION", true, false}},
+    {WindowId::FILE_BOX, {"FILE BOX CONFIGURATION"}},
+    {WindowId::PROMPT_BOX, {"PROMPT BOX CONFIGURATION"}},
+    {WindowId::EDIT_BOX, {"EDIT BOX CONFIGURATION"}},
+    {WindowId::CONFIRMATION_BOX, {"CONFIRMATION BOX CONFIGURATION"}},
 }};
 
 constexpr bool windowScreensInIdOrder() {

@@ -2,9 +2,10 @@
 // a fresh directory the way a user starts it.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "tests/confman/process.h"
-#include "tests/confman/temp_dir.h"
-#include "tests/confman/tmux_driver.h"
+#include "tests/support/default_config_file.h"
+#include "tests/support/program_run.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@
 
 namespace {
 
-using confman_test::PaneOptions;
-using confman_test::StyledCell;
-using confman_test::StyledScreen;
-using confman_test::TempDir;
-using confman_test::TmuxDriver;
+using test_support::PaneOptions;
+using test_support::StyledCell;
+using test_support::StyledScreen;
+using test_support::TempDir;
+using test_support::TmuxDriver;
 
 const std::string CONFMAN = CONFMAN_PATH;
 
@@ -74,14 +75,6 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-std::vector<unsigned char> defaultFileBytes(const TempDir& scratch) {
-    confman::ConfigImage defaults;
-    confman::setDefaultConfiguration(defaults);
-    const std::string path = scratch / "defaults.bin";
-    EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
-    return confman_test::readBytes(path);
-}
-
 // The names a test finds in its working directory (the driver's own files
 // start with a dot).
 std::vector<std::string> userFiles(const TempDir& dir) {
@@ -102,7 +95,7 @@ TEST(Terminal, TitleBarPullDownsAndExitQuestionInColour) {
     // bar can appear no sooner than two seconds after this moment, however
     // late the polling below sees either screen on a loaded machine.
     const auto launched = std::chrono::steady_clock::now();
-    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
 
     // The title box, with its texts, in its colours.
@@ -214,7 +207,7 @@ TEST(Terminal, MenuKeysUnderTmuxAndXtermDescriptions) {
         TempDir dir;
         PaneOptions options;
         options.term = term;
-        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        TmuxDriver t(dir.path(), CONFMAN, {}, options);
         ASSERT_TRUE(t.started());
         ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
         const std::pair<const char*, const char*> steps[] = {
@@ -253,7 +246,7 @@ TEST(Terminal, InsertAndOverwriteShowTheirCursorShapes) {
         TempDir dir;
         PaneOptions options;
         options.term = term;
-        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        TmuxDriver t(dir.path(), CONFMAN, {}, options);
         ASSERT_TRUE(t.started());
         ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
         EXPECT_EQ(t.output().find(underline), std::string::npos) << term; // no cursor yet
@@ -283,7 +276,7 @@ TEST(Terminal, InsertAndOverwriteShowTheirCursorShapes) {
 
 TEST(Terminal, AResizeShowsANoticeWhileTooSmallThenRedrawsTheSameScreen) {
     TempDir dir;
-    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
     t.sendKeys({"Right", "Enter"});
@@ -307,8 +300,7 @@ TEST(Terminal, AResizeShowsANoticeWhileTooSmallThenRedrawsTheSameScreen) {
 
 TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
     TempDir dir;
-    TempDir scratch;
-    TmuxDriver t(dir.path().string(), CONFMAN, {"my.cfg"});
+    TmuxDriver t(dir.path(), CONFMAN, {"my.cfg"});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
     t.sendKeys({"e"}); // the first letter chooses "Exit"
@@ -316,7 +308,7 @@ TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
     t.sendKeys({"y"});
     EXPECT_EQ(t.waitForExit(), 0);
     ASSERT_EQ(userFiles(dir), std::vector<std::string>{"my.cfg"});
-    EXPECT_EQ(confman_test::readBytes(dir / "my.cfg"), defaultFileBytes(scratch));
+    EXPECT_EQ(test_support::readFile(dir.file("my.cfg")), test_support::defaultFileBytes());
     // The terminal is handed back: the program's last bytes leave the
     // alternate screen it drew on.
     EXPECT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[?1049l") != std::string::npos; }));
@@ -324,7 +316,7 @@ TEST(Terminal, YesSavesTheWholeFileUnderTheTypedName) {
 
 TEST(Terminal, NoColorRendersMonochrome) {
     TempDir dir;
-    TmuxDriver t(dir.path().string(), CONFMAN, {"/nocolor"});
+    TmuxDriver t(dir.path(), CONFMAN, {"/nocolor"});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(9, 30, "J.6 Configuration Manager"));
     StyledScreen s = t.styled();
@@ -361,7 +353,7 @@ TEST(Terminal, FailedSaveShowsWhyAndTheProgramGoesOn) {
     } else {
         chmod(dir.path().c_str(), 0555);
     }
-    TmuxDriver t(dir.path().string(), CONFMAN, args);
+    TmuxDriver t(dir.path(), CONFMAN, args);
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
     t.sendKeys({"End", "Enter"});
@@ -401,12 +393,12 @@ TEST(Terminal, FileMessagesComeBeforeAnythingIsDrawn) {
     };
     for (const FileCase& c : cases) {
         TempDir dir;
-        confman_test::writeBytes(dir / "J6.CFG", c.contents);
-        TmuxDriver t(dir.path().string(), CONFMAN, {});
+        test_support::writeFile(dir.file("J6.CFG"), c.contents);
+        TmuxDriver t(dir.path(), CONFMAN, {});
         ASSERT_TRUE(t.started());
         EXPECT_EQ(t.waitForExit(), c.status);
         EXPECT_EQ(t.outputOfAtLeast(c.output.size()), c.output);
-        EXPECT_EQ(confman_test::readBytes(dir / "J6.CFG"), c.contents);
+        EXPECT_EQ(test_support::readFile(dir.file("J6.CFG")), c.contents);
         EXPECT_EQ(userFiles(dir), std::vector<std::string>{"J6.CFG"});
     }
 }
@@ -415,11 +407,11 @@ TEST(Terminal, RefusesATerminalSmallerThan80By25) {
     const std::pair<int, int> sizes[] = {{79, 24}, {79, 25}, {80, 24}};
     for (const auto& [columns, rows] : sizes) {
         TempDir dir;
-        confman_test::writeBytes(dir / "j6.cfg", {7, 0}); // would print a message if read
+        test_support::writeFile(dir.file("j6.cfg"), {7, 0}); // would print a message if read
         PaneOptions options;
         options.columns = columns;
         options.rows = rows;
-        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        TmuxDriver t(dir.path(), CONFMAN, {}, options);
         ASSERT_TRUE(t.started());
         EXPECT_EQ(t.waitForExit(), 1);
         const std::string expected = "confman needs a terminal of at least 80 columns by 25 rows; "
@@ -433,17 +425,17 @@ TEST(Terminal, RefusesATerminalSmallerThan80By25) {
 
 TEST(Terminal, RefusesInputThatIsNotATerminal) {
     TempDir dir;
-    confman_test::writeBytes(dir / "j6.cfg", {7, 0});
+    test_support::writeFile(dir.file("j6.cfg"), {7, 0});
     // From the test itself (no terminal at all) and from a terminal with
     // input redirected.
-    const confman_test::ProcessResult direct = confman_test::runProcess({CONFMAN, "j6.cfg"});
+    const test_support::ProgramRun direct = test_support::runProgram({CONFMAN, "j6.cfg"});
     EXPECT_EQ(direct.status, 1);
-    EXPECT_EQ(direct.output, "");
-    EXPECT_NE(direct.errors.find("standard input is not"), std::string::npos) << direct.errors;
+    EXPECT_EQ(direct.out, "");
+    EXPECT_NE(direct.err.find("standard input is not"), std::string::npos) << direct.err;
 
     PaneOptions options;
     options.input = "/dev/null";
-    TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+    TmuxDriver t(dir.path(), CONFMAN, {}, options);
     ASSERT_TRUE(t.started());
     EXPECT_EQ(t.waitForExit(), 1);
     const std::string expected = "confman needs a terminal: its standard input is not one. "
@@ -458,7 +450,7 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsItWas) {
         PaneOptions options;
         // The terminal's settings before and after, and the program's own pid.
         options.shellWrap = "stty -g > before; %s; stty -g > after";
-        TmuxDriver t(dir.path().string(), CONFMAN, {}, options);
+        TmuxDriver t(dir.path(), CONFMAN, {}, options);
         ASSERT_TRUE(t.started());
         ASSERT_TRUE(t.waitForText(9, 30, "J.6 Configuration Manager"));
         const int pid = t.programPid();
@@ -466,10 +458,10 @@ TEST(Terminal, EndingSignalsLeaveTheTerminalAsItWas) {
         kill(pid, signal);
         EXPECT_EQ(t.waitForExit(), 128 + signal);
         ASSERT_TRUE(t.waitUntil([&] {
-            std::ifstream after(dir / "after");
+            std::ifstream after(dir.file("after"));
             return after.peek() != std::ifstream::traits_type::eof();
         }));
-        std::ifstream before(dir / "before"), after(dir / "after");
+        std::ifstream before(dir.file("before")), after(dir.file("after"));
         std::string b, a;
         before >> b;
         after >> a;
@@ -502,13 +494,12 @@ std::vector<unsigned char> exitSaving(TmuxDriver& t, const TempDir& dir) {
     EXPECT_TRUE(t.waitForText(7, 3, "Do you want"));
     t.sendKeys({"y"});
     EXPECT_EQ(t.waitForExit(), 0);
-    return confman_test::readBytes(dir / "j6.cfg");
+    return test_support::readFile(dir.file("j6.cfg"));
 }
 
 TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
     TempDir dir;
-    TempDir scratch;
-    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
     t.sendKeys({"Enter", "Down", "Down", "Enter"}); // Windows, Application Display
@@ -539,7 +530,7 @@ TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
     ASSERT_TRUE(t.waitForText(5, 1, "│ Application Display│")); // the pull-down is back
 
     const std::vector<unsigned char> saved = exitSaving(t, dir);
-    const std::vector<unsigned char> defaults = defaultFileBytes(scratch);
+    const std::vector<unsigned char> defaults = test_support::defaultFileBytes();
     // File offset 2 + 88: the display window's foreground; + 6: its starting row.
     EXPECT_EQ(differingOffsets(defaults, saved), (std::vector<std::size_t>{90, 96}));
     ASSERT_GT(saved.size(), 96u);
@@ -549,8 +540,7 @@ TEST(Terminal, AWindowScreenChangesExactlyTheBytesTyped) {
 
 TEST(Terminal, TheGeneralScreenChangesExactlyTheBytesTyped) {
     TempDir dir;
-    TempDir scratch;
-    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
     t.sendKeys({"g"});
@@ -565,7 +555,7 @@ TEST(Terminal, TheGeneralScreenChangesExactlyTheBytesTyped) {
     ASSERT_TRUE(t.waitForTextGone(2, 24, "GENERAL"));
 
     const std::vector<unsigned char> saved = exitSaving(t, dir);
-    const std::vector<unsigned char> defaults = defaultFileBytes(scratch);
+    const std::vector<unsigned char> defaults = test_support::defaultFileBytes();
     // The startup command's two characters (its terminator was 0) and ioFlags.
     EXPECT_EQ(differingOffsets(defaults, saved), (std::vector<std::size_t>{1988, 1989, 2100}));
     ASSERT_GT(saved.size(), 2100u);
@@ -581,16 +571,16 @@ TEST(Terminal, BannerTextIsSavedInTheFilesBannerLines) {
     banner.setStartColumn(10);
     banner.setWidth(30);
     banner.setHeight(5);
-    ASSERT_TRUE(confman::saveConfiguration(image, dir / "j6.cfg").ok);
-    const std::vector<unsigned char> before = confman_test::readBytes(dir / "j6.cfg");
+    ASSERT_TRUE(confman::saveConfiguration(image, dir.file("j6.cfg")).ok);
+    const std::vector<unsigned char> before = test_support::readFile(dir.file("j6.cfg"));
 
-    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
     t.sendKeys({"b", "t"}); // Banner, Text
     ASSERT_TRUE(t.waitForText(3, 10, "┌────"));
     EXPECT_EQ(t.text(7, 10, 30), "└────────────────────────────┘");
-    EXPECT_EQ(t.text(24, 23, 32), "Press F1 for Help, F10 to Accept");
+    EXPECT_EQ(t.text(24, 22, 32), "Press F1 for Help, F10 to Accept");
     StyledScreen s = t.styled();
     EXPECT_TRUE(hasLook(s, 4, 11, 28, {BLACK, CYAN})); // attribute 9
     t.sendKeys({"Hello"}, true);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace confman_test {
+namespace test_support {
 
 // One cell as the terminal shows it.
 struct StyledCell {
@@ -94,4 +94,4 @@ class TmuxDriver {
     int panePid_ = -1;
 };
 
-} // namespace confman_test
+} // namespace test_support

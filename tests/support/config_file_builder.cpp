@@ -1,6 +1,6 @@
-#include "config_file_builder.h"
+#include "tests/support/config_file_builder.h"
 
-namespace confman::testing {
+namespace test_support {
 
 namespace {
 
@@ -68,4 +68,4 @@ ConfigFileBytes randomConfigFile(std::mt19937& random, int bannerHeight, int ban
     return file;
 }
 
-} // namespace confman::testing
+} // namespace test_support

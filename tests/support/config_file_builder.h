@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-namespace confman::testing {
+namespace test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -35,4 +35,4 @@ ConfigFileBytes randomConfigFile(std::mt19937& random, int bannerHeight, int ban
 
 void putWord(Bytes& bytes, std::size_t offset, int value);
 
-} // namespace confman::testing
+} // namespace test_support

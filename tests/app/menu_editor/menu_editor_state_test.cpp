@@ -51,28 +51,28 @@ TEST(MenuEditorState, CreateAndDeleteKeepTheShownPlace) {
     MenuEditorState state(image.menus);
     state.showNext();
     state.createMenu(); // in front of "Knowledge Base"
-    EXPECT_EQ(state.shownIndex(), 1u);
-    EXPECT_EQ(state.shownMenu().header.title(), "");
+    EXPECT_EQ(state.currentMenuIndex(), 1u);
+    EXPECT_EQ(state.currentMenu().header.title(), "");
     EXPECT_EQ(titles(image.menus),
               (std::vector<std::string>{"Execution", "", "Knowledge Base", "Cache", "Tracing"}));
     state.showNext();
-    EXPECT_EQ(state.shownMenu().header.title(), "Knowledge Base");
+    EXPECT_EQ(state.currentMenu().header.title(), "Knowledge Base");
 
     state.showNext();
     state.showNext();
-    EXPECT_EQ(state.shownMenu().header.title(), "Tracing");
+    EXPECT_EQ(state.currentMenu().header.title(), "Tracing");
     state.deleteMenu(); // the last: the first is shown
-    EXPECT_EQ(state.shownIndex(), 0u);
+    EXPECT_EQ(state.currentMenuIndex(), 0u);
     EXPECT_EQ(titles(image.menus),
               (std::vector<std::string>{"Execution", "", "Knowledge Base", "Cache"}));
     state.deleteMenu(); // the first: the one that followed is shown
-    EXPECT_EQ(state.shownMenu().header.title(), "");
+    EXPECT_EQ(state.currentMenu().header.title(), "");
     while (state.hasMenus()) {
         state.deleteMenu();
     }
-    EXPECT_EQ(state.shownIndex(), 0u);
+    EXPECT_EQ(state.currentMenuIndex(), 0u);
     EXPECT_EQ(state.rowCount(), 0u);
-    EXPECT_EQ(state.shownMenu().header.bytes()[6], 0);
+    EXPECT_EQ(state.currentMenu().header.bytes()[6], 0);
     state.createMenu(); // into the empty array
     EXPECT_EQ(image.menus.size(), 1u);
     EXPECT_EQ(state.rowCount(), 1u); // one row even without entries
@@ -82,29 +82,29 @@ TEST(MenuEditorState, CreateAndDeleteKeepTheShownPlace) {
 TEST(MenuEditorState, InsertAndDeleteEntriesMoveTheCursor) {
     struct Case {
         int entries;
-        enum { Insert, Delete } what;
+        enum { INSERT, DELETE } what;
         std::size_t row;
         std::optional<std::size_t> cursor; // nothing: refused
         const char* after;
     };
     const Case cases[] = {
-        {5, Case::Insert, 2, 3, "1 2 3 new 4 5"},
-        {5, Case::Insert, 4, 5, "1 2 3 4 5 new"},
-        {0, Case::Insert, 0, 0, "new"},
-        {16, Case::Insert, 3, std::nullopt, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"},
-        {5, Case::Delete, 4, 3, "1 2 3 4"},
-        {5, Case::Delete, 1, 1, "1 3 4 5"},
-        {1, Case::Delete, 0, 0, ""},
-        {0, Case::Delete, 0, 0, ""},
+        {5, Case::INSERT, 2, 3, "1 2 3 new 4 5"},
+        {5, Case::INSERT, 4, 5, "1 2 3 4 5 new"},
+        {0, Case::INSERT, 0, 0, "new"},
+        {16, Case::INSERT, 3, std::nullopt, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"},
+        {5, Case::DELETE, 4, 3, "1 2 3 4"},
+        {5, Case::DELETE, 1, 1, "1 3 4 5"},
+        {1, Case::DELETE, 0, 0, ""},
+        {0, Case::DELETE, 0, 0, ""},
         // Beyond 16 entries, row 15 is not the last entry: the cursor stays.
-        {20, Case::Delete, 15, 15, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 17 18 19 20"},
-        {17, Case::Insert, 0, std::nullopt, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"},
+        {20, Case::DELETE, 15, 15, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 17 18 19 20"},
+        {17, Case::INSERT, 0, std::nullopt, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"},
     };
     for (const Case& c : cases) {
         std::vector<Menu> menus{numberedMenu(c.entries)};
         MenuEditorState state(menus);
         std::optional<std::size_t> cursor;
-        if (c.what == Case::Insert) {
+        if (c.what == Case::INSERT) {
             cursor = state.insertEntry(c.row);
         } else {
             cursor = state.deleteEntry(c.row);
@@ -112,7 +112,7 @@ TEST(MenuEditorState, InsertAndDeleteEntriesMoveTheCursor) {
         EXPECT_EQ(cursor, c.cursor) << c.entries << " entries, row " << c.row;
         EXPECT_EQ(entryTitles(menus[0]), c.after) << c.entries << " entries, row " << c.row;
         EXPECT_EQ(menus[0].entries.capacity(), menus[0].entries.size());
-        if (c.what == Case::Insert && cursor) {
+        if (c.what == Case::INSERT && cursor) {
             const CmdMenu& added = menus[0].entries[*cursor];
             EXPECT_EQ(added.promptType(), 1);
             int nonZero = 0;

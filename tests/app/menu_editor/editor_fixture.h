@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace editor_test {
+namespace menu_editor_test {
 
 inline std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -95,4 +95,4 @@ struct EditorFixture {
     }
 };
 
-} // namespace editor_test
+} // namespace menu_editor_test

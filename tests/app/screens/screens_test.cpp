@@ -9,7 +9,7 @@
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
 #include "confman/kit/text_wrap.h"
-#include "tests/confman/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -198,20 +198,20 @@ std::vector<ExpectedScreen> everyScreen() {
              {19, 3, "Consultation Prompt:", 30, "p3", "h9"},
              {8, 49, "Consultation Window:", 3, "p2", "h3"},
          }},
-        {"DISPLAY WINDOW CONFIGURATION", windowScreen(WindowId::Display), WINDOW_HEADINGS,
+        {"DISPLAY WINDOW CONFIGURATION", windowScreen(WindowId::DISPLAY), WINDOW_HEADINGS,
          windowFields(true, true)},
-        {"QUESTION WINDOW CONFIGURATION", windowScreen(WindowId::Question), WINDOW_HEADINGS,
+        {"QUESTION WINDOW CONFIGURATION", windowScreen(WindowId::QUESTION), WINDOW_HEADINGS,
          windowFields(true, true)},
-        {"ANSWER WINDOW CONFIGURATION", windowScreen(WindowId::Answer), WINDOW_HEADINGS,
+        {"ANSWER WINDOW CONFIGURATION", windowScreen(WindowId::ANSWER), WINDOW_HEADINGS,
          windowFields(true, false)},
-        {"FILE BOX CONFIGURATION", windowScreen(WindowId::FileBox), WINDOW_HEADINGS,
+        {"FILE BOX CONFIGURATION", windowScreen(WindowId::FILE_BOX), WINDOW_HEADINGS,
          windowFields(false, false)},
-        {"PROMPT BOX CONFIGURATION", windowScreen(WindowId::PromptBox), WINDOW_HEADINGS,
+        {"PROMPT BOX CONFIGURATION", windowScreen(WindowId::PROMPT_BOX), WINDOW_HEADINGS,
          windowFields(false, false)},
-        {"EDIT BOX CONFIGURATION", windowScreen(WindowId::EditBox), WINDOW_HEADINGS,
+        {"EDIT BOX CONFIGURATION", windowScreen(WindowId::EDIT_BOX), WINDOW_HEADINGS,
          windowFields(false, false)},
-        {"CONFIRMATION BOX CONFIGURATION", windowScreen(WindowId::ConfirmationBox), WINDOW_HEADINGS,
-         windowFields(false, false)},
+        {"CONFIRMATION BOX CONFIGURATION", windowScreen(WindowId::CONFIRMATION_BOX),
+         WINDOW_HEADINGS, windowFields(false, false)},
         {"SYSTEM BANNER CONFIGURATION", confman::configureBannerLayout, WINDOW_HEADINGS,
          windowFields(true, false)},
         {"PULL-DOWN MENU BOX CONFIGURATION",
@@ -454,8 +454,8 @@ TEST(ScreenCopyBack, TextsTakeAtMostTheirSlotLessOneAndKeepTheBytesAfter) {
     };
     const SlotCase cases[] = {
         {"top level prompt", confman::configureConsultation, 6, rec::TOP_LEVEL_PROMPT, 31, 29},
-        {"a label of 29", windowScreen(WindowId::Display), 3, {DISPLAY + 14, 30}, 29, 29},
-        {"a window label", windowScreen(WindowId::Display), 3, {DISPLAY + 14, 30}, 31, 29},
+        {"a label of 29", windowScreen(WindowId::DISPLAY), 3, {DISPLAY + 14, 30}, 29, 29},
+        {"a window label", windowScreen(WindowId::DISPLAY), 3, {DISPLAY + 14, 30}, 31, 29},
         {"a menu box label", confman::configureMenuBox, 8, {rec::MENU_BOX.offset + 20, 30}, 31, 29},
         {"the default path (its field is 56 wide)", confman::configureGeneral, 0, rec::DEFAULT_PATH,
          60, 56},
@@ -505,15 +505,15 @@ TEST(ScreenCopyBack, FieldsAScreenDoesNotOfferKeepTheirValues) {
     const std::size_t menuBox = rec::MENU_BOX.offset;
     const KeptCase cases[] = {
         {"the Answer window's scroll size",
-         windowScreen(WindowId::Answer),
-         [](ConfigImage& i) { i.record.window(WindowId::Answer).setScrollBufferSize(77); },
+         windowScreen(WindowId::ANSWER),
+         [](ConfigImage& i) { i.record.window(WindowId::ANSWER).setScrollBufferSize(77); },
          {key::ENTER, key::ENTER, key::F5, 'Z'}, // the Top Left label "ANSWER" -> "Z"
          {answer + 14, answer + 15}},
         {"the File Box's border type and scroll size",
-         windowScreen(WindowId::FileBox),
+         windowScreen(WindowId::FILE_BOX),
          [](ConfigImage& i) {
-             i.record.window(WindowId::FileBox).setBorderType(2);
-             i.record.window(WindowId::FileBox).setScrollBufferSize(33);
+             i.record.window(WindowId::FILE_BOX).setBorderType(2);
+             i.record.window(WindowId::FILE_BOX).setScrollBufferSize(33);
          },
          {key::F2}, // BRIGHT WHITE -> BRIGHT BLUE
          {fileBox}},
@@ -524,8 +524,8 @@ TEST(ScreenCopyBack, FieldsAScreenDoesNotOfferKeepTheirValues) {
              box.setBorderType(3);
              box.setStartRow(5);
              box.setStartColumn(6);
-             box.setLabel(confman::WindowLabel::TopCenter, "X");
-             box.setLabel(confman::WindowLabel::BottomCenter, "Y");
+             box.setLabel(confman::WindowLabel::TOP_CENTER, "X");
+             box.setLabel(confman::WindowLabel::BOTTOM_CENTER, "Y");
              box.setScrollBufferSize(44);
          },
          {key::PGUP, key::UP,   key::UP,   key::UP,   key::DOWN, key::DOWN, key::DOWN, key::DOWN,
@@ -556,7 +556,7 @@ TEST(ScreenCopyBack, NumbersAreCheckedEachAgainstItsOwnRange) {
         int field;
         const char* typed;
         const char* message;
-        Opener open = windowScreen(WindowId::Display);
+        Opener open = windowScreen(WindowId::DISPLAY);
     };
     const char* const scrollRange = "Number must be from 0 to 999.";
     const RangeCase cases[] = {
@@ -569,7 +569,7 @@ TEST(ScreenCopyBack, NumbersAreCheckedEachAgainstItsOwnRange) {
         {9, "1.", "Decimal point not allowed."},
         // Every scroll buffer size takes 0 to 999 lines.
         {2, "-1", scrollRange},
-        {2, "-99", scrollRange, windowScreen(WindowId::Question)},
+        {2, "-99", scrollRange, windowScreen(WindowId::QUESTION)},
         {2, "-1", scrollRange, confman::configurePanels},
         {3, "-5", scrollRange, confman::configurePanels},
         {4, "-50", scrollRange, confman::configurePanels},
@@ -602,9 +602,9 @@ TEST(ScreenCopyBack, NumbersAreCheckedEachAgainstItsOwnRange) {
     ScreenRun run;
     toField(run.console, 9).press(key::F5).type("20").press(key::ENTER).press(key::ENTER);
     run.console.type("15").press(key::ENTER).press(key::F5).type("80").press(key::ESC);
-    run.open(windowScreen(WindowId::Display));
+    run.open(windowScreen(WindowId::DISPLAY));
     const confman::ConstWindowSettings w =
-        std::as_const(run.image.record).window(WindowId::Display);
+        std::as_const(run.image.record).window(WindowId::DISPLAY);
     EXPECT_EQ(w.startRow(), 20);
     EXPECT_EQ(w.height(), 15);
     EXPECT_EQ(w.width(), 80);
@@ -641,8 +641,8 @@ TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
          {},
          [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_BACK_COLOR), 12); }},
         {"border type 65535 kept",
-         windowScreen(WindowId::Display),
-         [](ConfigImage& i) { i.record.window(WindowId::Display).setBorderType(-1); },
+         windowScreen(WindowId::DISPLAY),
+         [](ConfigImage& i) { i.record.window(WindowId::DISPLAY).setBorderType(-1); },
          {},
          [display](const ConfigImage& i) {
              EXPECT_EQ(i.record.bytes()[display + 4], 0xFF);
@@ -740,7 +740,7 @@ TEST(Banner, LayoutKeepsALegalBannerAndZeroesAnIllegalOneAfterItsMessage) {
     // Row 21, height 4, left unchanged: the message, then position and size 0.
     ScreenRun run;
     setBanner(run.image, 1, 21, 0, 30, 4);
-    run.image.record.banner().setLabel(confman::WindowLabel::TopLeft, "BANNER");
+    run.image.record.banner().setLabel(confman::WindowLabel::TOP_LEFT, "BANNER");
     const ConfigImage before = run.image;
     Screen withMessage;
     run.console.press(key::F10).check([&](const Screen& s) {
@@ -764,7 +764,7 @@ TEST(Banner, LayoutKeepsALegalBannerAndZeroesAnIllegalOneAfterItsMessage) {
     EXPECT_EQ(b.width(), 0);
     EXPECT_EQ(b.height(), 0);
     EXPECT_EQ(b.borderType(), 1);
-    EXPECT_EQ(b.label(confman::WindowLabel::TopLeft), "BANNER");
+    EXPECT_EQ(b.label(confman::WindowLabel::TOP_LEFT), "BANNER");
     const std::size_t banner = rec::BANNER.offset;
     EXPECT_EQ(changedOffsets(before, run.image),
               (std::vector<std::size_t>{banner + 6, banner + 10, banner + 12}));
@@ -799,7 +799,7 @@ TEST(Banner, TextIsTypedIntoTheBannerLinesWhereTheBannerStands) {
             EXPECT_EQ(s.at(4, 12).attr, 0x30);
             EXPECT_EQ(s.text(5, 11, 28), " " + std::string(26, 'L') + " ");
             EXPECT_EQ(s.at(2, 10), (Cell{' ', 0x17})); // the blank screen around it
-            EXPECT_EQ(s.text(24, 22, 34), " Press F1 for Help, F10 to Accept ");
+            EXPECT_EQ(s.text(24, 22, 34), "Press F1 for Help, F10 to Accept  ");
             EXPECT_EQ(s.at(24, 22).attr, 0x71);
             EXPECT_EQ(s.at(24, 21).attr, 0x17);
             EXPECT_EQ(s.cursor.row, 4);
@@ -822,9 +822,9 @@ TEST(Banner, TextIsTypedIntoTheBannerLinesWhereTheBannerStands) {
         EXPECT_EQ(run.kit.screen().text(3, 10, 2), "  "); // the menus' screen is back
 
         // The file holds 5 lines of 30 bytes after the record.
-        confman_test::TempDir dir;
-        ASSERT_TRUE(confman::saveConfiguration(run.image, dir / "j6.cfg").ok);
-        const std::vector<unsigned char> file = confman_test::readBytes(dir / "j6.cfg");
+        test_support::TempDir dir;
+        ASSERT_TRUE(confman::saveConfiguration(run.image, dir.file("j6.cfg")).ok);
+        const std::vector<unsigned char> file = test_support::readFile(dir.file("j6.cfg"));
         auto line = [&](int i) {
             const auto start = file.begin() + 2102 + i * 30;
             return std::string(start, start + 30);
@@ -859,12 +859,12 @@ TEST(Screens, EveryMenuItemOpensItsScreen) {
         {{'g'}, "GENERAL PARAMETER CONFIGURATION"},
     };
     for (const ItemCase& c : cases) {
-        confman_test::TempDir dir;
+        test_support::TempDir dir;
         HeadlessConsole console;
         Kit kit(console);
         ConfigImage image;
         confman::setDefaultConfiguration(image);
-        confman::Session session{image, "j6.cfg", dir / "j6.cfg",
+        confman::Session session{image, "j6.cfg", dir.file("j6.cfg"),
                                  false, 0,        confman::configurationScreens(kit, image)};
         for (const int k : c.keys) {
             console.press(k);

@@ -1,9 +1,9 @@
 // The menu editor between real files: a file is read, edited in the editor
 // and saved, and the saved menus are read back byte by byte.
 #include "confman/config/config_store.h"
-#include "tests/config/config_file_builder.h"
-#include "tests/confman/menu_editor/editor_fixture.h"
-#include "tests/confman/temp_dir.h"
+#include "tests/app/menu_editor/editor_fixture.h"
+#include "tests/support/config_file_builder.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@
 namespace {
 
 using namespace kit;
-using confman::testing::Bytes;
-using confman::testing::ConfigFileBytes;
-using confman::testing::putWord;
-using confman_test::TempDir;
-using editor_test::EditorFixture;
+using menu_editor_test::EditorFixture;
+using test_support::Bytes;
+using test_support::ConfigFileBytes;
+using test_support::putWord;
+using test_support::TempDir;
 
 constexpr std::size_t MENU_COUNT_OFFSET = 2 + 2100; // after the version word and the record
 constexpr std::size_t HEADER_SIZE = 46;
@@ -68,7 +68,7 @@ SavedMenus readMenus(const std::vector<unsigned char>& file) {
 // "e<i+1>" and its order number is 100 + i.
 ConfigFileBytes fileWithMenus(const std::vector<int>& entryCounts, unsigned seed) {
     std::mt19937 random(seed);
-    ConfigFileBytes file = confman::testing::randomConfigFile(random, 0, 0, entryCounts);
+    ConfigFileBytes file = test_support::randomConfigFile(random, 0, 0, entryCounts);
     for (std::size_t m = 0; m < file.menus.size(); ++m) {
         putWord(file.menus[m].header, 36, static_cast<int>(10 * m));
         for (std::size_t i = 0; i < file.menus[m].entries.size(); ++i) {
@@ -84,17 +84,17 @@ ConfigFileBytes fileWithMenus(const std::vector<int>& entryCounts, unsigned seed
 
 struct FileFixture : EditorFixture {
     TempDir dir;
-    std::string path = dir / "j6.cfg";
+    std::string path = dir.file("j6.cfg");
 
     void load(const ConfigFileBytes& file) {
         const Bytes bytes = file.build();
-        confman_test::writeBytes(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
-        ASSERT_EQ(confman::loadConfiguration(image, path).status, confman::LoadStatus::Loaded);
+        test_support::writeFile(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        ASSERT_EQ(confman::loadConfiguration(image, path).status, confman::LoadStatus::LOADED);
     }
     SavedMenus runAndSave() {
         run();
         EXPECT_TRUE(confman::saveConfiguration(image, path).ok);
-        return readMenus(confman_test::readBytes(path));
+        return readMenus(test_support::readFile(path));
     }
 };
 
@@ -152,9 +152,9 @@ TEST(MenuEditorFile, TwentyEntryMenuKeepsEntriesSeventeenToTwentyBehindTheEdited
     f.press(key::ENTER).press(key::ENTER).press(key::ENTER).press(key::F5).type("new command");
     f.press(key::F10); // stores the entry, the header and the order
     f.check([](const Screen& s) {
-        EXPECT_EQ(editor_test::rowTitle(s, 0), "e2");
-        EXPECT_EQ(editor_test::rowTitle(s, 15), "e16");
-        EXPECT_EQ(editor_test::trimmed(s.text(8, 58, 11)), "new command");
+        EXPECT_EQ(menu_editor_test::rowTitle(s, 0), "e2");
+        EXPECT_EQ(menu_editor_test::rowTitle(s, 15), "e16");
+        EXPECT_EQ(menu_editor_test::trimmed(s.text(8, 58, 11)), "new command");
     });
     f.press(key::ESC).press('q');
     const SavedMenus saved = f.runAndSave();
@@ -188,7 +188,7 @@ TEST(MenuEditorFile, TwentyEntryMenuLosesOnlyTheDeletedEntry) {
     }
     f.press(key::F4); // row 15, "e16": "e17" moves up into the table
     f.check([](const Screen& s) {
-        EXPECT_EQ(editor_test::rowTitle(s, 15), "e17");
+        EXPECT_EQ(menu_editor_test::rowTitle(s, 15), "e17");
         EXPECT_EQ(s.cursor.row, 6 + 15);
     });
     f.press(key::ESC).press('q');

@@ -50,12 +50,12 @@ TEST(RecordArray, InsertPlacesAZeroRecordAndDesignatesIt) {
         std::size_t designated;
     };
     const Case cases[] = {
-        {"abcde", 2, InsertPlace::After, "abc0de", 3},
-        {"abcde", 2, InsertPlace::Before, "ab0cde", 2},
-        {"abcde", 4, InsertPlace::After, "abcde0", 5},
-        {"abcde", 0, InsertPlace::Before, "0abcde", 0},
-        {"", 0, InsertPlace::After, "0", 0},
-        {"", 0, InsertPlace::Before, "0", 0},
+        {"abcde", 2, InsertPlace::AFTER, "abc0de", 3},
+        {"abcde", 2, InsertPlace::BEFORE, "ab0cde", 2},
+        {"abcde", 4, InsertPlace::AFTER, "abcde0", 5},
+        {"abcde", 0, InsertPlace::BEFORE, "0abcde", 0},
+        {"", 0, InsertPlace::AFTER, "0", 0},
+        {"", 0, InsertPlace::BEFORE, "0", 0},
     };
     for (const Case& c : cases) {
         std::vector<CmdMenu> list = entries(c.before);

@@ -3,15 +3,15 @@
 // and its change found in the saved file.
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
-#include "tests/confman/temp_dir.h"
-#include "tests/confman/tmux_driver.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_driver.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using confman_test::TempDir;
-using confman_test::TmuxDriver;
+using test_support::TempDir;
+using test_support::TmuxDriver;
 
 const std::string CONFMAN = CONFMAN_PATH;
 
@@ -24,7 +24,7 @@ std::string trimmed(std::string s) {
 
 TEST(MenuEditorTerminal, EditAnEntryInsertOneAndFindBothInTheSavedFile) {
     TempDir dir;
-    TmuxDriver t(dir.path().string(), CONFMAN, {});
+    TmuxDriver t(dir.path(), CONFMAN, {});
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitForText(1, 2, "Windows"));
 
@@ -75,8 +75,8 @@ TEST(MenuEditorTerminal, EditAnEntryInsertOneAndFindBothInTheSavedFile) {
     EXPECT_EQ(t.waitForExit(), 0);
 
     confman::ConfigImage saved;
-    ASSERT_EQ(confman::loadConfiguration(saved, dir / "j6.cfg").status,
-              confman::LoadStatus::Loaded);
+    ASSERT_EQ(confman::loadConfiguration(saved, dir.file("j6.cfg")).status,
+              confman::LoadStatus::LOADED);
     confman::ConfigImage defaults;
     confman::setDefaultConfiguration(defaults);
     ASSERT_EQ(saved.menus.size(), 4u);

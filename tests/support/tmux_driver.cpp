@@ -1,6 +1,6 @@
-#include "tests/confman/tmux_driver.h"
+#include "tests/support/tmux_driver.h"
 
-#include "tests/confman/process.h"
+#include "tests/support/program_run.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-namespace confman_test {
+namespace test_support {
 
 namespace {
 
@@ -207,11 +207,11 @@ TmuxDriver::~TmuxDriver() {
 std::string TmuxDriver::tmux(const std::vector<std::string>& args, int* status) {
     std::vector<std::string> argv{"tmux", "-S", socket_};
     argv.insert(argv.end(), args.begin(), args.end());
-    const ProcessResult result = runProcess(argv);
+    const test_support::ProgramRun run = test_support::runProgram(argv);
     if (status != nullptr) {
-        *status = result.status;
+        *status = run.status;
     }
-    return result.output;
+    return run.out;
 }
 
 std::string TmuxDriver::paneFormat(const std::string& format) {
@@ -330,4 +330,4 @@ void TmuxDriver::resize(int columns, int rows) {
     tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
-} // namespace confman_test
+} // namespace test_support

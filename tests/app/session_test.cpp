@@ -8,7 +8,8 @@
 #include "confman/config/config_store.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
-#include "tests/confman/temp_dir.h"
+#include "tests/support/default_config_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 namespace {
 
 using namespace kit;
-using confman_test::TempDir;
+using test_support::TempDir;
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -32,7 +33,7 @@ std::string trimmed(std::string s) {
 // A session on the default image, editing NAME in a fresh directory.
 struct SessionFixture {
     explicit SessionFixture(bool colour = true, const std::string& name = "j6.cfg")
-        : console(colour), session{image, name, dir / name, false, 0, {}} {
+        : console(colour), session{image, name, dir.file(name), false, 0, {}} {
         confman::setDefaultConfiguration(image);
     }
     TempDir dir;
@@ -45,14 +46,6 @@ struct SessionFixture {
     // Opens the exit question from the bar (End goes to "Exit").
     HeadlessConsole& toExitQuestion() { return console.press(key::END).press(key::ENTER); }
 };
-
-std::vector<unsigned char> defaultFileBytes(const TempDir& dir) {
-    confman::ConfigImage defaults;
-    confman::setDefaultConfiguration(defaults);
-    const std::string path = dir / "defaults.bin";
-    EXPECT_TRUE(confman::saveConfiguration(defaults, path).ok);
-    return confman_test::readBytes(path);
-}
 
 TEST(Session, TitleBoxForTwoSecondsThenTheBar) {
     SessionFixture f;
@@ -281,15 +274,15 @@ TEST(Session, AnswersAtTheExitQuestion) {
         // An edit in memory, to see what the file gets.
         f.image.record.bytes()[100] ^= 0x5A;
         const std::vector<unsigned char> before = {1, 2, 3};
-        confman_test::writeBytes(f.session.path, before);
+        test_support::writeFile(f.session.path, before);
         f.toExitQuestion().press(c.key);
         EXPECT_EQ(f.run(), 0);
         EXPECT_EQ(f.session.quitRequested, 1);
         EXPECT_EQ(f.console.beeps(), 0);
         EXPECT_EQ(f.dir.names(), std::vector<std::string>{"j6.cfg"});
-        const std::vector<unsigned char> after = confman_test::readBytes(f.session.path);
+        const std::vector<unsigned char> after = test_support::readFile(f.session.path);
         if (c.saved) {
-            std::vector<unsigned char> expected = defaultFileBytes(f.dir);
+            std::vector<unsigned char> expected = test_support::defaultFileBytes();
             expected[2 + 100] ^= 0x5A;
             EXPECT_EQ(after, expected) << static_cast<char>(c.key);
         } else {
@@ -300,7 +293,7 @@ TEST(Session, AnswersAtTheExitQuestion) {
 
 TEST(Session, FailedSaveShowsWhyAndKeepsTheProgramInTheMenu) {
     SessionFixture f(true, "NOWHERE/X.CFG");
-    f.session.path = f.dir / "nowhere/x.cfg"; // a directory that does not exist
+    f.session.path = f.dir.file("nowhere/x.cfg"); // a directory that does not exist
     f.image.record.bytes()[100] ^= 0x5A;
     f.toExitQuestion().press('y');
     f.console.check([&](const Screen& s) {
@@ -320,12 +313,12 @@ TEST(Session, FailedSaveShowsWhyAndKeepsTheProgramInTheMenu) {
         // Back in the menu, the box gone, the edit still in memory.
         EXPECT_EQ(trimmed(s.text(11)), "");
         EXPECT_EQ(s.at(1, 59).attr, 0x47);
-        EXPECT_EQ(f.image.record.bytes()[100], defaultFileBytes(f.dir)[102] ^ 0x5A);
+        EXPECT_EQ(f.image.record.bytes()[100], test_support::defaultFileBytes()[102] ^ 0x5A);
     });
     f.console.press(key::ENTER).press('n');
     EXPECT_EQ(f.run(), 0);
     EXPECT_EQ(f.console.beeps(), 0);
-    EXPECT_EQ(f.dir.names(), std::vector<std::string>{"defaults.bin"});
+    EXPECT_TRUE(f.dir.names().empty());
 }
 
 TEST(Session, FileNameIsShownInTheScreensCharacterSet) {
@@ -432,7 +425,7 @@ TEST(Session, AVanishedTerminalEndsTheSessionWithoutSavingOrSpinning) {
     confman::ConfigImage image;
     confman::setDefaultConfiguration(image);
     const confman::ConfigImage before = image;
-    confman::Session session{image, "j6.cfg", dir / "j6.cfg",
+    confman::Session session{image, "j6.cfg", dir.file("j6.cfg"),
                              false, 0,        confman::configurationScreens(kit, image)};
     EXPECT_EQ(confman::runSession(kit, session), 0);
     EXPECT_LT(console.reads, 1000); // the two-second title, the keys, and no spinning

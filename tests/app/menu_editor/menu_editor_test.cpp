@@ -1,6 +1,6 @@
 // The pull-down menu editor run headless over the built-in menus (and a few
 // small menus of its own): scripted keys in, screens and menus out.
-#include "tests/confman/menu_editor/editor_fixture.h"
+#include "tests/app/menu_editor/editor_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@ namespace {
 using namespace kit;
 using confman::CmdMenu;
 using confman::Menu;
-using editor_test::EditorFixture;
-using editor_test::headerOf;
-using editor_test::HeaderView;
-using editor_test::positionOf;
-using editor_test::promptLine;
-using editor_test::rowTitle;
-using editor_test::trimmed;
+using menu_editor_test::EditorFixture;
+using menu_editor_test::headerOf;
+using menu_editor_test::HeaderView;
+using menu_editor_test::positionOf;
+using menu_editor_test::promptLine;
+using menu_editor_test::rowTitle;
+using menu_editor_test::trimmed;
 
 // A menu titled `title` whose entries are titled "1", "2", ... count.
 Menu numberedMenu(const std::string& title, int count, std::int16_t column = 3) {

@@ -1,0 +1,19 @@
+#include "tests/support/default_config_file.h"
+
+#include "confman/config/config_image.h"
+#include "confman/config/config_store.h"
+#include "tests/support/temp_dir.h"
+
+namespace test_support {
+
+std::vector<std::uint8_t> defaultFileBytes() {
+    confman::ConfigImage defaults;
+    confman::setDefaultConfiguration(defaults);
+    const TempDir dir;
+    if (!confman::saveConfiguration(defaults, dir.file("j6.cfg")).ok) {
+        return {};
+    }
+    return readFile(dir.file("j6.cfg"));
+}
+
+} // namespace test_support
