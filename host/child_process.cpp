@@ -43,22 +43,23 @@ bool pollReadable(int fd, std::optional<Clock::time_point> deadline) {
 
 } // namespace
 
-Started startChild(const ChildSpec& spec) {
+Started startChild(const ChildSpec& child) {
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
         return {-1, std::strerror(errno)};
     }
     // Everything the child needs is made before the fork: between fork and
     // exec it makes only async-signal-safe calls.
-    std::vector<std::string> envStrings = spec.environment;
+    std::vector<std::string> envStrings = child.environment;
     std::vector<char*> envp;
     for (std::string& s : envStrings) {
         envp.push_back(s.data());
     }
     envp.push_back(nullptr);
-    std::string path = spec.path;
+    std::string path = child.path;
     char* argv[] = {path.data(), nullptr};
-    const char* directory = spec.workingDirectory.empty() ? nullptr : spec.workingDirectory.c_str();
+    const char* directory =
+        child.workingDirectory.empty() ? nullptr : child.workingDirectory.c_str();
     const pid_t parent = ::getpid();
 
     const pid_t pid = ::fork();
@@ -67,7 +68,7 @@ Started startChild(const ChildSpec& spec) {
         if (::getppid() != parent) {
             ::_exit(127); // the host is already gone
         }
-        for (const int fd : spec.inherit) {
+        for (const int fd : child.inherit) {
             ::fcntl(fd, F_SETFD, 0);
         }
         if (directory == nullptr || ::chdir(directory) == 0) {

@@ -28,7 +28,7 @@ struct Started {
 // Starts the program. The child gets SIGKILL when the thread that started
 // it ends, so it never outlives the host. Returns once the child runs the
 // program, or with the reason it could not (the exec's own error included).
-Started startChild(const ChildSpec& spec);
+Started startChild(const ChildSpec& child);
 
 // Waits until the descriptor's other end is closed (the child closed it, or
 // ended). False when the deadline came first.

@@ -51,8 +51,8 @@ void addSaveRow(const Setup& setup, Table& table, const MenuConfiguration& confi
 
 void addStartRows(const Setup& setup, Table& table, const std::string& directory) {
     const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
-    const ProcessSpec confman{{setup.programs + "/confman"}, directory, terminal, {}};
-    const ProcessSpec bare{{setup.benchPrograms + "/bench_bare_screen"}, directory, terminal, {}};
+    const ProcessPlan confman{{setup.programs + "/confman"}, directory, terminal, {}};
+    const ProcessPlan bare{{setup.benchPrograms + "/bench_bare_screen"}, directory, terminal, {}};
     const int rounds = setup.smoke ? 1 : setup.runs;
     std::vector<double> toTitle, toBar, bareFirst;
     for (int round = 0; round < rounds; ++round) {

@@ -44,14 +44,14 @@ bool indexReadsCanBeCounted() {
     return std::filesystem::exists(kStrace);
 }
 
-IndexReads countIndexReads(const ProcessSpec& spec, const std::string& scratchDirectory) {
+IndexReads countIndexReads(const ProcessPlan& plan, const std::string& scratchDirectory) {
     IndexReads reads;
     const std::filesystem::path traces = std::filesystem::path(scratchDirectory) / "traces";
     std::error_code ignored;
     std::filesystem::remove_all(traces, ignored);
     std::filesystem::create_directories(traces, ignored);
 
-    ProcessSpec traced = spec;
+    ProcessPlan traced = plan;
     traced.argv = {kStrace, "-f",
                    "-ff",   "-qq",
                    "-o",    (traces / "t").string(),
@@ -60,7 +60,7 @@ IndexReads countIndexReads(const ProcessSpec& spec, const std::string& scratchDi
                    "-e",    "trace=read,pread64,readv,preadv,preadv2",
                    "-e",    "signal=none",
                    "--"};
-    traced.argv.insert(traced.argv.end(), spec.argv.begin(), spec.argv.end());
+    traced.argv.insert(traced.argv.end(), plan.argv.begin(), plan.argv.end());
     const TimedRun run = runTimed(traced);
     if (run.exitStatus != 0) {
         reads.error = "the traced run ended with status " + std::to_string(run.exitStatus);

@@ -15,8 +15,8 @@ struct IndexReads {
     long long bytes = 0; // bytes they returned
 };
 
-// Runs spec under strace, its trace files in scratchDirectory.
-IndexReads countIndexReads(const ProcessSpec& spec, const std::string& scratchDirectory);
+// Runs plan under strace, its trace files in scratchDirectory.
+IndexReads countIndexReads(const ProcessPlan& plan, const std::string& scratchDirectory);
 
 // True when strace can be run here.
 bool indexReadsCanBeCounted();

@@ -91,14 +91,14 @@ bool prepare(Setup& setup) {
 
 namespace benchtable {
 
-ProcessSpec Setup::j6host(const BenchDatabase& db, const std::string& script) const {
-    return ProcessSpec{{programs + "/j6host", script}, db.directory, {}, {}};
+ProcessPlan Setup::j6host(const BenchDatabase& db, const std::string& script) const {
+    return ProcessPlan{{programs + "/j6host", script}, db.directory, {}, {}};
 }
 
-ProcessSpec Setup::node(const std::string& script, const std::vector<std::string>& args) const {
-    ProcessSpec spec{{"/usr/bin/node", npm + "/" + script}, npm, {}, {}};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    return spec;
+ProcessPlan Setup::node(const std::string& script, const std::vector<std::string>& args) const {
+    ProcessPlan plan{{"/usr/bin/node", npm + "/" + script}, npm, {}, {}};
+    plan.argv.insert(plan.argv.end(), args.begin(), args.end());
+    return plan;
 }
 
 } // namespace benchtable

@@ -20,20 +20,20 @@ namespace benchtable {
 
 namespace {
 
-std::vector<std::string> environmentFor(const ProcessSpec& spec) {
+std::vector<std::string> environmentFor(const ProcessPlan& plan) {
     std::vector<std::string> env;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
         bool replaced = false;
-        for (const std::string& extra : spec.env) {
+        for (const std::string& extra : plan.env) {
             replaced = replaced || extra.substr(0, extra.find('=')) == name;
         }
         if (!replaced) {
             env.push_back(text);
         }
     }
-    env.insert(env.end(), spec.env.begin(), spec.env.end());
+    env.insert(env.end(), plan.env.begin(), plan.env.end());
     return env;
 }
 
@@ -48,20 +48,20 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 } // namespace
 
-ExecArrays::ExecArrays(const ProcessSpec& spec)
-    : argTexts_(spec.argv), envTexts_(environmentFor(spec)), argv_(pointers(argTexts_)),
+ExecArrays::ExecArrays(const ProcessPlan& plan)
+    : argTexts_(plan.argv), envTexts_(environmentFor(plan)), argv_(pointers(argTexts_)),
       envp_(pointers(envTexts_)) {}
 
 namespace {
 
 // In the child after the fork: the directory, the streams, then the program.
-[[noreturn]] void becomeProgram(const ExecArrays& exec, const ProcessSpec& spec, bool traced) {
-    if (!spec.directory.empty() && ::chdir(spec.directory.c_str()) != 0) {
-        std::perror(spec.directory.c_str());
+[[noreturn]] void becomeProgram(const ExecArrays& exec, const ProcessPlan& plan, bool traced) {
+    if (!plan.directory.empty() && ::chdir(plan.directory.c_str()) != 0) {
+        std::perror(plan.directory.c_str());
         ::_exit(127);
     }
     const int in = ::open("/dev/null", O_RDONLY);
-    const std::string outPath = spec.output.empty() ? "/dev/null" : spec.output;
+    const std::string outPath = plan.output.empty() ? "/dev/null" : plan.output;
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) {
         std::perror(outPath.c_str());
@@ -116,13 +116,13 @@ int exitStatusOf(int waitStatus) {
     return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
 }
 
-TimedRun runTimed(const ProcessSpec& spec) {
-    const ExecArrays exec(spec);
+TimedRun runTimed(const ProcessPlan& plan) {
+    const ExecArrays exec(plan);
     TimedRun run;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        becomeProgram(exec, spec, false);
+        becomeProgram(exec, plan, false);
     }
     if (child < 0) {
         return run;
@@ -135,17 +135,17 @@ TimedRun runTimed(const ProcessSpec& spec) {
     return run;
 }
 
-Rounds runRounds(const std::vector<ProcessSpec>& specs, int runs) {
+Rounds runRounds(const std::vector<ProcessPlan>& plans, int runs) {
     Rounds rounds;
-    rounds.seconds.resize(specs.size());
+    rounds.seconds.resize(plans.size());
     for (int round = -1; round < runs; ++round) {
-        for (std::size_t turn = 0; turn < specs.size(); ++turn) {
+        for (std::size_t turn = 0; turn < plans.size(); ++turn) {
             // Every other round in the opposite order, so none always runs first.
-            const std::size_t i = round % 2 == 0 ? turn : specs.size() - 1 - turn;
-            const TimedRun run = runTimed(specs[i]);
+            const std::size_t i = round % 2 == 0 ? turn : plans.size() - 1 - turn;
+            const TimedRun run = runTimed(plans[i]);
             if (run.exitStatus != 0) {
                 rounds.error =
-                    specs[i].argv.back() + " ended with status " + std::to_string(run.exitStatus);
+                    plans[i].argv.back() + " ended with status " + std::to_string(run.exitStatus);
                 return rounds;
             }
             if (round >= 0) {
@@ -156,12 +156,12 @@ Rounds runRounds(const std::vector<ProcessSpec>& specs, int runs) {
     return rounds;
 }
 
-WatchedRun runWatched(const ProcessSpec& spec) {
-    const ExecArrays exec(spec);
+WatchedRun runWatched(const ProcessPlan& plan) {
+    const ExecArrays exec(plan);
     WatchedRun run;
     const pid_t child = ::fork();
     if (child == 0) {
-        becomeProgram(exec, spec, true);
+        becomeProgram(exec, plan, true);
     }
     if (child < 0) {
         run.error = std::strerror(errno);

@@ -9,20 +9,20 @@
 
 namespace benchtable {
 
-struct ProcessSpec {
+struct ProcessPlan {
     std::vector<std::string> argv; // argv[0] is the program's path
     std::string directory;         // where it runs; empty: here
     std::vector<std::string> env;  // NAME=VALUE entries added to this environment
     std::string output;            // where standard output goes; empty: /dev/null
 };
 
-// What execve takes for spec, made before the fork (so the child only
+// What execve takes for plan, made before the fork (so the child only
 // calls what is safe between a fork and an exec): the arguments, and this
-// process's environment with spec's entries put in, replacing any of the
+// process's environment with plan's entries put in, replacing any of the
 // same name.
 class ExecArrays {
   public:
-    explicit ExecArrays(const ProcessSpec& spec);
+    explicit ExecArrays(const ProcessPlan& plan);
     ExecArrays(const ExecArrays&) = delete;
     ExecArrays& operator=(const ExecArrays&) = delete;
 
@@ -41,17 +41,17 @@ struct TimedRun {
     int exitStatus = -1; // 128 + signal when a signal ended it
 };
 
-// Runs spec to its end. Standard input is /dev/null, standard error is kept.
-TimedRun runTimed(const ProcessSpec& spec);
+// Runs plan to its end. Standard input is /dev/null, standard error is kept.
+TimedRun runTimed(const ProcessPlan& plan);
 
-// Side by side: each spec runs once unmeasured, then `runs` rounds in which
+// Side by side: each plan runs once unmeasured, then `runs` rounds in which
 // each runs once, in turn (every other round in the opposite order);
-// seconds[i][r] is spec i's time in round r.
+// seconds[i][r] is plan i's time in round r.
 struct Rounds {
     std::vector<std::vector<double>> seconds;
     std::string error; // a run that did not end with status 0
 };
-Rounds runRounds(const std::vector<ProcessSpec>& specs, int runs);
+Rounds runRounds(const std::vector<ProcessPlan>& plans, int runs);
 
 // One process of a watched run, as it stood when it exited.
 struct ProcessPeak {
@@ -69,9 +69,9 @@ struct WatchedRun {
     std::string error;                  // when the run could not be watched
 };
 
-// Runs spec and every process it starts under ptrace, stopping each only at
+// Runs plan and every process it starts under ptrace, stopping each only at
 // its fork, exec and exit, so the figures are those of the real programs.
-WatchedRun runWatched(const ProcessSpec& spec);
+WatchedRun runWatched(const ProcessPlan& plan);
 
 // The peak of the first process of that name, 0 when none ran.
 long peakOf(const WatchedRun& run, const std::string& name);

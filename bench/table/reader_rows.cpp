@@ -14,7 +14,7 @@ namespace {
 
 struct Contender {
     std::string name; // as the table shows it
-    ProcessSpec spec;
+    ProcessPlan plan;
 };
 
 // The peaks of every process of a watched run, added up.
@@ -31,7 +31,7 @@ long totalPeak(const WatchedRun& run) {
 // ratio may be.
 void compareWithReader(const Setup& setup, Table& table, const Contender& ours,
                        const Contender& reader, double speedGoal, const std::string& goalText) {
-    const Rounds rounds = runRounds({ours.spec, reader.spec}, setup.runs);
+    const Rounds rounds = runRounds({ours.plan, reader.plan}, setup.runs);
     if (!rounds.error.empty()) {
         table.failed(ours.name, rounds.error);
         return;
@@ -41,8 +41,8 @@ void compareWithReader(const Setup& setup, Table& table, const Contender& ours,
                reader.name + ", " + duration(median(rounds.seconds[1])), ratio(speed),
                atMost(speed, speedGoal, goalText)});
 
-    const WatchedRun ourRun = runWatched(ours.spec);
-    const WatchedRun readerRun = runWatched(reader.spec);
+    const WatchedRun ourRun = runWatched(ours.plan);
+    const WatchedRun readerRun = runWatched(reader.plan);
     if (!ourRun.error.empty() || !readerRun.error.empty()) {
         table.failed("peak memory", ourRun.error + readerRun.error);
         return;
@@ -68,7 +68,7 @@ void addReaderRows(Setup& setup, Table& table) {
     Contender xlsx{"xlsx, file order, with node", setup.node("read-dbf.js", {dataFile})};
 
     // The reader must have read every record for the comparison to stand.
-    ProcessSpec check = xlsx.spec;
+    ProcessPlan check = xlsx.plan;
     check.output = setup.file("xlsx-count.out");
     const TimedRun run = runTimed(check);
     const std::vector<std::uint8_t> printed = test_support::readFile(check.output);

@@ -31,7 +31,7 @@ int answeredOk(const std::string& outputPath) {
 }
 
 void addIndexReadRows(Setup& setup, Table& table, const BenchDatabase& db,
-                      const ProcessSpec& scan) {
+                      const ProcessPlan& scan) {
     if (!indexReadsCanBeCounted()) {
         table.unavailable("index reads, " + records(db.records), "strace is not installed");
         return;
@@ -54,7 +54,7 @@ void addIndexReadRows(Setup& setup, Table& table, const BenchDatabase& db,
 
 void addMemoryRow(Setup& setup, Table& table, const BenchDatabase& db, const std::string& script,
                   bool withGoal) {
-    ProcessSpec watched = setup.j6host(db, script);
+    ProcessPlan watched = setup.j6host(db, script);
     watched.output = setup.file("scan-" + db.name + ".out");
     const WatchedRun run = runWatched(watched);
     const std::string measure = "peak resident memory, scan of " + records(db.records);
@@ -79,7 +79,7 @@ void addMemoryRow(Setup& setup, Table& table, const BenchDatabase& db, const std
 
 void addScanRows(Setup& setup, Table& table) {
     table.section("Key-order scans: open, skip and read of every record, close");
-    std::vector<ProcessSpec> scans;
+    std::vector<ProcessPlan> scans;
     for (int size : setup.scanSizes) {
         const BenchDatabase& db = setup.databases.at(size);
         scans.push_back(setup.j6host(db, setup.file("scan-" + db.name + ".j6")));
@@ -153,8 +153,8 @@ void addScanRows(Setup& setup, Table& table) {
 void addFindRows(Setup& setup, Table& table) {
     const BenchDatabase& db = setup.databases.at(setup.findSize);
     table.section(count(setup.finds) + " finds of random prefixes, " + records(db.records));
-    const ProcessSpec finds = setup.j6host(db, setup.file("find-" + db.name + ".j6"));
-    const ProcessSpec openClose = setup.j6host(db, setup.file("open-close-" + db.name + ".j6"));
+    const ProcessPlan finds = setup.j6host(db, setup.file("find-" + db.name + ".j6"));
+    const ProcessPlan openClose = setup.j6host(db, setup.file("open-close-" + db.name + ".j6"));
     const Rounds rounds = runRounds({finds, openClose}, setup.runs);
     if (!rounds.error.empty()) {
         table.failed("finds", rounds.error);

@@ -80,10 +80,10 @@ void endProgram(pid_t pid) {
 
 } // namespace
 
-ScreenTimes timeScreens(const ProcessSpec& spec, const std::vector<std::string>& texts,
+ScreenTimes timeScreens(const ProcessPlan& plan, const std::vector<std::string>& texts,
                         double limitSeconds) {
     ScreenTimes times;
-    const ExecArrays exec(spec);
+    const ExecArrays exec(plan);
 
     struct winsize size {};
     size.ws_row = 25;
@@ -92,7 +92,7 @@ ScreenTimes timeScreens(const ProcessSpec& spec, const std::vector<std::string>&
     const auto start = Clock::now();
     const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
     if (pid == 0) {
-        if (!spec.directory.empty() && ::chdir(spec.directory.c_str()) != 0) {
+        if (!plan.directory.empty() && ::chdir(plan.directory.c_str()) != 0) {
             ::_exit(127);
         }
         ::execve(exec.argv()[0], exec.argv(), exec.envp());

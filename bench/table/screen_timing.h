@@ -15,10 +15,10 @@ struct ScreenTimes {
     std::vector<double> shown; // seconds from the fork to each text, in order
 };
 
-// Runs spec (its output setting is not used) until its output, with the
+// Runs plan (its output setting is not used) until its output, with the
 // terminal's control sequences taken out, has shown each of `texts` in turn,
 // or until limitSeconds; then ends it with SIGTERM.
-ScreenTimes timeScreens(const ProcessSpec& spec, const std::vector<std::string>& texts,
+ScreenTimes timeScreens(const ProcessPlan& plan, const std::vector<std::string>& texts,
                         double limitSeconds);
 
 } // namespace benchtable

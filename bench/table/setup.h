@@ -28,9 +28,9 @@ struct Setup {
     double futexRoundTrip = 0; // seconds, once the link rows have measured it
 
     // j6host running script on db, in db's directory.
-    ProcessSpec j6host(const BenchDatabase& db, const std::string& script) const;
+    ProcessPlan j6host(const BenchDatabase& db, const std::string& script) const;
     // A script of bench/npm run by node with its arguments.
-    ProcessSpec node(const std::string& script, const std::vector<std::string>& args) const;
+    ProcessPlan node(const std::string& script, const std::vector<std::string>& args) const;
     // The path of a generated file.
     std::string file(const std::string& name) const { return work + "/" + name; }
 };

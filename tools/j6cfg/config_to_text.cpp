@@ -40,9 +40,9 @@ Json ioFlagsToJson(std::uint16_t flags) {
 
 Json fieldsToJson(Bytes bytes, Schema schema);
 
-Json fieldToJson(Bytes bytes, const FieldSpec& spec) {
-    const layout::RecordField& at = spec.place;
-    switch (spec.kind) {
+Json fieldToJson(Bytes bytes, const FieldSpec& fieldSpec) {
+    const layout::RecordField& at = fieldSpec.place;
+    switch (fieldSpec.kind) {
     case FieldKind::WORD:
         return field::getWord(bytes, at);
     case FieldKind::FORE_COLOR:
@@ -64,15 +64,15 @@ Json fieldToJson(Bytes bytes, const FieldSpec& spec) {
     case FieldKind::ACCEL_KEY:
         return named(confman::accelKeyList, field::getWord(bytes, at));
     case FieldKind::GROUP:
-        return fieldsToJson(field::slot(bytes, at), spec.members);
+        return fieldsToJson(field::slot(bytes, at), fieldSpec.members);
     }
     return nullptr;
 }
 
 Json fieldsToJson(Bytes bytes, Schema schema) {
     Json out = Json::object();
-    for (const FieldSpec& spec : schema) {
-        out[std::string(spec.name)] = fieldToJson(bytes, spec);
+    for (const FieldSpec& fieldSpec : schema) {
+        out[std::string(fieldSpec.name)] = fieldToJson(bytes, fieldSpec);
     }
     return out;
 }

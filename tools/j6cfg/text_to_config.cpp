@@ -92,7 +92,7 @@ class TextReader {
         }
         const auto known = [&](std::string_view key) {
             return std::any_of(schema.begin(), schema.end(),
-                               [&](const FieldSpec& spec) { return spec.name == key; }) ||
+                               [&](const FieldSpec& fieldSpec) { return fieldSpec.name == key; }) ||
                    std::any_of(extra.begin(), extra.end(),
                                [&](const char* name) { return key == name; });
         };
@@ -109,8 +109,8 @@ class TextReader {
                 whole = false;
             }
         };
-        for (const FieldSpec& spec : schema) {
-            missing(spec.name);
+        for (const FieldSpec& fieldSpec : schema) {
+            missing(fieldSpec.name);
         }
         for (const char* name : extra) {
             missing(name);
@@ -214,17 +214,17 @@ class TextReader {
         if (!value.is_object()) {
             return;
         }
-        for (const FieldSpec& spec : schema) {
-            const std::string key(spec.name);
+        for (const FieldSpec& fieldSpec : schema) {
+            const std::string key(fieldSpec.name);
             if (value.contains(key)) {
-                one(value[key], path.member(spec.name), spec, bytes);
+                one(value[key], path.member(fieldSpec.name), fieldSpec, bytes);
             }
         }
     }
 
-    void one(const Json& value, const FieldPath& path, const FieldSpec& spec, Bytes bytes) {
-        const layout::RecordField& at = spec.place;
-        switch (spec.kind) {
+    void one(const Json& value, const FieldPath& path, const FieldSpec& fieldSpec, Bytes bytes) {
+        const layout::RecordField& at = fieldSpec.place;
+        switch (fieldSpec.kind) {
         case FieldKind::WORD:
             if (const auto v = word(value, path)) {
                 field::putWord(bytes, at, static_cast<std::int16_t>(*v));
@@ -232,7 +232,7 @@ class TextReader {
             return;
         case FieldKind::FORE_COLOR:
         case FieldKind::BACK_COLOR:
-            if (const auto v = code(value, path, spec.kind)) {
+            if (const auto v = code(value, path, fieldSpec.kind)) {
                 field::putByte(bytes, at, static_cast<std::uint8_t>(*v));
             }
             return;
@@ -240,7 +240,7 @@ class TextReader {
         case FieldKind::INTERFACE_MODE:
         case FieldKind::PROMPT_TYPE:
         case FieldKind::ACCEL_KEY:
-            if (const auto v = code(value, path, spec.kind)) {
+            if (const auto v = code(value, path, fieldSpec.kind)) {
                 field::putWord(bytes, at, static_cast<std::int16_t>(*v));
             }
             return;
@@ -254,7 +254,7 @@ class TextReader {
             text(value, path, field::slot(bytes, at), at.size);
             return;
         case FieldKind::GROUP:
-            fields(value, path, spec.members, field::slot(bytes, at));
+            fields(value, path, fieldSpec.members, field::slot(bytes, at));
             return;
         }
     }
@@ -375,10 +375,10 @@ bool configFromText(std::string_view text, confman::ConfigImage& image,
         if (root.contains(VERSION_KEY)) {
             readVersion(reader, root[VERSION_KEY], top.member(VERSION_KEY));
         }
-        for (const FieldSpec& spec : configRecordSchema()) {
-            const std::string key(spec.name);
+        for (const FieldSpec& fieldSpec : configRecordSchema()) {
+            const std::string key(fieldSpec.name);
             if (root.contains(key)) {
-                reader.one(root[key], top.member(spec.name), spec, image.record.bytes());
+                reader.one(root[key], top.member(fieldSpec.name), fieldSpec, image.record.bytes());
             }
         }
         if (bannerSizeFits(reader, image.record, top.member("banner")) &&

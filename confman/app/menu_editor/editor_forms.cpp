@@ -26,41 +26,41 @@ struct FieldSpec {
 };
 
 template <class Buffers>
-kit::Field* addSpecField(kit::Form& form, const FieldSpec<Buffers>& spec, Buffers& buffers) {
+kit::Field* addItemField(kit::Form& form, const FieldSpec<Buffers>& item, Buffers& buffers) {
     return std::visit(
         [&](auto member) -> kit::Field* {
             auto& buffer = buffers.*member;
             using Buffer = std::remove_reference_t<decltype(buffer)>;
             if constexpr (std::is_same_v<Buffer, std::string>) {
-                return kit::addLabelledField(form, spec.row, spec.column, spec.label,
-                                             kit::picture('X', spec.width), buffer);
+                return kit::addLabelledField(form, item.row, item.column, item.label,
+                                             kit::picture('X', item.width), buffer);
             } else if constexpr (std::is_same_v<Buffer, ChoiceBuffer>) {
                 kit::Field* field =
-                    kit::addLabelledField(form, spec.row, spec.column, spec.label,
-                                          kit::picture('X', spec.width), buffer.name());
+                    kit::addLabelledField(form, item.row, item.column, item.label,
+                                          kit::picture('X', item.width), buffer.name());
                 if (field != nullptr) {
                     buffer.attach(*field);
                 }
                 return field;
             } else {
-                kit::Field* field = kit::addLabelledField(form, spec.row, spec.column, spec.label,
-                                                          kit::picture('9', spec.width), buffer);
+                kit::Field* field = kit::addLabelledField(form, item.row, item.column, item.label,
+                                                          kit::picture('9', item.width), buffer);
                 if (field != nullptr) {
-                    field->setUserData(&spec.range);
+                    field->setUserData(&item.range);
                     field->setValidator(kit::checkNumberRange);
                 }
                 return field;
             }
         },
-        spec.buffer);
+        item.buffer);
 }
 
 template <class Buffers>
-void addSpecFields(kit::Form& form, std::span<const FieldSpec<Buffers>> specs, Buffers& buffers) {
-    for (const FieldSpec<Buffers>& spec : specs) {
-        if (kit::Field* field = addSpecField(form, spec, buffers)) {
-            field->setPrompt(std::string(spec.prompt));
-            field->setHelp(std::string(spec.help));
+void addItemFields(kit::Form& form, std::span<const FieldSpec<Buffers>> items, Buffers& buffers) {
+    for (const FieldSpec<Buffers>& item : items) {
+        if (kit::Field* field = addItemField(form, item, buffers)) {
+            field->setPrompt(std::string(item.prompt));
+            field->setHelp(std::string(item.help));
         }
     }
 }
@@ -86,12 +86,12 @@ const FieldSpec<E> ENTRY_FIELDS[] = {
 } // namespace
 
 void addHeaderFields(kit::Form& form, HeaderBuffers& buffers) {
-    addSpecFields<H>(form, HEADER_FIELDS, buffers);
+    addItemFields<H>(form, HEADER_FIELDS, buffers);
 }
 
 void addEntryFields(kit::Form& form, EntryBuffers& buffers) {
     form.addText(2, 10, "Prompt:");
-    addSpecFields<E>(form, ENTRY_FIELDS, buffers);
+    addItemFields<E>(form, ENTRY_FIELDS, buffers);
 }
 
 } // namespace confman

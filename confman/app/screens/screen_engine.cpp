@@ -90,7 +90,7 @@ void writeNumber(std::span<std::uint8_t> record, StoredAs as, RecordField at, co
 
 // A field's buffers and the data its kit field refers to, for as long as the form lives.
 struct FieldState {
-    const ScreenField* spec;
+    const ScreenField* entry;
     std::string text;
     std::int16_t number = 0;
     kit::FieldKeyTable keys;
@@ -98,51 +98,52 @@ struct FieldState {
 };
 
 void fill(FieldState& state, std::span<const std::uint8_t> record) {
-    const ScreenField& spec = *state.spec;
-    if (spec.value.as == StoredAs::TEXT) {
-        state.text = field::getRecordText(record, spec.value.at);
-    } else if (spec.kind == FieldKind::NUMBER) {
-        state.number = static_cast<std::int16_t>(readNumber(record, spec.value));
+    const ScreenField& entry = *state.entry;
+    if (entry.value.as == StoredAs::TEXT) {
+        state.text = field::getRecordText(record, entry.value.at);
+    } else if (entry.kind == FieldKind::NUMBER) {
+        state.number = static_cast<std::int16_t>(readNumber(record, entry.value));
     } else {
-        state.text = std::string(choiceName(listOf(spec.kind), readNumber(record, spec.value)));
+        state.text = std::string(choiceName(listOf(entry.kind), readNumber(record, entry.value)));
     }
 }
 
 void addToForm(kit::Form& form, FieldState& state) {
-    const ScreenField& spec = *state.spec;
-    const bool number = spec.kind == FieldKind::NUMBER;
-    const std::string picture = kit::picture(number ? '9' : 'X', spec.width);
+    const ScreenField& entry = *state.entry;
+    const bool number = entry.kind == FieldKind::NUMBER;
+    const std::string picture = kit::picture(number ? '9' : 'X', entry.width);
     kit::Field* field = nullptr;
-    if (spec.label == nullptr) {
-        field = number ? form.addField(spec.row, spec.column, spec.width, state.number)
-                       : form.addField(spec.row, spec.column, spec.width, state.text);
+    if (entry.label == nullptr) {
+        field = number ? form.addField(entry.row, entry.column, entry.width, state.number)
+                       : form.addField(entry.row, entry.column, entry.width, state.text);
     } else if (number) {
-        field =
-            kit::addLabelledField(form, spec.row, spec.column, spec.label, picture, state.number);
+        field = kit::addLabelledField(form, entry.row, entry.column, entry.label, picture,
+                                      state.number);
     } else {
-        field = kit::addLabelledField(form, spec.row, spec.column, spec.label, picture, state.text);
+        field =
+            kit::addLabelledField(form, entry.row, entry.column, entry.label, picture, state.text);
     }
     assert(field != nullptr && "a screen table's field must fit the standard form");
     if (field == nullptr) {
         return;
     }
-    field->setPrompt(spec.prompt);
-    field->setHelp(spec.help);
-    if (isChoice(spec.kind)) {
-        kit::makeChoiceField(*field, state.keys, listOf(spec.kind));
-    } else if (spec.range) {
-        state.range = kit::FieldRange{spec.range->minimum, spec.range->maximum};
+    field->setPrompt(entry.prompt);
+    field->setHelp(entry.help);
+    if (isChoice(entry.kind)) {
+        kit::makeChoiceField(*field, state.keys, listOf(entry.kind));
+    } else if (entry.range) {
+        state.range = kit::FieldRange{entry.range->minimum, entry.range->maximum};
         field->setUserData(&state.range);
         field->setValidator(kit::checkNumberRange);
-    } else if (spec.value.as == StoredAs::TEXT) {
+    } else if (entry.value.as == StoredAs::TEXT) {
         // Typing stops where the slot does (its size less the terminator).
-        field->setMaxLength(static_cast<int>(spec.value.at.size) - 1);
+        field->setMaxLength(static_cast<int>(entry.value.at.size) - 1);
     }
 }
 
 void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
-    const ScreenField& spec = *state.spec;
-    const StoredValue& v = spec.value;
+    const ScreenField& entry = *state.entry;
+    const StoredValue& v = entry.value;
     auto store = [&](auto&& write) {
         write(v.at);
         for (const RecordField& also : v.alsoAt) {
@@ -154,8 +155,8 @@ void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
         return;
     }
     int number = state.number;
-    if (isChoice(spec.kind)) {
-        number = choiceCode(listOf(spec.kind), state.text);
+    if (isChoice(entry.kind)) {
+        number = choiceCode(listOf(entry.kind), state.text);
         if (number == CHOICE_END_CODE) {
             return; // still the empty text of a code the list lacks: keep that code
         }
@@ -168,9 +169,9 @@ void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
 int runScreen(kit::Kit& kit, std::span<std::uint8_t> record, const ScreenLayout& layout,
               const ScreenOptions& options) {
     std::deque<FieldState> states;
-    for (const ScreenField& spec : layout.fields) {
-        if (offered(spec, options)) {
-            fill(states.emplace_back(FieldState{&spec, {}, 0, {}, {}}), record);
+    for (const ScreenField& entry : layout.fields) {
+        if (offered(entry, options)) {
+            fill(states.emplace_back(FieldState{&entry, {}, 0, {}, {}}), record);
         }
     }
 
