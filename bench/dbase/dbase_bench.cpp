@@ -25,10 +25,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kBlock = 512;
-constexpr int kFinds = 10000;
+constexpr std::size_t BLOCK = 512;
+constexpr int FINDS = 10000;
 
-double seconds_since(Clock::time_point start) {
+double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -53,7 +53,7 @@ class Random {
 };
 
 // Ten capital letters, distinct for distinct i (a bijection of the low bits).
-std::string key_of(std::uint32_t i) {
+std::string keyOf(std::uint32_t i) {
     std::uint64_t x = (std::uint64_t{i} * 2654435761u) ^ 0x5bd1e995u;
     std::string key(10, 'A');
     for (char& c : key) {
@@ -73,12 +73,12 @@ struct Database {
     std::vector<std::string> keys; // in key order
 };
 
-Database write_database(const test_support::TempDir& dir, std::size_t records) {
+Database writeDatabase(const test_support::TempDir& dir, std::size_t records) {
     test_support::DbfSpec dbf;
     dbf.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
     std::vector<test_support::NdxEntry> entries;
     for (std::size_t n = 1; n <= records; ++n) {
-        const std::string key = key_of(static_cast<std::uint32_t>(n));
+        const std::string key = keyOf(static_cast<std::uint32_t>(n));
         dbf.records.push_back({key, std::to_string(n % 1000) + ".25", n % 2 ? "T" : "F"});
         entries.push_back({key, 0.0, static_cast<std::uint16_t>(n), {}});
     }
@@ -133,7 +133,7 @@ struct Scan {
 };
 
 // Open, step to the end (timed), close: the seconds per step.
-double time_steps(const Database& data, Scan& scan) {
+double timeSteps(const Database& data, Scan& scan) {
     dbase::DatabaseControl* db = open(data);
     const dbase::ReadCounts at_open = dbase::ndxReadCounts(db);
     std::size_t stepped = 0;
@@ -141,7 +141,7 @@ double time_steps(const Database& data, Scan& scan) {
     while (dbase::ndx_skip(db) != 0) {
         ++stepped;
     }
-    const double seconds = seconds_since(start);
+    const double seconds = secondsSince(start);
     const dbase::ReadCounts after = dbase::ndxReadCounts(db);
     scan.node_reads = after.reads - at_open.reads;
     scan.index_bytes = after.bytes;
@@ -154,7 +154,7 @@ double time_steps(const Database& data, Scan& scan) {
 }
 
 // Open, step and read every record, close (all timed): the seconds per record.
-double time_records(const Database& data) {
+double timeRecords(const Database& data) {
     const Clock::time_point start = Clock::now();
     dbase::DatabaseControl* db = open(data);
     for (std::uint16_t recno; (recno = dbase::ndx_skip(db)) != 0;) {
@@ -164,13 +164,13 @@ double time_records(const Database& data) {
         }
     }
     close(db);
-    return seconds_since(start) / static_cast<double>(data.records);
+    return secondsSince(start) / static_cast<double>(data.records);
 }
 
 // Rounds that take every database in turn, each as many times as makes about
 // 65,535 records, so that a change of the machine's load between rounds
 // touches every size alike; the median of the rounds' means.
-std::vector<Scan> measure_scans(const std::vector<Database>& databases, int rounds) {
+std::vector<Scan> measureScans(const std::vector<Database>& databases, int rounds) {
     std::vector<Scan> scans(databases.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t d = 0; d < databases.size(); ++d) {
@@ -178,8 +178,8 @@ std::vector<Scan> measure_scans(const std::vector<Database>& databases, int roun
             const std::size_t repeat = std::max<std::size_t>(1, 65535 / data.records);
             double steps = 0, records = 0;
             for (std::size_t r = 0; r < repeat; ++r) {
-                steps += time_steps(data, scans[d]);
-                records += time_records(data);
+                steps += timeSteps(data, scans[d]);
+                records += timeRecords(data);
             }
             scans[d].step_samples.push_back(steps / static_cast<double>(repeat));
             scans[d].record_samples.push_back(records / static_cast<double>(repeat));
@@ -194,10 +194,10 @@ struct Finds {
     std::uint64_t most_reads = 0; // of one find on a freshly opened database
 };
 
-Finds measure_finds(const Database& data, int runs) {
+Finds measureFinds(const Database& data, int runs) {
     Random random(42);
     std::vector<std::string> prefixes;
-    for (int i = 0; i < kFinds; ++i) {
+    for (int i = 0; i < FINDS; ++i) {
         const std::string& key = data.keys[random.next() % data.keys.size()];
         prefixes.push_back(key.substr(0, 1 + random.next() % key.size()));
     }
@@ -214,9 +214,8 @@ Finds measure_finds(const Database& data, int runs) {
                 std::exit(1);
             }
         }
-        times.push_back(seconds_since(start) / kFinds);
-        finds.reads_per_find =
-            static_cast<double>(dbase::ndxReadCounts(db).reads - before) / kFinds;
+        times.push_back(secondsSince(start) / FINDS);
+        finds.reads_per_find = static_cast<double>(dbase::ndxReadCounts(db).reads - before) / FINDS;
         close(db);
     }
     // The worst a find can do: every node of its way down missing from the cache.
@@ -238,14 +237,14 @@ int main() {
     const std::size_t sizes[] = {1000, 16000, 65535};
     std::vector<Database> databases;
     for (std::size_t records : sizes) {
-        databases.push_back(write_database(dir, records));
+        databases.push_back(writeDatabase(dir, records));
     }
 
     std::printf("Key-order scans (open, step to the end, close), 10-character keys, full nodes\n");
     std::printf("%8s %6s %6s | %8s %8s | %10s %8s | %11s %9s %11s\n", "records", "nodes", "depth",
                 "step us", "x 1,000", "record us", "x 1,000", "node reads", "per node",
                 "bytes/size");
-    const std::vector<Scan> scans = measure_scans(databases, 15);
+    const std::vector<Scan> scans = measureScans(databases, 15);
     const double step_at_1000 = median(scans.front().step_samples);
     const double record_at_1000 = median(scans.front().record_samples);
     for (std::size_t d = 0; d < databases.size(); ++d) {
@@ -253,7 +252,7 @@ int main() {
         const Scan& scan = scans[d];
         const double step = median(scan.step_samples);
         const double record = median(scan.record_samples);
-        const std::size_t nodes = data.index_bytes / kBlock - 1;
+        const std::size_t nodes = data.index_bytes / BLOCK - 1;
         std::printf("%8zu %6zu %6d | %8.3f %8.2f | %10.3f %8.2f | %11llu %9.2f %11.4f\n",
                     data.records, nodes, data.depth, step * 1e6, step / step_at_1000, record * 1e6,
                     record / record_at_1000, static_cast<unsigned long long>(scan.node_reads),
@@ -266,9 +265,9 @@ int main() {
                 "  against the index file's size. Medians of 15 rounds over every size.\n\n");
 
     const Database& largest = databases.back();
-    const Finds finds = measure_finds(largest, 9);
-    std::printf("Finds of %d random prefixes of 1 to 10 characters, %zu records, depth %d\n",
-                kFinds, largest.records, largest.depth);
+    const Finds finds = measureFinds(largest, 9);
+    std::printf("Finds of %d random prefixes of 1 to 10 characters, %zu records, depth %d\n", FINDS,
+                largest.records, largest.depth);
     std::printf("%10s %16s %18s %14s\n", "find us", "reads per find", "most of one, cold",
                 "most / depth");
     std::printf("%10.3f %16.3f %18llu %14.2f\n", finds.find_seconds * 1e6, finds.reads_per_find,

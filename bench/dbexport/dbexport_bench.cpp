@@ -37,12 +37,12 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRecords = 65535;
-constexpr int kSmallRecords = 3000;
+constexpr int RECORDS = 65535;
+constexpr int SMALL_RECORDS = 3000;
 
 // A database like those kept in the field: key order is not file order
 // (keys are shuffled over the records), nodes part-filled.
-void write_database(const test_support::TempDir& dir, const std::string& base, int records) {
+void writeDatabase(const test_support::TempDir& dir, const std::string& base, int records) {
     test_support::DbfSpec data;
     data.fields = {{"CODE", 'C', 8},    {"NAME", 'C', 20},   {"PRICE", 'N', 10, 2},
                    {"INSTOCK", 'L', 1}, {"REGION", 'C', 12}, {"NOTE", 'C', 30}};
@@ -86,7 +86,7 @@ struct Timing {
 
 // One whole process of words[0] (looked up on PATH), its output written to
 // output (thrown away by default). Ends the benchmark when it fails.
-Timing run_program(std::vector<std::string> words, const std::string& output = "/dev/null") {
+Timing runProgram(std::vector<std::string> words, const std::string& output = "/dev/null") {
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -114,7 +114,7 @@ Timing run_program(std::vector<std::string> words, const std::string& output = "
 Timing run(const std::vector<std::string>& args) {
     std::vector<std::string> words{DBEXPORT_PATH};
     words.insert(words.end(), args.begin(), args.end());
-    return run_program(words);
+    return runProgram(words);
 }
 
 double median(std::vector<double> values) {
@@ -129,7 +129,7 @@ struct ProcessReads {
     std::uint64_t calls = 0;
 };
 
-ProcessReads process_reads() {
+ProcessReads processReads() {
     ProcessReads reads;
     std::FILE* io = std::fopen("/proc/self/io", "r");
     if (io == nullptr) {
@@ -155,7 +155,7 @@ struct WalkReads {
     std::uint64_t calls = 0;
 };
 
-WalkReads count_walk_reads(const test_support::TempDir& dir) {
+WalkReads countWalkReads(const test_support::TempDir& dir) {
     dbase::DatabaseControl* db = nullptr;
     dbase::setFileOpener(dbase::openReadOnlyFile);
     if (!dbase::db_create(&db)) {
@@ -173,19 +173,19 @@ WalkReads count_walk_reads(const test_support::TempDir& dir) {
     dbase::ndxShape(db, shape);
     reads.nodes = shape.nodes;
     reads.depth = shape.depth;
-    const ProcessReads before = process_reads();
+    const ProcessReads before = processReads();
     int steps = 0;
     while (dbase::ndx_skip(db) != 0) {
         ++steps;
     }
-    const ProcessReads after = process_reads();
+    const ProcessReads after = processReads();
     // Less the reads of /proc/self/io itself, one call each.
     reads.calls = after.calls - before.calls - 1;
     reads.blocks = static_cast<double>(after.bytes - before.bytes) / 512.0;
     dbase::db_free(db);
     dbase::setFileOpener(nullptr);
-    if (steps != kRecords) {
-        std::fprintf(stderr, "the walk met %d entries, not %d\n", steps, kRecords);
+    if (steps != RECORDS) {
+        std::fprintf(stderr, "the walk met %d entries, not %d\n", steps, RECORDS);
         std::exit(1);
     }
     return reads;
@@ -194,7 +194,7 @@ WalkReads count_walk_reads(const test_support::TempDir& dir) {
 // dbexport against the general-purpose xlsx reader of bench/npm (when its
 // packages are installed there), both reading every record and field of the
 // 3,000-record file in file order, in turn.
-void compare_with_xlsx(const test_support::TempDir& dir, const std::string& npm, int runs) {
+void compareWithXlsx(const test_support::TempDir& dir, const std::string& npm, int runs) {
     const std::string script = npm + "/read-dbf.js";
     if (!std::filesystem::exists(npm + "/node_modules/xlsx") || !std::filesystem::exists(script)) {
         std::printf("xlsx: not measured: %s holds no installed xlsx reader (npm ci there)\n",
@@ -204,21 +204,21 @@ void compare_with_xlsx(const test_support::TempDir& dir, const std::string& npm,
     const std::string small = dir.file("SMALL");
     const std::vector<std::string> reader{"node", script, small + ".DBF"};
     // The comparison stands only if the reader read every record.
-    run_program(reader, dir.file("xlsx.out"));
+    runProgram(reader, dir.file("xlsx.out"));
     const std::vector<std::uint8_t> said = test_support::readFile(dir.file("xlsx.out"));
-    if (std::string(said.begin(), said.end()) != std::to_string(kSmallRecords) + "\n") {
-        std::printf("xlsx: not measured: it did not read the %d records\n", kSmallRecords);
+    if (std::string(said.begin(), said.end()) != std::to_string(SMALL_RECORDS) + "\n") {
+        std::printf("xlsx: not measured: it did not read the %d records\n", SMALL_RECORDS);
         return;
     }
     std::vector<double> ours, theirs, ratios;
     for (int i = 0; i < runs; ++i) {
         const Timing a = run({small});
-        const Timing b = run_program(reader);
+        const Timing b = runProgram(reader);
         ours.push_back(a.seconds);
         theirs.push_back(b.seconds);
         ratios.push_back(b.seconds / a.seconds);
     }
-    std::printf("%d records, file order, whole process, %d runs each; medians\n", kSmallRecords,
+    std::printf("%d records, file order, whole process, %d runs each; medians\n", SMALL_RECORDS,
                 runs);
     std::printf("  dbexport (CSV)             %8.1f ms\n", median(ours) * 1000);
     std::printf("  xlsx (node, every row)     %8.1f ms\n", median(theirs) * 1000);
@@ -235,8 +235,8 @@ int main(int argc, char** argv) {
     // program's peak memory counts the spawner's until the program starts.
     const pid_t writer = fork();
     if (writer == 0) {
-        write_database(dir, "BIG", kRecords);
-        write_database(dir, "SMALL", kSmallRecords);
+        writeDatabase(dir, "BIG", RECORDS);
+        writeDatabase(dir, "SMALL", SMALL_RECORDS);
         _exit(0);
     }
     int written = -1;
@@ -262,24 +262,24 @@ int main(int argc, char** argv) {
         file_peak.push_back(plain.peak_mib);
         small_peak.push_back(little.peak_mib);
     }
-    const WalkReads reads = count_walk_reads(dir);
+    const WalkReads reads = countWalkReads(dir);
 
     std::printf("dbexport, whole process, %d records (keys shuffled over the file), %d runs each; "
                 "medians\n",
-                kRecords, runs);
+                RECORDS, runs);
     std::printf("  file order (CSV)           %8.1f ms   peak %5.1f MiB\n",
                 median(file_order) * 1000, median(file_peak));
     std::printf("  key order (CSV, index)     %8.1f ms   peak %5.1f MiB\n",
                 median(key_order) * 1000, median(key_peak));
     std::printf("  key order / file order     %8.2fx     goal: at most 3x\n", median(ratios));
     std::printf("  key order, %d records    peak %5.1f MiB (goal: the same as for %d)\n",
-                kSmallRecords, median(small_peak), kRecords);
+                SMALL_RECORDS, median(small_peak), RECORDS);
     std::printf("  (a peak cannot read below this program's own, %.1f MiB)\n",
                 own.ru_maxrss / 1024.0);
     std::printf("index of %u nodes, depth %u: a key-order walk reads %.0f blocks of 512 bytes in "
                 "%llu reads, %.2f blocks a node (goal: 1)\n",
                 reads.nodes, reads.depth, reads.blocks,
                 static_cast<unsigned long long>(reads.calls), reads.blocks / reads.nodes);
-    compare_with_xlsx(dir, npm, runs);
+    compareWithXlsx(dir, npm, runs);
     return 0;
 }

@@ -23,7 +23,7 @@ namespace linkbench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kWarmUp = 200;
+constexpr int WARM_UP = 200;
 
 int otherCpu = -1; // where the other side runs; -1: where the system puts it
 
@@ -49,13 +49,13 @@ double roundTrip(Sides& sides, int rounds) {
         if (otherCpu >= 0) {
             pinTo(0, otherCpu);
         }
-        for (int i = 0; i < kWarmUp + rounds; ++i) {
+        for (int i = 0; i < WARM_UP + rounds; ++i) {
             sides.awaitTurn(1);
             sides.hand(1);
         }
         ::_exit(0);
     }
-    for (int i = 0; i < kWarmUp; ++i) {
+    for (int i = 0; i < WARM_UP; ++i) {
         sides.hand(0);
         sides.awaitTurn(0);
     }
@@ -98,12 +98,12 @@ long futex(std::uint32_t* word, int op, std::uint32_t value) {
 
 // A futex hand-over written plainly: bit 8 of the word says the waiter sleeps.
 struct FutexSides final : Sides {
-    static constexpr std::uint32_t kAsleep = 0x100;
+    static constexpr std::uint32_t ASLEEP = 0x100;
     explicit FutexSides(int spin) : spinPauses(spin) { *word = turnOf(0); }
     ~FutexSides() override { ::munmap(word, 4096); }
     void hand(int side) override {
         const std::uint32_t old = std::atomic_ref<std::uint32_t>(*word).exchange(turnOf(1 - side));
-        if ((old & kAsleep) != 0) {
+        if ((old & ASLEEP) != 0) {
             futex(word, FUTEX_WAKE, 1);
         }
     }
@@ -119,13 +119,13 @@ struct FutexSides final : Sides {
         }
         for (;;) {
             std::uint32_t v = w.load(std::memory_order_acquire);
-            if ((v & ~kAsleep) == turnOf(side)) {
+            if ((v & ~ASLEEP) == turnOf(side)) {
                 return;
             }
-            if ((v & kAsleep) == 0 && !w.compare_exchange_strong(v, v | kAsleep)) {
+            if ((v & ASLEEP) == 0 && !w.compare_exchange_strong(v, v | ASLEEP)) {
                 continue;
             }
-            futex(word, FUTEX_WAIT, v | kAsleep);
+            futex(word, FUTEX_WAIT, v | ASLEEP);
         }
     }
     int spinPauses;

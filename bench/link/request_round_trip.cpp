@@ -40,17 +40,17 @@ namespace {
 using namespace j6host;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRecords = 5000;
+constexpr int RECORDS = 5000;
 // The records' fields: the deletion mark, NAME (C 20), PRICE (N 8), OK (L).
-constexpr int kRecordLength = 1 + 20 + 8 + 1;
-constexpr off_t kHeaderSize = 521;
+constexpr int RECORD_LENGTH = 1 + 20 + 8 + 1;
+constexpr off_t HEADER_SIZE = 521;
 
 struct Database {
     Database() {
         test_support::DbfSpec plan;
         plan.fields = {{"NAME", 'C', 20, 0, 0}, {"PRICE", 'N', 8, 2, 0}, {"OK", 'L', 1, 0, 0}};
         std::vector<test_support::NdxEntry> entries;
-        for (int i = 0; i < kRecords; ++i) {
+        for (int i = 0; i < RECORDS; ++i) {
             const std::string name = "WINE" + std::to_string(100000 + i);
             plan.records.push_back({name, std::to_string(i) + ".25", i % 2 ? "T" : "F"});
             entries.push_back({name, 0.0, static_cast<std::uint16_t>(i + 1), {}});
@@ -147,10 +147,10 @@ double recordReads(const std::string& path, int reads) {
         std::perror("link_bench: the data file");
         std::exit(1);
     }
-    char record[kRecordLength];
+    char record[RECORD_LENGTH];
     const auto start = Clock::now();
     for (int i = 0; i < reads; ++i) {
-        const off_t at = kHeaderSize + static_cast<off_t>(i % kRecords) * kRecordLength;
+        const off_t at = HEADER_SIZE + static_cast<off_t>(i % RECORDS) * RECORD_LENGTH;
         if (::pread(fd, record, sizeof record, at) != static_cast<ssize_t>(sizeof record)) {
             std::perror("link_bench: a record");
             std::exit(1);

@@ -12,12 +12,12 @@ namespace benchtable {
 
 namespace {
 
-constexpr std::uint8_t kKeySize = 12; // 10 key bytes in each entry
-constexpr std::size_t kKeyLength = kKeySize - 2;
+constexpr std::uint8_t KEY_SIZE = 12; // 10 key bytes in each entry
+constexpr std::size_t KEY_LENGTH = KEY_SIZE - 2;
 
 std::string randomKey(std::mt19937& random) {
     std::uniform_int_distribution<int> letter('A', 'Z');
-    std::string key(kKeyLength, ' ');
+    std::string key(KEY_LENGTH, ' ');
     for (char& c : key) {
         c = static_cast<char>(letter(random));
     }
@@ -43,7 +43,7 @@ bool writeBenchDatabase(const std::string& directory, int records, BenchDatabase
     std::uniform_real_distribution<double> price(0.5, 9999.0);
     std::uniform_int_distribution<int> quantity(0, 99999);
     test_support::DbfSpec plan;
-    plan.fields = {{"KEY", 'C', kKeyLength, 0, 0},
+    plan.fields = {{"KEY", 'C', KEY_LENGTH, 0, 0},
                    {"NAME", 'C', 20, 0, 0},
                    {"PRICE", 'N', 8, 2, 0},
                    {"QTY", 'N', 5, 0, 0},
@@ -57,7 +57,7 @@ bool writeBenchDatabase(const std::string& directory, int records, BenchDatabase
         entries.push_back({key, 0.0, static_cast<std::uint16_t>(i + 1), {}});
     }
     test_support::NdxSpec index;
-    index.keySize = kKeySize;
+    index.keySize = KEY_SIZE;
     index.expression = "KEY";
     test_support::ndxSort(entries, index.keySize, false);
     const test_support::NdxImage image = test_support::ndxBuild(index, entries);
@@ -73,7 +73,7 @@ bool writeScanScript(const BenchDatabase& db, const std::string& path) {
     std::ofstream script(path);
     script << "open " << db.name << " " << db.indexName << "\n";
     for (int i = 0; i < db.records; ++i) {
-        script << "skip\nread " << kFieldNames << "\n";
+        script << "skip\nread " << FIELD_NAMES << "\n";
     }
     script << "close\n";
     return static_cast<bool>(script.flush());
@@ -82,7 +82,7 @@ bool writeScanScript(const BenchDatabase& db, const std::string& path) {
 std::vector<std::string> randomPrefixes(const BenchDatabase& db, int finds) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<std::size_t> record(0, db.keys.size() - 1);
-    std::uniform_int_distribution<std::size_t> length(1, kKeyLength);
+    std::uniform_int_distribution<std::size_t> length(1, KEY_LENGTH);
     std::vector<std::string> prefixes;
     for (int i = 0; i < finds; ++i) {
         prefixes.push_back(db.keys[record(random)].substr(0, length(random)));

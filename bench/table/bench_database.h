@@ -22,7 +22,7 @@ struct BenchDatabase {
 };
 
 // The fields every record has, in a read request's order.
-inline constexpr const char* kFieldNames = "KEY NAME PRICE QTY OK";
+inline constexpr const char* FIELD_NAMES = "KEY NAME PRICE QTY OK";
 
 // Writes NAME.DBF and NAMEX.NDX (NAME is D and the record count) into
 // directory; records at most 65,535. False when a file cannot be written.

@@ -13,9 +13,9 @@ namespace benchtable {
 
 namespace {
 
-constexpr int kMenus = 200;
-constexpr int kEntries = 16;
-constexpr double kTitleSeconds = 2.0; // the title box stays this long
+constexpr int MENUS = 200;
+constexpr int ENTRIES = 16;
+constexpr double TITLE_SECONDS = 2.0; // the title box stays this long
 
 void addSaveRow(const Setup& setup, Table& table, const MenuConfiguration& config) {
     const int rounds = setup.smoke ? 3 : 41;
@@ -42,8 +42,8 @@ void addSaveRow(const Setup& setup, Table& table, const MenuConfiguration& confi
         }
     }
     const double r = pairedRatio(ours, bare);
-    table.add({"load and save of " + std::to_string(kMenus) + " menus of " +
-                   std::to_string(kEntries) + " entries (" + count(config.bytes.size()) + " bytes)",
+    table.add({"load and save of " + std::to_string(MENUS) + " menus of " +
+                   std::to_string(ENTRIES) + " entries (" + count(config.bytes.size()) + " bytes)",
                duration(median(ours)),
                "write, fsync, rename, directory fsync, " + duration(median(bare)), ratio(r),
                atMost(r, 1.1, "at most 1.1x")});
@@ -64,7 +64,7 @@ void addStartRows(const Setup& setup, Table& table, const std::string& directory
                 return;
             }
             toTitle.push_back(times.shown[0]);
-            toBar.push_back(times.shown[1] - kTitleSeconds);
+            toBar.push_back(times.shown[1] - TITLE_SECONDS);
         }
         const ScreenTimes first = timeScreens(bare, {"bare screen drawn"}, 10);
         if (!first.error.empty()) {
@@ -97,7 +97,7 @@ void addConfmanRows(Setup& setup, Table& table) {
     const std::string directory = setup.file("confman");
     std::filesystem::create_directories(directory);
     MenuConfiguration config;
-    if (!writeMenuConfiguration(directory, kMenus, kEntries, config)) {
+    if (!writeMenuConfiguration(directory, MENUS, ENTRIES, config)) {
         table.failed("confman", "the configuration could not be written");
         return;
     }

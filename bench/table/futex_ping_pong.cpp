@@ -21,9 +21,9 @@ namespace benchtable {
 
 namespace {
 
-constexpr std::uint32_t kHost = 0;
-constexpr std::uint32_t kPeer = 1;
-constexpr std::uint32_t kStop = 2; // the peer's turn, to end
+constexpr std::uint32_t HOST = 0;
+constexpr std::uint32_t PEER = 1;
+constexpr std::uint32_t STOP = 2; // the peer's turn, to end
 
 void cpuPause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -45,7 +45,7 @@ void futexWake(std::atomic<std::uint32_t>& word) {
 } // namespace
 
 struct FutexPingPong::Shared {
-    std::atomic<std::uint32_t> turn{kHost};
+    std::atomic<std::uint32_t> turn{HOST};
     std::atomic<std::uint32_t> sleepers{0};
 
     void handOver(std::uint32_t to) {
@@ -86,8 +86,8 @@ FutexPingPong::FutexPingPong(int spinLimit) : spinLimit_(spinLimit) {
     peer_ = startPeer(
         [](void* context) {
             const FutexPingPong& self = *static_cast<const FutexPingPong*>(context);
-            while (self.shared_->waitWhile(kHost, self.spinLimit_) != kStop) {
-                self.shared_->handOver(kHost);
+            while (self.shared_->waitWhile(HOST, self.spinLimit_) != STOP) {
+                self.shared_->handOver(HOST);
             }
         },
         this);
@@ -95,7 +95,7 @@ FutexPingPong::FutexPingPong(int spinLimit) : spinLimit_(spinLimit) {
 
 FutexPingPong::~FutexPingPong() {
     if (peer_ > 0) {
-        shared_->handOver(kStop);
+        shared_->handOver(STOP);
         ::waitpid(peer_, nullptr, 0);
     }
     if (shared_ != nullptr) {
@@ -107,8 +107,8 @@ FutexPingPong::~FutexPingPong() {
 double FutexPingPong::roundTrip(int count) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        shared_->handOver(kPeer);
-        shared_->waitWhile(kPeer, spinLimit_);
+        shared_->handOver(PEER);
+        shared_->waitWhile(PEER, spinLimit_);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / count;

@@ -12,9 +12,9 @@ namespace benchtable {
 
 class FutexPingPong {
   public:
-    static constexpr int kSpinLimit = 2000;
+    static constexpr int SPIN_LIMIT = 2000;
 
-    explicit FutexPingPong(int spinLimit = kSpinLimit); // starts the peer process
+    explicit FutexPingPong(int spinLimit = SPIN_LIMIT); // starts the peer process
     ~FutexPingPong();
     FutexPingPong(const FutexPingPong&) = delete;
     FutexPingPong& operator=(const FutexPingPong&) = delete;

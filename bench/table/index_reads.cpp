@@ -10,7 +10,7 @@ namespace benchtable {
 
 namespace {
 
-constexpr const char* kStrace = "/usr/bin/strace";
+constexpr const char* STRACE = "/usr/bin/strace";
 
 bool endsWithIndexName(std::string path) {
     std::transform(path.begin(), path.end(), path.begin(),
@@ -41,7 +41,7 @@ void countLine(const std::string& line, IndexReads& reads) {
 } // namespace
 
 bool indexReadsCanBeCounted() {
-    return std::filesystem::exists(kStrace);
+    return std::filesystem::exists(STRACE);
 }
 
 IndexReads countIndexReads(const ProcessPlan& plan, const std::string& scratchDirectory) {
@@ -52,13 +52,13 @@ IndexReads countIndexReads(const ProcessPlan& plan, const std::string& scratchDi
     std::filesystem::create_directories(traces, ignored);
 
     ProcessPlan traced = plan;
-    traced.argv = {kStrace, "-f",
-                   "-ff",   "-qq",
-                   "-o",    (traces / "t").string(),
-                   "-s",    "0",
-                   "-y",    "--seccomp-bpf",
-                   "-e",    "trace=read,pread64,readv,preadv,preadv2",
-                   "-e",    "signal=none",
+    traced.argv = {STRACE, "-f",
+                   "-ff",  "-qq",
+                   "-o",   (traces / "t").string(),
+                   "-s",   "0",
+                   "-y",   "--seccomp-bpf",
+                   "-e",   "trace=read,pread64,readv,preadv,preadv2",
+                   "-e",   "signal=none",
                    "--"};
     traced.argv.insert(traced.argv.end(), plan.argv.begin(), plan.argv.end());
     const TimedRun run = runTimed(traced);

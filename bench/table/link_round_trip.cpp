@@ -21,7 +21,7 @@ long long processorNanoseconds(pid_t pid) {
 
 std::vector<j6host::Arg> fieldArgs() {
     std::vector<j6host::Arg> args;
-    std::istringstream names(kFieldNames);
+    std::istringstream names(FIELD_NAMES);
     for (std::string name; names >> name;) {
         args.push_back(j6host::Arg::string(name));
     }

@@ -19,7 +19,7 @@ namespace {
 
 using namespace benchtable;
 
-constexpr const char* kUsage =
+constexpr const char* USAGE =
     "usage: bench_table --programs DIR --bench-programs DIR --work DIR [--npm DIR]\n"
     "                   [--runs N] [--build TEXT] [--smoke] [--only SECTION]\n"
     "  Generates its databases in --work, times dbaux, j6host and confman (from\n"
@@ -33,11 +33,11 @@ struct Section {
     void (*add)(Setup&, Table&);
 };
 
-constexpr Section kSections[] = {{"link", addLinkRows},
-                                 {"scans", addScanRows},
-                                 {"finds", addFindRows},
-                                 {"readers", addReaderRows},
-                                 {"confman", addConfmanRows}};
+constexpr Section SECTIONS[] = {{"link", addLinkRows},
+                                {"scans", addScanRows},
+                                {"finds", addFindRows},
+                                {"readers", addReaderRows},
+                                {"confman", addConfmanRows}};
 
 std::string processorName() {
     std::ifstream in("/proc/cpuinfo");
@@ -127,18 +127,18 @@ int main(int argc, char** argv) {
         } else if (arg == "--smoke") {
             setup.smoke = true;
         } else if (arg == "--help") {
-            std::cout << kUsage;
+            std::cout << USAGE;
             return 0;
         } else {
-            std::cerr << "bench_table: unknown or incomplete option \"" << arg << "\"\n" << kUsage;
+            std::cerr << "bench_table: unknown or incomplete option \"" << arg << "\"\n" << USAGE;
             return 2;
         }
     }
-    const bool known = std::any_of(std::begin(kSections), std::end(kSections),
+    const bool known = std::any_of(std::begin(SECTIONS), std::end(SECTIONS),
                                    [&only](const Section& s) { return only == s.name; });
     if (setup.programs.empty() || setup.benchPrograms.empty() || setup.work.empty() ||
         (!only.empty() && !known)) {
-        std::cerr << kUsage;
+        std::cerr << USAGE;
         return 2;
     }
     // The programs run in directories of their own.
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     }
 
     Table table;
-    for (const Section& section : kSections) {
+    for (const Section& section : SECTIONS) {
         if (only.empty() || only == section.name) {
             section.add(setup, table);
         }

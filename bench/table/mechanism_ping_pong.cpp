@@ -13,26 +13,26 @@ namespace benchtable {
 
 namespace {
 
-// The sides' own values in the word; the peer ends when it is given kStop.
-constexpr turn::Word kHost = 1;
-constexpr turn::Word kPeer = 2;
-constexpr turn::Word kStop = 3;
-constexpr std::size_t kPage = 4096;
+// The sides' own values in the word; the peer ends when it is given STOP.
+constexpr turn::Word HOST = 1;
+constexpr turn::Word PEER = 2;
+constexpr turn::Word STOP = 3;
+constexpr std::size_t PAGE = 4096;
 
 } // namespace
 
 MechanismPingPong::MechanismPingPong() {
-    void* page = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* page = ::mmap(nullptr, PAGE, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED) {
         return;
     }
-    word_ = new (page) turn::Word(kHost);
+    word_ = new (page) turn::Word(HOST);
     // The peer answers every hand-over at once, as a dbaux with nothing to do would.
     peer_ = startPeer(
         [](void* word) {
             turn::Side peer(*static_cast<turn::Word*>(word));
-            while (turn::owner(peer.await(kHost).value) != kStop) {
-                peer.handOver(kHost);
+            while (turn::owner(peer.await(HOST).value) != STOP) {
+                peer.handOver(HOST);
             }
         },
         word_);
@@ -40,11 +40,11 @@ MechanismPingPong::MechanismPingPong() {
 
 MechanismPingPong::~MechanismPingPong() {
     if (peer_ > 0) {
-        turn::Side(*word_).handOver(kStop);
+        turn::Side(*word_).handOver(STOP);
         ::waitpid(peer_, nullptr, 0);
     }
     if (word_ != nullptr) {
-        ::munmap(word_, kPage);
+        ::munmap(word_, PAGE);
     }
 }
 
@@ -52,8 +52,8 @@ double MechanismPingPong::roundTrip(int count) {
     turn::Side host(*word_);
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < count; ++i) {
-        host.handOver(kPeer);
-        host.await(kPeer);
+        host.handOver(PEER);
+        host.await(PEER);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / count;
