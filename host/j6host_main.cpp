@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,13 @@ std::string dbauxBesideThisProgram() {
     std::string path(self, static_cast<std::size_t>(n));
     const std::size_t slash = path.rfind('/');
     return path.substr(0, slash + 1) + "dbaux";
+}
+
+// A directory opens, and then reads as nothing: it is not an empty script.
+bool scriptIsADirectory(const std::string& scriptPath) {
+    struct stat st {};
+    const int rc = scriptPath == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(scriptPath.c_str(), &st);
+    return rc == 0 && S_ISDIR(st.st_mode);
 }
 
 } // namespace
@@ -48,6 +56,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (scriptIsADirectory(options.scriptPath)) {
+        std::cerr << "j6host: cannot read the script "
+                  << (options.scriptPath == "-" ? "from standard input" : options.scriptPath)
+                  << ": " << std::strerror(EISDIR) << "\n";
+        return EXIT_OWN_ERROR;
+    }
     std::ifstream file;
     std::istream* in = &std::cin;
     if (options.scriptPath != "-") {

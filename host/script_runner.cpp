@@ -3,6 +3,8 @@
 #include "host/reply_format.h"
 #include "host/script_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -116,12 +118,14 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
         runner.send("#0xFA", Request::coded(CODE_INITIALISE), 0);
     }
     long lineNumber = 0;
+    int readError = 0; // a script that cannot be read (a directory) is not an empty one
     std::string line;
     while (!runner.ended() && !runner.ownError()) {
         if (settings.interactive) {
             out << "j6host> " << std::flush;
         }
         if (!std::getline(in, line)) {
+            readError = in.bad() ? errno : 0;
             break;
         }
         ++lineNumber;
@@ -149,7 +153,15 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
     }
-    if ((runner.ended() || runner.ownError()) && std::getline(in, line)) {
+    if (readError != 0 || in.bad()) {
+        err << "j6host: cannot read the script"
+            << (lineNumber > 0 ? " after line " + std::to_string(lineNumber) : std::string())
+            << ": " << std::strerror(readError != 0 ? readError : EIO) << "\n";
+        runner.setOwnError();
+    } else if ((runner.ended() || runner.ownError()) && !settings.interactive &&
+               std::getline(in, line)) {
+        // Lines a script still holds are named; someone typing is not made to
+        // type one more line before j6host can end.
         err << "j6host: " << (runner.ownError() ? "" : "dbaux has ended; ")
             << "the lines after line " << lineNumber << " are not run\n";
     }
