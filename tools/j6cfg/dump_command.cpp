@@ -20,7 +20,8 @@ void complain(const std::string& text) {
 int afterPrinting(int status) {
     std::cout.flush();
     if (!std::cout) {
-        complain(std::string("cannot write the output: ") + std::strerror(errno != 0 ? errno : EIO));
+        complain(std::string("cannot write the output: ") +
+                 std::strerror(errno != 0 ? errno : EIO));
         return EXIT_TROUBLE;
     }
     return status;
