@@ -47,12 +47,16 @@ int main(int argc, char** argv) {
         std::cerr << "j6host: " << error << "\n" << USAGE;
         return EXIT_OWN_ERROR;
     }
-    if (options.action == HostOptions::Action::HELP) {
-        std::cout << USAGE;
-        return 0;
-    }
-    if (options.action == HostOptions::Action::VERSION) {
-        std::cout << "j6host (J.6 tools) " << j6::VERSION << "\n";
+    if (options.action != HostOptions::Action::RUN) {
+        if (options.action == HostOptions::Action::HELP) {
+            std::cout << USAGE;
+        } else {
+            std::cout << "j6host (J.6 tools) " << j6::VERSION << "\n";
+        }
+        if (!std::cout.flush()) {
+            std::cerr << "j6host: cannot write the output: " << std::strerror(errno) << "\n";
+            return EXIT_OWN_ERROR;
+        }
         return 0;
     }
 
@@ -91,9 +95,5 @@ int main(int argc, char** argv) {
     settings.json = options.json;
     settings.interactive = interactive;
     settings.flushEachReply = interactive || ::isatty(STDOUT_FILENO);
-    const int exitCode = runScript(session, *in, std::cout, std::cerr, settings);
-    if (options.json) {
-        std::cout << "{\"exit\": " << exitCode << "}\n";
-    }
-    return exitCode;
+    return runScript(session, *in, std::cout, std::cerr, settings);
 }

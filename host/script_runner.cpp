@@ -41,6 +41,7 @@ class Runner {
         if (settings_.flushEachReply) {
             out_.flush();
         }
+        checkOutput();
         const std::string where =
             "j6host: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string());
         switch (reply.outcome) {
@@ -97,6 +98,16 @@ class Runner {
 
     int exitCode() const { return ownError_ ? EXIT_OWN_ERROR : exitCode_; }
 
+    // Outcomes that cannot be written (a full disk) make a failed run, and
+    // no further line is run for nobody to read.
+    void checkOutput() {
+        if (!out_ && !outputLost_) {
+            err_ << "j6host: cannot write the output: " << std::strerror(errno) << "\n";
+            outputLost_ = true;
+            ownError_ = true;
+        }
+    }
+
   private:
     static int earlyEnd(int status) { return status > 0 ? status : EXIT_ENDED_EARLY; }
 
@@ -106,6 +117,7 @@ class Runner {
     const RunSettings& settings_;
     bool ended_ = false;    // dbaux is gone: no further request can be served
     bool ownError_ = false; // j6host could not do what a line asked: no further line runs
+    bool outputLost_ = false;
     int exitCode_ = 0;
 };
 
@@ -170,6 +182,12 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
         runner.send("#0xFB", Request::coded(CODE_END), 0);
     }
     runner.finish();
+    out.flush();
+    runner.checkOutput();
+    if (settings.json) {
+        out << "{\"exit\": " << runner.exitCode() << "}\n" << std::flush;
+        runner.checkOutput();
+    }
     return runner.exitCode();
 }
 

@@ -157,6 +157,25 @@ TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {
     EXPECT_EQ(out[4], R"({"exit": 1})");
 }
 
+TEST_F(J6host, OutputItCannotWriteIsAFailedRunThatStopsTheScript) {
+    std::string script = "open STOCK STOCKX\n";
+    for (int i = 0; i < 5000; ++i) {
+        script += "skip\nread NAME PRICE\n";
+    }
+    for (const Strings& options : {Strings{}, Strings{"--json"}, Strings{"--help"}}) {
+        SCOPED_TRACE(options.empty() ? "text" : options[0]);
+        const ProgramRun run =
+            j6host(options, {.directory = dir.path(), .input = script, .outputPath = "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("j6host: cannot write the output: No space left on device\n", 0),
+                  0u)
+            << run.err;
+        if (options.empty()) {
+            EXPECT_NE(run.err.find("are not run"), std::string::npos) << run.err;
+        }
+    }
+}
+
 TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
     test_support::DbfSpec plan;
     plan.fields = {{"NAME", 'C', 10, 0, 0}, {"PRICE", 'N', 20, 0, 0}};
