@@ -125,6 +125,8 @@ TEST_F(J6host, AScriptLineItCannotParseIsNamedAndGives1) {
         {"!options", "!options \"\" is not a number"},
         {"!abort 1 2", "!abort takes one number and nothing else"},
         {"open \xE2\x82\xAC", "code page 437 lacks"},
+        {"open \"ST\xC3\"", "a text holds the byte 0xC3, which is not UTF-8"},
+        {"open real:1e50", "real: \"1e50\" is beyond the range of a single-precision real"},
     };
     for (const auto& [line, message] : cases) {
         const ProgramRun run = host(std::string("skip\n") + line + "\nskip\n", {"--json"});
