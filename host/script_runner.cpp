@@ -140,6 +140,12 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             readError = in.bad() ? errno : 0;
             break;
         }
+        // Reading flushes the output tied to the input: a failed write shows
+        // here first, while errno still tells why.
+        runner.checkOutput();
+        if (runner.ownError()) {
+            break;
+        }
         ++lineNumber;
         ScriptLine parsed;
         std::string error;
