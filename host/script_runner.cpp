@@ -181,7 +181,9 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
         // Lines a script still holds are named; someone typing is not made to
         // type one more line before j6host can end.
         err << "j6host: " << (runner.ownError() ? "" : "dbaux has ended; ")
-            << "the lines after line " << lineNumber << " are not run\n";
+            << (lineNumber > 0 ? "the lines after line " + std::to_string(lineNumber)
+                               : std::string("the lines of the script"))
+            << " are not run\n";
     }
     if (!runner.ended() && !settings.raw) {
         // Also after a bad line, so that dbaux closes its database.

@@ -418,6 +418,9 @@ TEST_F(J6host, OptionsAndPathsItCannotUseGive1) {
         j6host({"--dbaux", dir.file("nosuch")}, {.directory = dir.path(), .input = "skip\n"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot start dbaux"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("dbaux has ended; the lines of the script are not run"),
+              std::string::npos)
+        << run.err;
     run = j6host({"--bogus"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
     run = j6host({dir.file("nosuch.j6")}, {.directory = dir.path()});
