@@ -396,6 +396,12 @@ TEST(J6hostCommandLine, HelpAndVersionAnswerAndABadTimeoutIsRefused) {
     run = j6host({"--timeout"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("--timeout needs a value"), std::string::npos) << run.err;
+    for (const Strings& args : {Strings{"--dbaux="}, Strings{"--dbaux", ""}}) {
+        run = j6host(args, {.directory = dir.path(), .input = "skip\n"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("--dbaux needs a path"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
 }
 
 // As installed, j6host and dbaux lie in one bin directory; j6host started
