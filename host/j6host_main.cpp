@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +31,13 @@ std::string dbauxBesideThisProgram() {
     return path.substr(0, slash + 1) + "dbaux";
 }
 
+// A directory opens, and then reads as nothing: it is not an empty script.
+bool scriptIsADirectory(const std::string& scriptPath) {
+    struct stat st {};
+    const int rc = scriptPath == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(scriptPath.c_str(), &st);
+    return rc == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -39,15 +47,25 @@ int main(int argc, char** argv) {
         std::cerr << "j6host: " << error << "\n" << USAGE;
         return EXIT_OWN_ERROR;
     }
-    if (options.action == HostOptions::Action::HELP) {
-        std::cout << USAGE;
-        return 0;
-    }
-    if (options.action == HostOptions::Action::VERSION) {
-        std::cout << "j6host (J.6 tools) " << j6::VERSION << "\n";
+    if (options.action != HostOptions::Action::RUN) {
+        if (options.action == HostOptions::Action::HELP) {
+            std::cout << USAGE;
+        } else {
+            std::cout << "j6host (J.6 tools) " << j6::VERSION << "\n";
+        }
+        if (!std::cout.flush()) {
+            std::cerr << "j6host: cannot write the output: " << std::strerror(errno) << "\n";
+            return EXIT_OWN_ERROR;
+        }
         return 0;
     }
 
+    if (scriptIsADirectory(options.scriptPath)) {
+        std::cerr << "j6host: cannot read the script "
+                  << (options.scriptPath == "-" ? "from standard input" : options.scriptPath)
+                  << ": " << std::strerror(EISDIR) << "\n";
+        return EXIT_OWN_ERROR;
+    }
     std::ifstream file;
     std::istream* in = &std::cin;
     if (options.scriptPath != "-") {
@@ -77,9 +95,5 @@ int main(int argc, char** argv) {
     settings.json = options.json;
     settings.interactive = interactive;
     settings.flushEachReply = interactive || ::isatty(STDOUT_FILENO);
-    const int exitCode = runScript(session, *in, std::cout, std::cerr, settings);
-    if (options.json) {
-        std::cout << "{\"exit\": " << exitCode << "}\n";
-    }
-    return exitCode;
+    return runScript(session, *in, std::cout, std::cerr, settings);
 }

@@ -56,6 +56,11 @@ bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, s
             }
         }
         if (arg == "--dbaux") {
+            if (value->empty()) {
+                // Not taken as "the default dbaux": that is asked for by leaving it out.
+                error = "--dbaux needs a path";
+                return false;
+            }
             options.dbauxPath = *value;
         } else if (arg == "--timeout") {
             options.timeout = parseTimeout(*value);

@@ -4,6 +4,7 @@
 #include "common/hex_digit.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -20,7 +21,16 @@ bool toCp437(std::string_view utf8, std::string& out, std::string& error) {
     std::vector<std::uint8_t> bytes;
     std::size_t bad = 0;
     if (!cp437::fromUtf8(utf8, bytes, &bad)) {
-        error = "\"" + std::string(utf8) + "\" holds a character that code page 437 lacks";
+        std::size_t at = bad;
+        if (!cp437::decodeUtf8(utf8, at)) {
+            // Not echoed: the bytes would garble the message.
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(utf8[bad]));
+            error = std::string("a text holds the byte ") + byte +
+                    ", which is not UTF-8 (the script is read as UTF-8)";
+        } else {
+            error = "\"" + std::string(utf8) + "\" holds a character that code page 437 lacks";
+        }
         return false;
     }
     out.append(bytes.begin(), bytes.end());
@@ -174,7 +184,10 @@ bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::strin
         float f = 0;
         const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), f);
         if (number.empty() || ec != std::errc{} || end != number.data() + number.size()) {
-            error = "real: \"" + std::string(number) + "\" is not a number";
+            error = "real: \"" + std::string(number) + "\" " +
+                    (ec == std::errc::result_out_of_range && end == number.data() + number.size()
+                         ? "is beyond the range of a single-precision real"
+                         : "is not a number");
             return false;
         }
         arg = Arg::real(f);

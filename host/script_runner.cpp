@@ -3,6 +3,8 @@
 #include "host/reply_format.h"
 #include "host/script_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -39,6 +41,7 @@ class Runner {
         if (settings_.flushEachReply) {
             out_.flush();
         }
+        checkOutput();
         const std::string where =
             "j6host: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string());
         switch (reply.outcome) {
@@ -95,6 +98,16 @@ class Runner {
 
     int exitCode() const { return ownError_ ? EXIT_OWN_ERROR : exitCode_; }
 
+    // Outcomes that cannot be written (a full disk) make a failed run, and
+    // no further line is run for nobody to read.
+    void checkOutput() {
+        if (!out_ && !outputLost_) {
+            err_ << "j6host: cannot write the output: " << std::strerror(errno) << "\n";
+            outputLost_ = true;
+            ownError_ = true;
+        }
+    }
+
   private:
     static int earlyEnd(int status) { return status > 0 ? status : EXIT_ENDED_EARLY; }
 
@@ -104,6 +117,7 @@ class Runner {
     const RunSettings& settings_;
     bool ended_ = false;    // dbaux is gone: no further request can be served
     bool ownError_ = false; // j6host could not do what a line asked: no further line runs
+    bool outputLost_ = false;
     int exitCode_ = 0;
 };
 
@@ -116,12 +130,20 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
         runner.send("#0xFA", Request::coded(CODE_INITIALISE), 0);
     }
     long lineNumber = 0;
+    int readError = 0; // a script that cannot be read (a directory) is not an empty one
     std::string line;
     while (!runner.ended() && !runner.ownError()) {
         if (settings.interactive) {
             out << "j6host> " << std::flush;
         }
         if (!std::getline(in, line)) {
+            readError = in.bad() ? errno : 0;
+            break;
+        }
+        // Reading flushes the output tied to the input: a failed write shows
+        // here first, while errno still tells why.
+        runner.checkOutput();
+        if (runner.ownError()) {
             break;
         }
         ++lineNumber;
@@ -149,15 +171,31 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
     }
-    if ((runner.ended() || runner.ownError()) && std::getline(in, line)) {
+    if (readError != 0 || in.bad()) {
+        err << "j6host: cannot read the script"
+            << (lineNumber > 0 ? " after line " + std::to_string(lineNumber) : std::string())
+            << ": " << std::strerror(readError != 0 ? readError : EIO) << "\n";
+        runner.setOwnError();
+    } else if ((runner.ended() || runner.ownError()) && !settings.interactive &&
+               std::getline(in, line)) {
+        // Lines a script still holds are named; someone typing is not made to
+        // type one more line before j6host can end.
         err << "j6host: " << (runner.ownError() ? "" : "dbaux has ended; ")
-            << "the lines after line " << lineNumber << " are not run\n";
+            << (lineNumber > 0 ? "the lines after line " + std::to_string(lineNumber)
+                               : std::string("the lines of the script"))
+            << " are not run\n";
     }
     if (!runner.ended() && !settings.raw) {
         // Also after a bad line, so that dbaux closes its database.
         runner.send("#0xFB", Request::coded(CODE_END), 0);
     }
     runner.finish();
+    out.flush();
+    runner.checkOutput();
+    if (settings.json) {
+        out << "{\"exit\": " << runner.exitCode() << "}\n" << std::flush;
+        runner.checkOutput();
+    }
     return runner.exitCode();
 }
 

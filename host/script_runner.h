@@ -4,7 +4,8 @@
 //   0      every request was handed back (whatever its status) and the end
 //          request answered, or there was no request at all (--raw)
 //   1      an error of j6host's own (a line it cannot parse, a request too
-//          big for its memory, a dbaux it cannot start, a broken link)
+//          big for its memory, a dbaux it cannot start, a broken link, a
+//          script it cannot read, output it cannot write)
 //   124    a request timed out; dbaux was ended
 //   N      dbaux ended before the end request was answered: its exit status
 //          (255 after a fatal report, 17 after an abort, 3 when it was still
@@ -25,7 +26,7 @@ constexpr int EXIT_TIMED_OUT = 124;
 
 struct RunSettings {
     bool raw = false;
-    bool json = false;
+    bool json = false;           // one JSON object a request, and {"exit": N} last
     bool interactive = false;    // prompt before each line, go on after a bad one
     bool flushEachReply = false; // write each outcome out at once (a person watches)
 };

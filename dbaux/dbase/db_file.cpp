@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,18 +179,41 @@ DbFile* wrap(std::FILE* stream) {
     return file;
 }
 
-// Opens name in mode, looking it up as DOS would when no file has exactly
+std::FILE* openForUpdate(const char* path) {
+    return std::fopen(path, "r+b");
+}
+
+// For reading only, without waiting: an open for reading of a FIFO that no
+// one writes to would wait for a writer for ever; opened without waiting, it
+// reads as empty.
+std::FILE* openForReading(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    std::FILE* stream =
+        flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return stream;
+}
+
+// Opens name with openPath, looking it up as DOS would when no file has exactly
 // that name. On failure errno tells why the open of the name itself failed.
-std::FILE* openAsDosFinds(const char* name, const char* mode) {
+std::FILE* openAsDosFinds(const char* name, std::FILE* (*openPath)(const char*)) {
     if (name == nullptr || *name == '\0') {
         errno = ENOENT;
         return nullptr;
     }
-    std::FILE* stream = std::fopen(name, mode);
+    std::FILE* stream = openPath(name);
     if (stream == nullptr && errno == ENOENT) {
         char found[LONGEST_PATH];
         if (findIgnoringCase(name, found)) {
-            stream = std::fopen(found, mode);
+            stream = openPath(found);
         } else {
             errno = ENOENT; // the directory scan may have left another code
         }
@@ -202,11 +226,11 @@ FileOpener installedOpener = openExistingFile;
 } // namespace
 
 DbFile* openExistingFile(const char* name) {
-    return wrap(openAsDosFinds(name, "r+b"));
+    return wrap(openAsDosFinds(name, openForUpdate));
 }
 
 DbFile* openReadOnlyFile(const char* name) {
-    std::FILE* stream = openAsDosFinds(name, "rb");
+    std::FILE* stream = openAsDosFinds(name, openForReading);
     // A directory opens for reading on Linux but yields no bytes: refuse it
     // here, where the reason can still be told.
     struct stat status {};

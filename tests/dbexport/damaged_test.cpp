@@ -141,6 +141,19 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
          {"DIR"},
          "dbexport: DIR.DBF: cannot open it: Is a directory\n",
          Shown::NOTHING},
+        {"a FIFO no one writes to (opening it must not wait for a writer)",
+         [](const test_support::TempDir& dir) { ::mkfifo(dir.file("DATA.DBF").c_str(), 0600); },
+         {"DATA"},
+         "dbexport: DATA.DBF: the file is empty, not a dBASE II data file\n",
+         Shown::NOTHING},
+        {"an index that is a FIFO",
+         [](const test_support::TempDir& dir) {
+             write(dir, "DATA.DBF", dataImage());
+             ::mkfifo(dir.file("DATA.NDX").c_str(), 0600);
+         },
+         {"DATA", "DATA"},
+         "dbexport: DATA.NDX: the index header is cut short: the file holds 0 bytes\n",
+         Shown::NOTHING},
         {"an empty file",
          [](const test_support::TempDir& dir) { write(dir, "DATA.DBF", {}); },
          {"DATA"},

@@ -11,7 +11,9 @@ test_support::ProgramRun runDbexport(const std::vector<std::string>& args, const
                                      const std::string& outputPath) {
     std::vector<std::string> argv{DBEXPORT_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return test_support::runProgram(argv, {.directory = dir, .outputPath = outputPath});
+    // A limit, so that a dbexport that waits (on a FIFO) fails its test.
+    return test_support::runProgram(
+        argv, {.directory = dir, .outputPath = outputPath, .timeLimitSeconds = 60});
 }
 
 DirectorySnapshot::DirectorySnapshot(const std::string& dir) {

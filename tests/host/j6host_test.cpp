@@ -125,6 +125,8 @@ TEST_F(J6host, AScriptLineItCannotParseIsNamedAndGives1) {
         {"!options", "!options \"\" is not a number"},
         {"!abort 1 2", "!abort takes one number and nothing else"},
         {"open \xE2\x82\xAC", "code page 437 lacks"},
+        {"open \"ST\xC3\"", "a text holds the byte 0xC3, which is not UTF-8"},
+        {"open real:1e50", "real: \"1e50\" is beyond the range of a single-precision real"},
     };
     for (const auto& [line, message] : cases) {
         const ProgramRun run = host(std::string("skip\n") + line + "\nskip\n", {"--json"});
@@ -155,6 +157,25 @@ TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {
     EXPECT_NE(out[2].find("\"status\": null"), std::string::npos) << out[2];
     EXPECT_NE(out[3].find("\"#0xFB\", \"status\": 0"), std::string::npos) << out[3];
     EXPECT_EQ(out[4], R"({"exit": 1})");
+}
+
+TEST_F(J6host, OutputItCannotWriteIsAFailedRunThatStopsTheScript) {
+    std::string script = "open STOCK STOCKX\n";
+    for (int i = 0; i < 5000; ++i) {
+        script += "skip\nread NAME PRICE\n";
+    }
+    for (const Strings& options : {Strings{}, Strings{"--json"}, Strings{"--help"}}) {
+        SCOPED_TRACE(options.empty() ? "text" : options[0]);
+        const ProgramRun run =
+            j6host(options, {.directory = dir.path(), .input = script, .outputPath = "/dev/full"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("j6host: cannot write the output: No space left on device\n", 0),
+                  0u)
+            << run.err;
+        if (options.empty()) {
+            EXPECT_NE(run.err.find("are not run"), std::string::npos) << run.err;
+        }
+    }
 }
 
 TEST_F(J6host, ArgumentFormsReachDbauxWithTheirTypesAndBytes) {
@@ -375,6 +396,12 @@ TEST(J6hostCommandLine, HelpAndVersionAnswerAndABadTimeoutIsRefused) {
     run = j6host({"--timeout"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("--timeout needs a value"), std::string::npos) << run.err;
+    for (const Strings& args : {Strings{"--dbaux="}, Strings{"--dbaux", ""}}) {
+        run = j6host(args, {.directory = dir.path(), .input = "skip\n"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("--dbaux needs a path"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
 }
 
 // As installed, j6host and dbaux lie in one bin directory; j6host started
@@ -397,11 +424,22 @@ TEST_F(J6host, OptionsAndPathsItCannotUseGive1) {
         j6host({"--dbaux", dir.file("nosuch")}, {.directory = dir.path(), .input = "skip\n"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot start dbaux"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("dbaux has ended; the lines of the script are not run"),
+              std::string::npos)
+        << run.err;
     run = j6host({"--bogus"}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
     run = j6host({dir.file("nosuch.j6")}, {.directory = dir.path()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot open the script"), std::string::npos) << run.err;
+    // A directory opens and reads as nothing; it is refused, not run as empty.
+    for (const RunOptions& how : {RunOptions{.directory = dir.path(), .inputPath = dir.path()},
+                                  RunOptions{.directory = dir.path(), .input = "skip\n"}}) {
+        run = j6host(how.inputPath.empty() ? Strings{dir.path()} : Strings{}, how);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot read the script"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Is a directory"), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(J6host, ReadsAScriptFileAndRunsAnyDbauxGiven) {
@@ -417,9 +455,14 @@ TEST_F(J6host, ReadsAScriptFileAndRunsAnyDbauxGiven) {
                        "status 0; dbaux ended with return code 0"}));
 }
 
-TEST_F(J6host, OnATerminalItPromptsAndGoesOnAfterABadLine) {
+// j6host with its standard input on a terminal, to which `typed` is written;
+// its standard output and error go to files. A j6host still running after
+// ten seconds is killed (status -1): it waited for a line nobody typed.
+ProgramRun typedAtATerminal(const TempDir& dir, const std::string& typed) {
     int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        return {};
+    }
     const std::string out = dir.file("out"), err = dir.file("err");
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -436,19 +479,46 @@ TEST_F(J6host, OnATerminalItPromptsAndGoesOnAfterABadLine) {
         ::_exit(127);
     }
     ::close(slave);
-    const std::string typed = "open \"STOCK\nopen STOCK STOCKX\n\x04";
-    ASSERT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    int ws = 0;
-    ASSERT_EQ(::waitpid(pid, &ws, 0), pid);
+    ProgramRun run;
+    if (::write(master, typed.data(), typed.size()) == static_cast<ssize_t>(typed.size())) {
+        int ws = 0;
+        for (int tick = 0; tick < 1000 && ::waitpid(pid, &ws, WNOHANG) == 0; ++tick) {
+            ::usleep(10'000);
+        }
+        if (::waitpid(pid, &ws, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &ws, 0);
+        } else {
+            run.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+        }
+    }
     ::close(master);
-    EXPECT_EQ(WEXITSTATUS(ws), 0);
-    std::ifstream o(out);
-    const std::string text((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("j6host> "), std::string::npos) << text;
-    EXPECT_NE(text.find("slot 1, type 4: \"ok\""), std::string::npos) << text;
-    std::ifstream e(err);
-    const std::string errors((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
-    EXPECT_NE(errors.find("line 1: a quoted string is not closed"), std::string::npos) << errors;
+    std::ifstream o(out), e(err);
+    run.out.assign(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
+    run.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    return run;
+}
+
+TEST_F(J6host, OnATerminalItPromptsAndGoesOnAfterABadLine) {
+    const ProgramRun run = typedAtATerminal(dir, "open \"STOCK\nopen STOCK STOCKX\n\x04");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("j6host> "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("slot 1, type 4: \"ok\""), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("line 1: a quoted string is not closed"), std::string::npos) << run.err;
+}
+
+TEST_F(J6host, OnATerminalItEndsAsSoonAsDbauxHasEnded) {
+    // The end request typed by hand, and a fatal report: no further line is
+    // waited for.
+    ProgramRun run = typedAtATerminal(dir, "open STOCK STOCKX\n#0xFB\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("dbaux ended with return code 0"), std::string::npos) << run.out;
+    auto index = test_support::readFile(dir.file("STOCKX.NDX"));
+    index[10] = '-';
+    test_support::writeFile(dir.file("BAD.NDX"), index);
+    run = typedAtATerminal(dir, "open STOCK BAD\n");
+    EXPECT_EQ(run.status, 255) << run.err;
+    EXPECT_EQ(run.err.find("are not run"), std::string::npos) << run.err;
 }
 
 TEST(DbauxByHand, SaysInOneLineWhoStartsItAndExitsNonZero) {

@@ -167,6 +167,27 @@ TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
     EXPECT_NE(refused.err.find("damaged.cfg: CmdMenu read count error."), std::string::npos);
 }
 
+TEST(Program, AnAnswerThatCannotBeWrittenIsTroubleNotAVerdict) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("a.cfg"), test_support::defaultFileBytes()));
+    Bytes changed = test_support::defaultFileBytes();
+    changed[3] ^= 1; // a field of the first window
+    ASSERT_TRUE(writeFile(dir.file("b.cfg"), changed));
+    // Without the check, diff said "they differ" (1) and check "sound" (0).
+    const std::vector<std::vector<std::string>> commands = {
+        {"dump", dir.file("a.cfg")},
+        {"diff", dir.file("a.cfg"), dir.file("b.cfg")},
+        {"check", dir.file("a.cfg")},
+        {"--help"}};
+    for (std::vector<std::string> args : commands) {
+        SCOPED_TRACE(args[0]);
+        args.insert(args.begin(), J6CFG_PATH);
+        const ProgramRun run = test_support::runProgram(args, {.outputPath = "/dev/full"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "j6cfg: cannot write the output: No space left on device\n");
+    }
+}
+
 struct CommandLineCase {
     std::vector<std::string> args;
     int status;

@@ -13,8 +13,7 @@ int runCheck(const std::string& file) {
     for (const std::string& note : report.notes) {
         std::cout << "  " << note << "\n";
     }
-    std::cout.flush();
-    return report.readable ? EXIT_DONE : EXIT_NO;
+    return afterPrinting(report.readable ? EXIT_DONE : EXIT_NO);
 }
 
 } // namespace j6cfg

@@ -24,4 +24,9 @@ int runCheck(const std::string& file);
 // Prints "j6cfg: " and the complaint on standard error.
 void complain(const std::string& text);
 
+// `status`, once what was printed on standard output has gone out; when it
+// could not be written (a full disk), a complaint and EXIT_TROUBLE, so that a
+// lost answer never reads as "no difference" or "sound".
+int afterPrinting(int status);
+
 } // namespace j6cfg

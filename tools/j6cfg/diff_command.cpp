@@ -45,8 +45,7 @@ int runDiff(const ConfigSource& first, const ConfigSource& second) {
     for (const std::string& line : lines) {
         std::cout << line << "\n";
     }
-    std::cout.flush();
-    return lines.empty() ? EXIT_DONE : EXIT_NO;
+    return afterPrinting(lines.empty() ? EXIT_DONE : EXIT_NO);
 }
 
 } // namespace j6cfg

@@ -17,6 +17,16 @@ void complain(const std::string& text) {
     std::cerr << "j6cfg: " << text << "\n";
 }
 
+int afterPrinting(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        complain(std::string("cannot write the output: ") +
+                 std::strerror(errno != 0 ? errno : EIO));
+        return EXIT_TROUBLE;
+    }
+    return status;
+}
+
 int runDump(const ConfigSource& config) {
     confman::ConfigImage image;
     if (!config) {
@@ -34,12 +44,8 @@ int runDump(const ConfigSource& config) {
             return EXIT_TROUBLE;
         }
     }
-    std::cout << configToText(image) << std::flush;
-    if (!std::cout) {
-        complain(std::string("cannot write the text: ") + std::strerror(errno));
-        return EXIT_TROUBLE;
-    }
-    return EXIT_DONE;
+    std::cout << configToText(image);
+    return afterPrinting(EXIT_DONE);
 }
 
 } // namespace j6cfg

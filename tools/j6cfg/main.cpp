@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
         switch (command.kind) {
         case Command::Kind::HELP:
             std::cout << USAGE;
-            return EXIT_DONE;
+            return afterPrinting(EXIT_DONE);
         case Command::Kind::VERSION:
             std::cout << "j6cfg (J.6 tools) " << j6::VERSION << "\n";
-            return EXIT_DONE;
+            return afterPrinting(EXIT_DONE);
         case Command::Kind::DUMP:
             return runDump(command.configs[0]);
         case Command::Kind::LOAD:
