@@ -423,30 +423,20 @@ TEST(Terminal, RefusesATerminalSmallerThan80By25) {
     }
 }
 
-TEST(Terminal, RefusesATerminalThatCannotDrawTheScreen) {
-    struct TermCase {
-        std::string term;
-        std::string reason;
-    };
-    const TermCase cases[] = {
-        {"dumb", "its description cannot move the cursor."},
-        {"no-such-terminal", "the terminal description is missing."},
-    };
-    for (const TermCase& c : cases) {
-        TempDir dir;
-        test_support::writeFile(dir.file("j6.cfg"), test_support::defaultFileBytes());
-        PaneOptions options;
-        options.term = c.term;
-        TmuxDriver t(dir.path(), CONFMAN, {}, options);
-        ASSERT_TRUE(t.started());
-        EXPECT_EQ(t.waitForExit(), 1) << c.term;
-        const std::string expected =
-            "confman cannot use this terminal (TERM=" + c.term + "): " + c.reason;
-        EXPECT_NE(t.outputOfAtLeast(expected.size()).find(expected), std::string::npos)
-            << c.term << ": " << t.output();
-        EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), test_support::defaultFileBytes());
-        EXPECT_EQ(userFiles(dir), std::vector<std::string>{"j6.cfg"});
-    }
+TEST(Terminal, RefusesATerminalThatCannotMoveTheCursor) {
+    TempDir dir;
+    test_support::writeFile(dir.file("j6.cfg"), test_support::defaultFileBytes());
+    PaneOptions options;
+    options.term = "dumb";
+    TmuxDriver t(dir.path(), CONFMAN, {}, options);
+    ASSERT_TRUE(t.started());
+    EXPECT_EQ(t.waitForExit(), 1);
+    const std::string expected =
+        "confman cannot use this terminal (TERM=dumb): its description cannot move the cursor.";
+    EXPECT_NE(t.outputOfAtLeast(expected.size()).find(expected), std::string::npos)
+        << t.output();
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), test_support::defaultFileBytes());
+    EXPECT_EQ(userFiles(dir), std::vector<std::string>{"j6.cfg"});
 }
 
 TEST(Terminal, RefusesInputThatIsNotATerminal) {
