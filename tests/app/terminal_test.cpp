@@ -433,8 +433,7 @@ TEST(Terminal, RefusesATerminalThatCannotMoveTheCursor) {
     EXPECT_EQ(t.waitForExit(), 1);
     const std::string expected =
         "confman cannot use this terminal (TERM=dumb): its description cannot move the cursor.";
-    EXPECT_NE(t.outputOfAtLeast(expected.size()).find(expected), std::string::npos)
-        << t.output();
+    EXPECT_NE(t.outputOfAtLeast(expected.size()).find(expected), std::string::npos) << t.output();
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), test_support::defaultFileBytes());
     EXPECT_EQ(userFiles(dir), std::vector<std::string>{"j6.cfg"});
 }
