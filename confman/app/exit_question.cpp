@@ -44,9 +44,10 @@ std::string onScreen(const std::string& utf8) {
     return shown;
 }
 
-// Shows why the save failed and waits for a key.
+// Shows why the save failed and waits for a key. Only the name and the
+// reason come from outside: the line breaks of the text must stay breaks.
 void showSaveFailure(kit::Kit& kit, const std::string& name, const std::string& reason) {
-    const std::string text = onScreen(saveFailureText(name, reason));
+    const std::string text = saveFailureText(onScreen(name), onScreen(reason));
     kit::Rect frame = MESSAGE_BOX;
     const int lines = static_cast<int>(kit::wrapText(text, frame.width - 4).size());
     frame.height = std::clamp(lines + 2, MESSAGE_BOX.height, kit::SCREEN_ROWS - 2);

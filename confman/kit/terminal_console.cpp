@@ -165,15 +165,25 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
             sigaction(ENDING_SIGNALS[i], &state->previous[i], nullptr);
         }
     }
-    state->screen = newterm(nullptr, stdout, stdin);
-    if (state->screen == nullptr) {
+    const auto refuse = [&state, &error](const char* why) {
         for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
             sigaction(ENDING_SIGNALS[i], &state->previous[i], nullptr);
         }
         const char* term = std::getenv("TERM");
         error = std::string("confman cannot use this terminal (TERM=") + (term ? term : "") +
-                "): the terminal description is missing.";
+                "): " + why;
         return nullptr;
+    };
+    state->screen = newterm(nullptr, stdout, stdin);
+    if (state->screen == nullptr) {
+        return refuse("the terminal description is missing.");
+    }
+    // A description without cursor addressing (dumb, a printing terminal)
+    // would draw every screen as one garbled line.
+    if (stringCapability("cup") == nullptr) {
+        endwin();
+        delscreen(state->screen);
+        return refuse("its description cannot move the cursor.");
     }
     state->active = true;
     raw();

@@ -305,6 +305,7 @@ TEST(Session, FailedSaveShowsWhyAndKeepsTheProgramInTheMenu) {
                   std::string::npos)
             << box;
         EXPECT_NE(box.find("Press any key to continue."), std::string::npos) << box;
+        EXPECT_EQ(box.find('?'), std::string::npos) << box; // the breaks stay breaks
         EXPECT_EQ(s.text(10, 13, 1), "╔");
         EXPECT_EQ(s.at(11, 15).attr, 0x71);
         EXPECT_EQ(f.session.quitRequested, 0);

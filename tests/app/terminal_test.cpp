@@ -423,6 +423,21 @@ TEST(Terminal, RefusesATerminalSmallerThan80By25) {
     }
 }
 
+TEST(Terminal, RefusesATerminalThatCannotMoveTheCursor) {
+    TempDir dir;
+    test_support::writeFile(dir.file("j6.cfg"), test_support::defaultFileBytes());
+    PaneOptions options;
+    options.term = "dumb";
+    TmuxDriver t(dir.path(), CONFMAN, {}, options);
+    ASSERT_TRUE(t.started());
+    EXPECT_EQ(t.waitForExit(), 1);
+    const std::string expected =
+        "confman cannot use this terminal (TERM=dumb): its description cannot move the cursor.";
+    EXPECT_NE(t.outputOfAtLeast(expected.size()).find(expected), std::string::npos) << t.output();
+    EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), test_support::defaultFileBytes());
+    EXPECT_EQ(userFiles(dir), std::vector<std::string>{"j6.cfg"});
+}
+
 TEST(Terminal, RefusesInputThatIsNotATerminal) {
     TempDir dir;
     test_support::writeFile(dir.file("j6.cfg"), {7, 0});
