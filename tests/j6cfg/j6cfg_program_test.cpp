@@ -147,6 +147,22 @@ TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
         << missing.out;
 }
 
+// A pipe gives its bytes once; the check reads them once and checks them all.
+TEST(Program, CheckOfAPipeSeesEveryByte) {
+    Bytes withTrailer = test_support::defaultFileBytes();
+    withTrailer.insert(withTrailer.end(), {9, 9, 9});
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("x.cfg"), withTrailer));
+    const ProgramRun check = test_support::runProgram(
+        {"/bin/sh", "-c", "cat \"$0\" | \"$1\" check /dev/stdin", dir.file("x.cfg"), J6CFG_PATH},
+        {.timeLimitSeconds = 60});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("confman reads it: 4 menus with 45 entries"), std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("3 bytes after the last menu entry are ignored"), std::string::npos)
+        << check.out;
+}
+
 TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
     TempDir dir;
     const ProgramRun defaults = j6cfg({"--defaults"});

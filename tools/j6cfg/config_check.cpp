@@ -7,8 +7,12 @@
 #include "confman/config/menu_record_layout.h"
 #include "tools/j6cfg/config_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <span>
 
@@ -158,9 +162,69 @@ std::string contents(const confman::ConfigImage& image) {
            std::to_string(banner.width()) + " bytes";
 }
 
+// A file of bytes that lives as long as it does; empty path when it could not
+// be made.
+class TemporaryCopy {
+  public:
+    explicit TemporaryCopy(const std::string& bytes) {
+        const char* directory = std::getenv("TMPDIR");
+        std::string name =
+            std::string(directory && *directory ? directory : "/tmp") + "/j6cfg-check.XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) {
+            return;
+        }
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) == 0 && done == bytes.size()) {
+            path_ = name;
+        } else {
+            ::unlink(name.c_str());
+        }
+    }
+    ~TemporaryCopy() {
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
+        }
+    }
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+bool isPipeOrDevice(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 CheckReport checkConfigFile(const std::string& path) {
+    // The file is read twice, as confman loads it and byte for byte. A pipe
+    // or a FIFO gives its bytes only once (a second open of a FIFO would wait
+    // for another writer): its bytes are read once and checked from a copy.
+    if (isPipeOrDevice(path)) {
+        std::string bytes;
+        std::string reason;
+        if (!readWholeFile(path, std::numeric_limits<std::size_t>::max(), bytes, reason)) {
+            return {false, "cannot be read: " + reason, {}};
+        }
+        const TemporaryCopy copy(bytes);
+        if (copy.path().empty()) {
+            return {false, "cannot be checked: no room for a copy of its bytes", {}};
+        }
+        return checkConfigFile(copy.path());
+    }
     CheckReport report;
     confman::ConfigImage image;
     const FileRead read = readConfigFile(path, image);
