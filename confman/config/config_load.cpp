@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <utility>
 
 namespace confman {
@@ -63,16 +62,17 @@ class InputFile {
         return done;
     }
 
-    // The next N bytes of the file, valid until the next read; empty when
-    // the file ends before them.
+    // The next N bytes of the file, valid until the next read; null when
+    // the file ends before them. (A bare pointer: an optional span comes
+    // back through memory, and reading it back stalls every record.)
     template <std::size_t N>
-    std::optional<std::span<const std::uint8_t, N>> next() {
+    const std::uint8_t* next() {
         static_assert(N <= SLICE_SIZE);
         if (end_ - next_ < N && !fill(N)) {
             next_ = end_;
-            return std::nullopt;
+            return nullptr;
         }
-        const std::span<const std::uint8_t, N> bytes(slice_.get() + next_, N);
+        const std::uint8_t* bytes = slice_.get() + next_;
         next_ += N;
         return bytes;
     }
@@ -153,11 +153,11 @@ const char* readRecords(InputFile& file, std::int16_t count, std::vector<Record>
         return errors.allocation;
     }
     for (std::int16_t i = 0; i < count; ++i) {
-        const auto bytes = file.next<SIZE>();
-        if (!bytes) {
+        const std::uint8_t* bytes = file.next<SIZE>();
+        if (bytes == nullptr) {
             return errors.readCount;
         }
-        append(records, *bytes);
+        append(records, RecordBytes<SIZE>(bytes, SIZE));
     }
     return nullptr;
 }
