@@ -86,7 +86,7 @@ bool encodeInto(const ConfigImage& image, ByteSink& sink) {
     const auto width = static_cast<std::size_t>(banner.width());
     for (std::int16_t line = 0; line < banner.height(); ++line) {
         const BannerLine& text = image.bannerLines[static_cast<std::size_t>(line)];
-        if (!sink.put(std::span(text).first(width))) {
+        if (!sink.putLasting(std::span(text).first(width))) {
             return false;
         }
     }
@@ -100,7 +100,7 @@ bool encodeInto(const ConfigImage& image, ByteSink& sink) {
     }
     for (const Menu& menu : image.menus) {
         for (const CmdMenu& entry : menu.entries) {
-            if (!sink.put(entry.bytes())) {
+            if (!sink.putLasting(entry.bytes())) {
                 return false;
             }
         }

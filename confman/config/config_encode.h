@@ -22,7 +22,9 @@ class ConfigImage;
 bool canEncode(const ConfigImage& image, std::string& reason);
 
 // Puts the file's bytes into sink, in order, without gathering them first;
-// the image must pass canEncode. False when the sink refused a piece.
+// the image must pass canEncode and stay unchanged until the sink has written
+// them (its banner lines and menu entries are given as lasting pieces). False
+// when the sink refused a piece.
 bool encodeInto(const ConfigImage& image, ByteSink& sink);
 
 // The whole file in out. Returns false, with reason filled and out

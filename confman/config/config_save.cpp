@@ -9,7 +9,8 @@ SaveResult saveConfiguration(const ConfigImage& image, const std::string& path) 
     if (!canEncode(image, reason)) {
         return {false, reason};
     }
-    // Encoded straight into the new file: a large image is not copied whole first.
+    // Encoded straight into the new file: the entries and banner lines are
+    // written from the image itself, and a large image is not copied first.
     return replaceFileContents(
         path, [&image](ByteSink& sink) { return encodeInto(image, sink); }, systemFileCalls());
 }

@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+struct iovec;
+
 namespace confman {
 
 // The system calls that a replacement makes where it can fail for want of
@@ -22,6 +24,9 @@ class FileSystemCalls {
     virtual ~FileSystemCalls() = default;
     virtual int makeTemporary(std::string& pathTemplate); // mkstemp: fills in the XXXXXX
     virtual long write(int fd, const std::uint8_t* data, std::size_t size);
+    // writev: the pieces in order, in one call; may write fewer bytes than
+    // they hold.
+    virtual long writeGathered(int fd, const struct iovec* pieces, int count);
     virtual int sync(int fd); // fsync
     virtual int close(int fd);
     virtual int rename(const std::string& from, const std::string& to);
@@ -38,13 +43,13 @@ FileSystemCalls& systemFileCalls();
 using ContentsWriter = std::function<bool(ByteSink&)>;
 
 // Puts what contents writes in place of the file at path. The pieces are
-// gathered into large writes as they come, so the whole file is never held
-// twice. A symbolic link is followed: the file it points to is replaced and
-// the link stays. The new file keeps the old one's permission bits (and
-// owner, where allowed); a file that did not exist gets 0666 less the umask.
-// An existing file that may not be written is refused. On failure the old
-// file is untouched, no new file is left behind, and reason tells why in the
-// system's words.
+// written together in as few calls as the system allows: a piece given as
+// lasting is written from where it lies, and only the others are copied, so
+// the whole file is never held twice. A symbolic link is followed: the file it points to is
+// replaced and the link stays. The new file keeps the old one's permission bits (and owner, where
+// allowed); a file that did not exist gets 0666 less the umask. An existing file that may not be
+// written is refused. On failure the old file is untouched, no new file is left behind, and reason
+// tells why in the system's words.
 SaveResult replaceFileContents(const std::string& path, const ContentsWriter& contents,
                                FileSystemCalls& calls);
 

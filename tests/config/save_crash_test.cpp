@@ -6,6 +6,7 @@
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "confman/config/file_replace.h"
+#include "tests/config/piece_by_piece_calls.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ Bytes imageBytes(const std::string& bannerLine) {
 // The system's calls, with a point before and after each of them (and one
 // in the middle of the first write) at which the process can be made to die.
 // Before dying it tells the parent, through a pipe, where it is.
-class DyingCalls : public FileSystemCalls {
+class DyingCalls : public config_test::PieceByPieceCalls {
   public:
     DyingCalls(int dieAt, int report) : dieAt_(dieAt), report_(report) {}
 

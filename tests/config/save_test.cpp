@@ -4,6 +4,7 @@
 #include "confman/config/config_image.h"
 #include "confman/config/config_store.h"
 #include "confman/config/file_replace.h"
+#include "tests/config/piece_by_piece_calls.h"
 #include "tests/support/default_config_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -11,8 +12,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -122,7 +125,7 @@ TEST(Save, AWriteProtectedFileIsNotReplaced) {
 
 // Writes the first `room` bytes for real, then every write goes to /dev/full,
 // which the kernel answers with ENOSPC as a full disk would.
-class DiskFullCalls : public FileSystemCalls {
+class DiskFullCalls : public config_test::PieceByPieceCalls {
   public:
     explicit DiskFullCalls(std::size_t room) : room_(room), full_(::open("/dev/full", O_WRONLY)) {}
     ~DiskFullCalls() override {
@@ -160,7 +163,7 @@ TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
 }
 
 // Fails one chosen call with a chosen error; the rest are the system's.
-class FailingCalls : public FileSystemCalls {
+class FailingCalls : public config_test::PieceByPieceCalls {
   public:
     enum class Step { MAKE_TEMPORARY, WRITE, SYNC, CLOSE, RENAME };
     FailingCalls(Step step, int error) : step_(step), error_(error) {}
@@ -219,7 +222,7 @@ TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
 }
 
 // Takes at most 7 bytes a call and is interrupted once, as slow devices may be.
-class ShortWriteCalls : public FileSystemCalls {
+class ShortWriteCalls : public config_test::PieceByPieceCalls {
   public:
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
         if (!interrupted_) {
@@ -363,6 +366,49 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     Bytes again;
     ASSERT_TRUE(encodeConfiguration(loaded, again, reason));
     EXPECT_EQ(again, expected);
+}
+
+// Writes its pieces together, as the system does, but stops each call after
+// `cap` bytes, wherever that falls: inside a piece or at its end.
+class CappedGatheredCalls : public FileSystemCalls {
+  public:
+    explicit CappedGatheredCalls(std::size_t cap) : cap_(cap) {}
+    long writeGathered(int fd, const struct iovec* pieces, int count) override {
+        std::vector<iovec> capped;
+        std::size_t left = cap_;
+        for (int i = 0; i < count && left > 0; ++i) {
+            capped.push_back({pieces[i].iov_base, std::min(pieces[i].iov_len, left)});
+            left -= capped.back().iov_len;
+        }
+        ++calls_;
+        return ::writev(fd, capped.data(), static_cast<int>(capped.size()));
+    }
+    int calls() const { return calls_; }
+
+  private:
+    std::size_t cap_;
+    int calls_ = 0;
+};
+
+TEST(Save, GatheredWritesCutShortAnywhereStillWriteTheWholeFile) {
+    const ConfigImage image = largeImage();
+    Bytes expected;
+    std::string reason;
+    ASSERT_TRUE(encodeConfiguration(image, expected, reason));
+    for (const std::size_t cap :
+         {std::size_t{1}, std::size_t{131}, std::size_t{4093}, std::size_t{1} << 30}) {
+        SCOPED_TRACE(cap);
+        test_support::TempDir dir;
+        CappedGatheredCalls calls(cap);
+        ASSERT_TRUE(replaceFileContents(
+                        dir.file("j6.cfg"),
+                        [&image](ByteSink& sink) { return encodeInto(image, sink); }, calls)
+                        .ok);
+        EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
+        if (cap > expected.size()) {
+            EXPECT_EQ(calls.calls(), 1); // the whole file in one call
+        }
+    }
 }
 
 TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
