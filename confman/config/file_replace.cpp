@@ -20,10 +20,6 @@ int FileSystemCalls::makeTemporary(std::string& pathTemplate) {
     return ::mkstemp(pathTemplate.data());
 }
 
-long FileSystemCalls::write(int fd, const std::uint8_t* data, std::size_t size) {
-    return ::write(fd, data, size);
-}
-
 long FileSystemCalls::writeGathered(int fd, const struct iovec* pieces, int count) {
     return ::writev(fd, pieces, count);
 }
@@ -152,7 +148,7 @@ bool writeAll(int fd, std::vector<iovec>& pieces, FileSystemCalls& calls) {
             left -= pieces[first].iov_len;
             ++first;
         }
-        if (left > 0) {
+        if (left > 0 && first < pieces.size()) {
             pieces[first].iov_base = static_cast<std::uint8_t*>(pieces[first].iov_base) + left;
             pieces[first].iov_len -= left;
         }

@@ -23,7 +23,6 @@ class FileSystemCalls {
   public:
     virtual ~FileSystemCalls() = default;
     virtual int makeTemporary(std::string& pathTemplate); // mkstemp: fills in the XXXXXX
-    virtual long write(int fd, const std::uint8_t* data, std::size_t size);
     // writev: the pieces in order, in one call; may write fewer bytes than
     // they hold.
     virtual long writeGathered(int fd, const struct iovec* pieces, int count);

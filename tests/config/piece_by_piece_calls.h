@@ -8,11 +8,19 @@
 #include "confman/config/file_replace.h"
 
 #include <sys/uio.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace config_test {
 
 class PieceByPieceCalls : public confman::FileSystemCalls {
   public:
+    // Each gathered write comes here as one write; a stand-in overrides it.
+    virtual long write(int fd, const std::uint8_t* data, std::size_t size) {
+        return ::write(fd, data, size);
+    }
     long writeGathered(int fd, const struct iovec* pieces, int count) override {
         if (count == 0) {
             return 0;

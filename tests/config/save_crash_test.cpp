@@ -49,10 +49,10 @@ class DyingCalls : public config_test::PieceByPieceCalls {
     }
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
         if (wrote_ || size < 2) {
-            return FileSystemCalls::write(fd, data, size);
+            return PieceByPieceCalls::write(fd, data, size);
         }
         wrote_ = true;
-        const long written = FileSystemCalls::write(fd, data, size / 2);
+        const long written = PieceByPieceCalls::write(fd, data, size / 2);
         reach("mid-write, half the file written");
         return written;
     }

@@ -137,7 +137,7 @@ class DiskFullCalls : public config_test::PieceByPieceCalls {
 
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
         if (room_ > 0) {
-            const long written = FileSystemCalls::write(fd, data, std::min(size, room_));
+            const long written = PieceByPieceCalls::write(fd, data, std::min(size, room_));
             room_ -= static_cast<std::size_t>(std::max(written, 0L));
             return written;
         }
@@ -172,7 +172,7 @@ class FailingCalls : public config_test::PieceByPieceCalls {
         return fails(Step::MAKE_TEMPORARY) ? -1 : FileSystemCalls::makeTemporary(pathTemplate);
     }
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
-        return fails(Step::WRITE) ? -1 : FileSystemCalls::write(fd, data, size);
+        return fails(Step::WRITE) ? -1 : PieceByPieceCalls::write(fd, data, size);
     }
     int sync(int fd) override { return fails(Step::SYNC) ? -1 : FileSystemCalls::sync(fd); }
     int close(int fd) override {
@@ -230,7 +230,7 @@ class ShortWriteCalls : public config_test::PieceByPieceCalls {
             errno = EINTR;
             return -1;
         }
-        return FileSystemCalls::write(fd, data, std::min<std::size_t>(size, 7));
+        return PieceByPieceCalls::write(fd, data, std::min<std::size_t>(size, 7));
     }
 
   private:
