@@ -9,7 +9,7 @@
 //   - node reads per find against the depth of the index (at most 1).
 // Times are medians over repeated runs; the files are written once into a
 // fresh directory and stay in the page cache.
-#include "dbaux/dbase/database.h"
+#include "dbase/database.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"

@@ -12,9 +12,9 @@
 // that dbexport is set against is installed (npm ci). Goals: key order
 // within 3x of file order; each index node read once; the peak memory flat;
 // at least 10x faster than xlsx on a 3,000-record file.
-#include "dbaux/dbase/database.h"
-#include "dbaux/dbase/db_file.h"
-#include "dbaux/dbase/index_shape.h"
+#include "dbase/database.h"
+#include "dbase/db_file.h"
+#include "dbase/index_shape.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"

@@ -19,7 +19,7 @@
 //
 //   build/bench-bin/link_bench [BATCHES] [CPU CPU]
 #include "bench/link/ping_pong.h"
-#include "host/dbaux_session.h"
+#include "shell_link/dbaux_session.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"

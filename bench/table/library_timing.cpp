@@ -1,6 +1,6 @@
 #include "bench/table/library_timing.h"
 
-#include "dbaux/dbase/database.h"
+#include "dbase/database.h"
 
 #include <chrono>
 #include <cstdio>

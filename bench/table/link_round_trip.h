@@ -1,9 +1,9 @@
 // Requests through the real link, as j6host sends them: the host's library
-// (host/dbaux_session.h) with dbaux as its child, on a generated database.
+// (shell_link/dbaux_session.h) with dbaux as its child, on a generated database.
 #pragma once
 
 #include "bench/table/bench_database.h"
-#include "host/dbaux_session.h"
+#include "shell_link/dbaux_session.h"
 
 #include <optional>
 #include <string>

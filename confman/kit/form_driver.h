@@ -28,7 +28,7 @@
 // may be moved by the handler, where the next runForm should start.
 #pragma once
 
-#include "confman/config/choice_list.h"
+#include "config_file/choice_list.h"
 #include "confman/kit/form.h"
 #include "confman/kit/form_keys.h"
 

@@ -1,7 +1,7 @@
 // The data file: header and descriptor rules, record positioning, field
 // values, the sticky read failure, the end marks written at close.
-#include "dbaux/dbase/data_file.h"
-#include "dbaux/dbase/memory_budget.h"
+#include "dbase/data_file.h"
+#include "dbase/memory_budget.h"
 #include "tests/dbase/dbase_test_util.h"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 // fail on demand, and small builders of databases.
 #pragma once
 
-#include "dbaux/dbase/database.h"
-#include "dbaux/dbase/db_file.h"
+#include "dbase/database.h"
+#include "dbase/db_file.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,6 @@
 // The fatal report: the message as formatted, handed to the hook, and the
 // end of the program whatever the hook does.
-#include "dbaux/dbase/database.h"
+#include "dbase/database.h"
 
 #include <csignal>
 

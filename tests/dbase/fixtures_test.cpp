@@ -1,7 +1,7 @@
 // The hand-checked byte fixtures: the library reads them as they are meant,
 // and the test-support writers, which make the files of the other tests,
 // reproduce them byte for byte.
-#include "dbaux/dbase/index_header.h"
+#include "dbase/index_header.h"
 #include "tests/dbase/dbase_test_util.h"
 
 namespace {

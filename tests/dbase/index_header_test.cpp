@@ -1,7 +1,7 @@
 // The index header at open and close, and how many cache buffers an open
 // allocates.
-#include "dbaux/dbase/index_header.h"
-#include "dbaux/dbase/node_cache.h"
+#include "dbase/index_header.h"
+#include "dbase/node_cache.h"
 #include "tests/dbase/dbase_test_util.h"
 
 #include <numeric>

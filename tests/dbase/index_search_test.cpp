@@ -1,8 +1,8 @@
 // Stepping through the index in key order and finding keys by their
 // beginning, on indexes of every depth and shape.
-#include "dbaux/dbase/index_header.h"
-#include "dbaux/dbase/index_search.h"
-#include "dbaux/dbase/node_cache.h"
+#include "dbase/index_header.h"
+#include "dbase/index_search.h"
+#include "dbase/node_cache.h"
 #include "tests/dbase/dbase_test_util.h"
 
 #include <algorithm>

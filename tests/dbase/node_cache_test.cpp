@@ -1,8 +1,8 @@
 // Index nodes: decoding, the cache and its replacement, the fatal "get_node"
 // report on damaged indexes, and the write-back at close.
-#include "dbaux/dbase/index_header.h"
-#include "dbaux/dbase/index_search.h"
-#include "dbaux/dbase/node_cache.h"
+#include "dbase/index_header.h"
+#include "dbase/index_search.h"
+#include "dbase/node_cache.h"
 #include "tests/dbase/dbase_test_util.h"
 
 #include <cstring>

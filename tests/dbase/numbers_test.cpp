@@ -1,6 +1,6 @@
 // Decimal text of numeric fields and packed-decimal numeric keys.
-#include "dbaux/dbase/number_text.h"
-#include "dbaux/dbase/numeric_key.h"
+#include "dbase/number_text.h"
+#include "dbase/numeric_key.h"
 #include "tests/support/ndx_writer.h"
 
 #include <bit>

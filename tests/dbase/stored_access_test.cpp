@@ -1,10 +1,10 @@
 // What a reader that shows a database's own text needs of the library:
 // files opened for reading only, records as stored, the first key in order
 // that is not below a text, and the shape of an index.
-#include "dbaux/dbase/db_file.h"
-#include "dbaux/dbase/index_shape.h"
-#include "dbaux/dbase/prefix_seek.h"
-#include "dbaux/dbase/raw_record.h"
+#include "dbase/db_file.h"
+#include "dbase/index_shape.h"
+#include "dbase/prefix_seek.h"
+#include "dbase/raw_record.h"
 #include "tests/dbase/dbase_test_util.h"
 
 #include <cerrno>

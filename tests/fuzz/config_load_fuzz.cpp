@@ -1,8 +1,8 @@
 // Any file content: the load ends with a result, and whatever loads writes
 // out as a file that loads to the same bytes again.
-#include "confman/config/config_encode.h"
-#include "confman/config/config_image.h"
-#include "confman/config/config_store.h"
+#include "config_file/config_encode.h"
+#include "config_file/config_image.h"
+#include "config_file/config_store.h"
 #include "scratch_dir.h"
 
 #include <cstdlib>

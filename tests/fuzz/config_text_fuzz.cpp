@@ -1,9 +1,9 @@
 // Any text given to j6cfg load: it is taken or refused with faults that
 // have a line, never harm; whatever is taken can be written, and its own
 // text loads to the same file.
-#include "confman/config/config_encode.h"
-#include "confman/config/config_image.h"
-#include "tools/j6cfg/config_text.h"
+#include "config_file/config_encode.h"
+#include "config_file/config_image.h"
+#include "j6cfg/config_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 // Input: a word giving the data file's length, the data file, then the
 // index file; the last 8 bytes (when there are enough) are a search text.
 #include "database_input.h"
-#include "dbaux/dbase/database.h"
-#include "dbaux/dbase/db_file.h"
+#include "dbase/database.h"
+#include "dbase/db_file.h"
 #include "tests/support/database_files.h"
 
 #include <algorithm>

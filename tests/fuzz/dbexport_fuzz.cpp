@@ -6,11 +6,11 @@
 // file, the index, an 8-byte text); the text's first byte picks the options
 // and the rest is the text to find.
 #include "database_input.h"
-#include "tools/dbexport/database_files.h"
-#include "tools/dbexport/export_plan.h"
-#include "tools/dbexport/export_walk.h"
-#include "tools/dbexport/header_info.h"
-#include "tools/dbexport/record_writer.h"
+#include "dbexport/database_pair.h"
+#include "dbexport/export_plan.h"
+#include "dbexport/export_walk.h"
+#include "dbexport/header_info.h"
+#include "dbexport/record_writer.h"
 
 #include <fcntl.h>
 #include <string>

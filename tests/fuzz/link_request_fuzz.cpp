@@ -3,7 +3,7 @@
 //
 // Input: 671 bytes for block offsets 20 to 690 (status to the last slot),
 // then up to 4 KiB of the shell's memory at segment 0x1000.
-#include "dbaux/link/commands.h"
+#include "dbaux/commands.h"
 #include "fuzz_input.h"
 #include "scratch_dir.h"
 #include "tests/support/fake_shell.h"

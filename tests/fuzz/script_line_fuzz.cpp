@@ -1,5 +1,5 @@
 // Any script line: j6host parses it or names what is wrong with it.
-#include "host/script_line.h"
+#include "j6host/script_line.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -5,13 +5,13 @@
 // Well-formed inputs let the fuzzers start from the layouts themselves
 // rather than find the version word, the header and the block by chance.
 #include "common/le_bytes.h"
-#include "confman/config/config_encode.h"
-#include "confman/config/config_image.h"
-#include "confman/config/config_store.h"
+#include "config_file/config_encode.h"
+#include "config_file/config_image.h"
+#include "config_file/config_store.h"
+#include "j6cfg/config_text.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"
 #include "tests/support/temp_dir.h"
-#include "tools/j6cfg/config_text.h"
 
 #include <cstdio>
 #include <filesystem>

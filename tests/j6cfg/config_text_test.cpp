@@ -1,9 +1,9 @@
 // The text form of the configuration file: that a file comes back byte for
 // byte, how values and kept bytes are shown, and how a bad text is refused.
-#include "confman/config/config_store.h"
+#include "config_file/config_store.h"
+#include "j6cfg/config_diff.h"
+#include "j6cfg/config_text.h"
 #include "text_fixtures.h"
-#include "tools/j6cfg/config_diff.h"
-#include "tools/j6cfg/config_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The j6cfg program on real files: exit statuses, what it prints, and that a
 // refused text writes nothing.
 #include "common/version.h"
-#include "confman/config/config_store.h"
+#include "config_file/config_store.h"
 #include "tests/support/default_config_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"

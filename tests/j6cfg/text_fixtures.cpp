@@ -1,7 +1,7 @@
 #include "text_fixtures.h"
 
-#include "confman/config/config_encode.h"
-#include "confman/config/config_store.h"
+#include "config_file/config_encode.h"
+#include "config_file/config_store.h"
 #include "tests/support/config_file_builder.h"
 #include "tests/support/temp_dir.h"
 

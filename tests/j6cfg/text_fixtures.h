@@ -2,7 +2,7 @@
 // shapes the loader's own round-trip tests use, and file-level helpers.
 #pragma once
 
-#include "confman/config/config_image.h"
+#include "config_file/config_image.h"
 
 #include <cstdint>
 #include <random>

@@ -21,9 +21,9 @@
 //
 // Exit status 0 when every run fell in an allowed class.
 #include "common/le_bytes.h"
-#include "confman/config/config_encode.h"
-#include "confman/config/config_image.h"
-#include "confman/config/config_store.h"
+#include "config_file/config_encode.h"
+#include "config_file/config_image.h"
+#include "config_file/config_store.h"
 #include "tests/support/database_files.h"
 #include "tests/support/dbf_writer.h"
 #include "tests/support/ndx_writer.h"

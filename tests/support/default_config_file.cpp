@@ -1,7 +1,7 @@
 #include "tests/support/default_config_file.h"
 
-#include "confman/config/config_image.h"
-#include "confman/config/config_store.h"
+#include "config_file/config_image.h"
+#include "config_file/config_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace test_support {

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "common/le_bytes.h"
-#include "dbaux/link/data_segment.h"
-#include "dbaux/link/host_block.h"
-#include "dbaux/link/host_link.h"
-#include "dbaux/link/host_port.h"
-#include "dbaux/link/shared_area.h"
+#include "dbaux/data_segment.h"
+#include "dbaux/host_block.h"
+#include "dbaux/host_link.h"
+#include "dbaux/host_port.h"
+#include "dbaux/shared_area.h"
 
 #include <cstdint>
 #include <cstring>

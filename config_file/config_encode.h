@@ -1,0 +1,35 @@
+// The configuration image as the bytes of its file.
+//
+// The file is the version word, the record (its four unused banner bytes as
+// zero), the first `height` banner lines of `width` bytes each, the menu
+// count, the MenuTable records (their reference bytes as zero, their entry
+// counts from the entries) and then each menu's CmdMenu records.
+#pragma once
+
+#include "common/byte_sink.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace confman {
+
+class ConfigImage;
+
+// True when the file can hold the image; otherwise false with reason filled
+// (a banner size outside the line table, or more menus or entries than a
+// word counts).
+bool canEncode(const ConfigImage& image, std::string& reason);
+
+// Puts the file's bytes into sink, in order, without gathering them first;
+// the image must pass canEncode and stay unchanged until the sink has written
+// them (its banner lines and menu entries are given as lasting pieces). False
+// when the sink refused a piece.
+bool encodeInto(const ConfigImage& image, ByteSink& sink);
+
+// The whole file in out. Returns false, with reason filled and out
+// unspecified, when the image cannot be stored (canEncode).
+bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out,
+                         std::string& reason);
+
+} // namespace confman

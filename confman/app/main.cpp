@@ -1,5 +1,0 @@
-#include "confman/app/program.h"
-
-int main(int argc, char** argv) {
-    return confman::runConfman(argc, argv);
-}

@@ -1,0 +1,118 @@
+#include "confman/exit_question.h"
+
+#include "common/cp437.h"
+#include "config_file/config_store.h"
+#include "confman/kit/bar_menu.h"
+#include "confman/kit/border_set.h"
+#include "confman/kit/key_codes.h"
+#include "confman/kit/text_wrap.h"
+#include "confman/kit/window.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace confman {
+
+namespace {
+
+// A box for the question starts at row 6, column 1; a question too long for
+// one row of the screen (a long file name) wraps inside a wider box.
+constexpr int BOX_ROW = 6;
+constexpr int BOX_COLUMN = 1;
+constexpr int WIDEST_TEXT = kit::SCREEN_COLUMNS - BOX_COLUMN - 1 - 4;
+
+// The save-failure box lies where the program's other message boxes do.
+constexpr kit::Rect MESSAGE_BOX{10, 13, 7, 53};
+
+std::string saveFailureText(const std::string& name, const std::string& reason) {
+    return "'" + name + "' could not be saved: " + reason +
+           ".\n\nThe file is unchanged and your changes are kept. Choose Exit again to retry, "
+           "or answer N to leave without saving.\n\n          Press any key to continue.";
+}
+
+// Text from outside the program (a file name from the command line, a
+// system message) in the screen's character set: what code page 437 lacks,
+// or what is not UTF-8 at all, shows as '?'.
+std::string onScreen(const std::string& utf8) {
+    std::string shown;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::optional<char32_t> c = cp437::decodeUtf8(utf8, pos);
+        const std::optional<std::uint8_t> byte = c ? cp437::fromUnicode(*c) : std::nullopt;
+        shown += byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?';
+    }
+    return shown;
+}
+
+// Shows why the save failed and waits for a key. Only the name and the
+// reason come from outside: the line breaks of the text must stay breaks.
+void showSaveFailure(kit::Kit& kit, const std::string& name, const std::string& reason) {
+    const std::string text = saveFailureText(onScreen(name), onScreen(reason));
+    kit::Rect frame = MESSAGE_BOX;
+    const int lines = static_cast<int>(kit::wrapText(text, frame.width - 4).size());
+    frame.height = std::clamp(lines + 2, MESSAGE_BOX.height, kit::SCREEN_ROWS - 2);
+    frame.row = std::min(MESSAGE_BOX.row, kit::SCREEN_ROWS - 1 - frame.height);
+    kit::Window box(kit, frame, kit::BORDER_DOUBLE, kit::ATTR_BAR, kit::ATTR_BAR);
+    kit.hideCursor();
+    box.open();
+    box.printWrapped(text);
+    kit.readKey();
+    box.close();
+}
+
+int upperCase(int key) {
+    return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+}
+
+} // namespace
+
+std::string exitQuestionText(const std::string& configFileName) {
+    return "Do you want to save changes for '" + configFileName + "' [y/n/Esc]? ";
+}
+
+int runExitQuestion(kit::Kit& kit, Session& session) {
+    const std::string question = onScreen(exitQuestionText(session.configFileName));
+    std::vector<std::string> lines{question};
+    if (static_cast<int>(question.size()) > WIDEST_TEXT + 1) {
+        lines = kit::wrapText(question, WIDEST_TEXT);
+    }
+    int width = 0;
+    for (const std::string& line : lines) {
+        width = std::max(width, static_cast<int>(line.size()));
+    }
+    const int rows = static_cast<int>(lines.size());
+    kit::Window box(kit, kit::Rect{BOX_ROW, BOX_COLUMN, rows + 2, width + 4}, kit::BORDER_DOUBLE,
+                    kit::ATTR_BAR, kit::ATTR_BAR);
+    kit.showCursor();
+    box.open();
+    for (int i = 0; i < rows; ++i) {
+        box.print(i, 0, lines[static_cast<std::size_t>(i)]);
+    }
+    box.placeCursor(rows - 1, static_cast<int>(lines.back().size()));
+
+    int answer = 0;
+    while (true) {
+        answer = upperCase(kit.readKey());
+        if (answer == 'Y' || answer == 'N' || answer == kit::key::ESC) {
+            break;
+        }
+        kit.beep();
+    }
+    box.close();
+
+    if (answer == 'Y') {
+        const SaveResult saved = saveConfiguration(session.image, session.path);
+        if (saved.ok) {
+            session.quitRequested = 1;
+        } else {
+            showSaveFailure(kit, session.configFileName, saved.reason);
+        }
+    } else if (answer == 'N') {
+        session.quitRequested = 1;
+    }
+    kit.setCursorShape(kit::CursorShape::UNDERLINE);
+    kit.hideCursor();
+    return kit::LEAVE_MENU;
+}
+
+} // namespace confman

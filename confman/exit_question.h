@@ -1,0 +1,22 @@
+// The action of "Exit": asks whether to save, saves on Y, and ends the
+// program on Y (once the file is saved) or N.
+#pragma once
+
+#include "confman/kit/kit.h"
+#include "confman/session.h"
+
+#include <string>
+
+namespace confman {
+
+// "Do you want to save changes for 'NAME' [y/n/Esc]? " (as UTF-8; the box
+// shows it in code page 437).
+std::string exitQuestionText(const std::string& configFileName);
+
+// Reads keys until Y, N or Esc (in either case), beeping at any other key.
+// Y saves: when the save fails, a message box says why and the program stays
+// in the menu with the edits kept. Y after a good save, or N, sets
+// session.quitRequested. Returns kit::LEAVE_MENU.
+int runExitQuestion(kit::Kit& kit, Session& session);
+
+} // namespace confman

@@ -1,0 +1,90 @@
+#include "confman/program.h"
+
+#include "config_file/config_image.h"
+#include "config_file/config_path.h"
+#include "config_file/config_store.h"
+#include "confman/command_line.h"
+#include "confman/kit/kit.h"
+#include "confman/kit/terminal_check.h"
+#include "confman/kit/terminal_console.h"
+#include "confman/menu_editor/menu_editor.h"
+#include "confman/screens/screens.h"
+#include "confman/session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace confman {
+
+namespace {
+
+constexpr int EXIT_REFUSED = 1;
+constexpr int EXIT_FATAL = 255;
+
+[[noreturn]] void outOfMemory() {
+    kit::restoreTerminal();
+    std::fputs("ALLOC\n", stderr);
+    std::_Exit(EXIT_FATAL);
+}
+
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return EXIT_REFUSED;
+}
+
+} // namespace
+
+int runConfman(int argc, const char* const* argv) {
+    // Everything that can refuse the start is checked before the file is looked at.
+    const kit::TerminalCheck locale = kit::setUtf8Locale();
+    if (!locale.ok) {
+        return refuse(locale.message);
+    }
+    const kit::TerminalCheck terminal = kit::checkTerminal(STDIN_FILENO, STDOUT_FILENO);
+    if (!terminal.ok) {
+        return refuse(terminal.message);
+    }
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (!line.error.empty()) {
+        return refuse(line.error);
+    }
+
+    // The file is read before the screen is touched, so its messages appear
+    // on the plain terminal.
+    const std::string path = resolveConfigPath(line.typedName);
+    ConfigImage image;
+    const LoadResult loaded = loadConfiguration(image, path);
+    switch (loaded.status) {
+    case LoadStatus::LOADED:
+        break;
+    case LoadStatus::CANNOT_OPEN:
+        setDefaultConfiguration(image);
+        break;
+    case LoadStatus::WRONG_VERSION:
+        std::fputs(versionMessage(line.configFileName).c_str(), stdout);
+        return 0;
+    case LoadStatus::DAMAGED:
+        std::fputs(fatalMessage(loaded.message).c_str(), stderr);
+        return EXIT_FATAL;
+    }
+
+    std::string error;
+    std::unique_ptr<kit::TerminalConsole> console = kit::TerminalConsole::start(error);
+    if (!console) {
+        return refuse(error);
+    }
+    std::set_new_handler(outOfMemory);
+    kit::Kit kit(*console);
+    ScreenActions actions;
+    actions.pullDownMenus = [&kit, &image] { return editPullDownMenus(kit, image); };
+    actions = configurationScreens(kit, image, actions);
+    Session session{image, line.configFileName, path, line.noColor, 0, actions};
+    const int status = runSession(kit, session);
+    console->stop();
+    return status;
+}
+
+} // namespace confman

@@ -1,0 +1,130 @@
+// The two banner screens: the layout (the window form on the banner) and
+// the text, typed into a window drawn where the banner will stand.
+#include "config_file/config_record_layout.h"
+#include "confman/hint_line.h"
+#include "confman/kit/bar_menu.h"
+#include "confman/kit/border_set.h"
+#include "confman/kit/form_driver.h"
+#include "confman/screens/screen_texts.h"
+#include "confman/screens/screens.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace confman {
+
+namespace {
+
+// Where both banner screens report an illegal layout.
+constexpr kit::Rect MESSAGE_BOX{10, 13, 7, 53};
+constexpr kit::Rect WHOLE_SCREEN{0, 0, kit::SCREEN_ROWS, kit::SCREEN_COLUMNS};
+
+// The rows and columns a banner's border takes from its text area.
+int borderAllowance(int borderType) {
+    return borderType != BORDER_NONE ? 2 : 0;
+}
+
+kit::BorderSet borderSetOf(int borderType) {
+    switch (borderType) {
+    case BORDER_NONE:
+        return kit::BORDER_NONE;
+    case BORDER_DOUBLE:
+        return kit::BORDER_DOUBLE;
+    case BORDER_SOLID:
+        return kit::BORDER_SOLID;
+    default:
+        return kit::BORDER_SINGLE; // any other type takes a border's room too
+    }
+}
+
+bool legal(const ConstBannerSettings& banner) {
+    return bannerLayoutIsLegal(banner.borderType(), banner.startRow(), banner.startColumn(),
+                               banner.width(), banner.height());
+}
+
+void showMessage(kit::Kit& kit, const char* text) {
+    kit::Window box(kit, MESSAGE_BOX, kit::BORDER_DOUBLE, kit::ATTR_BAR, kit::ATTR_BAR);
+    kit.hideCursor();
+    box.open();
+    box.printWrapped(text);
+    kit.readKey();
+    box.close();
+}
+
+} // namespace
+
+bool bannerLayoutIsLegal(int borderType, int startRow, int startColumn, int width, int height) {
+    const int b = borderAllowance(borderType);
+    return height > b && width > b + 2 && startRow + height <= kit::SCREEN_ROWS - 1 &&
+           startColumn + width <= kit::SCREEN_COLUMNS && startRow >= 0 && startColumn >= 0;
+}
+
+int configureBannerLayout(kit::Kit& kit, ConfigImage& image) {
+    const BannerSettings banner = image.record.banner();
+    editWindowSettings(kit, banner.bytes(), {"SYSTEM BANNER CONFIGURATION", true, false});
+    // Checked after every visit, accepted or not: a layout that does not fit is never kept.
+    if (!legal(banner)) {
+        showMessage(kit, texts::BANNER_LAYOUT_ILLEGAL);
+        banner.setStartRow(0);
+        banner.setStartColumn(0);
+        banner.setWidth(0);
+        banner.setHeight(0);
+    }
+    return kit::STAY_IN_MENU;
+}
+
+int configureBannerText(kit::Kit& kit, ConfigImage& image) {
+    const ConstBannerSettings banner = std::as_const(image.record).banner();
+    if (!legal(banner)) {
+        showMessage(kit, texts::BANNER_TEXT_NEEDS_LAYOUT);
+        return kit::STAY_IN_MENU;
+    }
+    const int b = borderAllowance(banner.borderType());
+    const int lines = banner.height() - b;
+    const int width = banner.width() - b - 2;
+
+    kit::Window blank(kit, WHOLE_SCREEN, kit::BORDER_NONE, kit::ATTR_MENU_SCREEN,
+                      kit::ATTR_MENU_SCREEN);
+    blank.open();
+
+    // One field a line, one blank column free on each side; the lines past
+    // the text area, and the characters of a line past its width, are kept.
+    std::array<std::string, BANNER_LINE_COUNT> text;
+    kit::Form form(
+        kit, kit::Rect{banner.startRow(), banner.startColumn(), banner.height(), banner.width()},
+        borderSetOf(banner.borderType()), kit::ATTR_MENU_HIGHLIGHT, kit::ATTR_MENU_HIGHLIGHT);
+    form.setFieldAttributes(kit::ATTR_MENU_HIGHLIGHT, kit::ATTR_MENU_HIGHLIGHT);
+    for (int i = 0; i < lines; ++i) {
+        const std::size_t line = static_cast<std::size_t>(i);
+        text[line] = image.bannerText(line);
+        kit::Field* field =
+            kit::addLabelledField(form, i, 0, "", kit::picture('X', width), text[line]);
+        if (field != nullptr) {
+            field->setHelp(texts::HELP_BANNER_TEXT);
+        }
+    }
+    form.draw();
+    // The hint stands on row 24, which a legal banner leaves free.
+    HintLine hint(kit);
+    hint.open();
+
+    kit.formStopCode = 0;
+    while (kit::runForm(form, 0)) {
+    }
+    // F10 and Esc both keep what was typed: the lines are the banner itself.
+    for (int i = 0; i < lines; ++i) {
+        const std::size_t line = static_cast<std::size_t>(i);
+        if (text[line] != image.bannerText(line)) {
+            image.setBannerText(line, text[line]);
+        }
+    }
+    kit.formStopCode = 0;
+    hint.close();
+    form.remove();
+    blank.close();
+    kit.hideCursor();
+    return kit::STAY_IN_MENU;
+}
+
+} // namespace confman

@@ -1,0 +1,203 @@
+#include "confman/screens/screen_engine.h"
+
+#include "config_file/choice_list.h"
+#include "config_file/field_access.h"
+#include "config_file/screen_choices.h"
+#include "confman/hint_line.h"
+#include "confman/kit/bar_menu.h"
+#include "confman/kit/form_driver.h"
+#include "confman/screens/screen_texts.h"
+
+#include <cassert>
+#include <deque>
+#include <string>
+
+namespace confman {
+
+namespace {
+
+ChoiceList listOf(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::FORE_COLOR:
+        return foreColorList;
+    case FieldKind::BACK_COLOR:
+        return backColorList;
+    case FieldKind::BORDER_TYPE:
+        return borderTypeList;
+    case FieldKind::ON_OFF:
+        return onOffList;
+    case FieldKind::MENU_MODE:
+        return menuModeList;
+    case FieldKind::INTERFACE_MODE:
+        return interfaceModeList;
+    case FieldKind::NUMBER:
+    case FieldKind::TEXT:
+        break;
+    }
+    return {};
+}
+
+bool isChoice(FieldKind kind) {
+    return kind != FieldKind::NUMBER && kind != FieldKind::TEXT;
+}
+
+bool offered(const ScreenField& field, const ScreenOptions& options) {
+    switch (field.offer) {
+    case Offer::ALWAYS:
+        return true;
+    case Offer::WHEN_BORDER_TYPE:
+        return options.offersBorderType;
+    case Offer::WHEN_SCROLL_SIZE:
+        return options.offersScrollSize;
+    }
+    return false;
+}
+
+// The stored number of a byte, word or flag.
+int readNumber(std::span<const std::uint8_t> record, const StoredValue& v) {
+    switch (v.as) {
+    case StoredAs::BYTE:
+        return field::getByte(record, v.at);
+    case StoredAs::WORD:
+        return field::getWord(record, v.at);
+    case StoredAs::FLAG:
+        return (field::getBits(record, v.at) & v.bit) != 0 ? 1 : 0;
+    case StoredAs::TEXT:
+        break;
+    }
+    return 0;
+}
+
+void writeNumber(std::span<std::uint8_t> record, StoredAs as, RecordField at, const StoredValue& v,
+                 int number) {
+    switch (as) {
+    case StoredAs::BYTE:
+        field::putByte(record, at, static_cast<std::uint8_t>(number));
+        break;
+    case StoredAs::WORD:
+        field::putWord(record, at, static_cast<std::int16_t>(number));
+        break;
+    case StoredAs::FLAG: {
+        const std::uint16_t word = field::getBits(record, at);
+        field::putBits(record, at,
+                       static_cast<std::uint16_t>(number != 0 ? word | v.bits : word & ~v.bits));
+        break;
+    }
+    case StoredAs::TEXT:
+        break;
+    }
+}
+
+// A field's buffers and the data its kit field refers to, for as long as the form lives.
+struct FieldState {
+    const ScreenField* entry;
+    std::string text;
+    std::int16_t number = 0;
+    kit::FieldKeyTable keys;
+    kit::FieldRange range;
+};
+
+void fill(FieldState& state, std::span<const std::uint8_t> record) {
+    const ScreenField& entry = *state.entry;
+    if (entry.value.as == StoredAs::TEXT) {
+        state.text = field::getRecordText(record, entry.value.at);
+    } else if (entry.kind == FieldKind::NUMBER) {
+        state.number = static_cast<std::int16_t>(readNumber(record, entry.value));
+    } else {
+        state.text = std::string(choiceName(listOf(entry.kind), readNumber(record, entry.value)));
+    }
+}
+
+void addToForm(kit::Form& form, FieldState& state) {
+    const ScreenField& entry = *state.entry;
+    const bool number = entry.kind == FieldKind::NUMBER;
+    const std::string picture = kit::picture(number ? '9' : 'X', entry.width);
+    kit::Field* field = nullptr;
+    if (entry.label == nullptr) {
+        field = number ? form.addField(entry.row, entry.column, entry.width, state.number)
+                       : form.addField(entry.row, entry.column, entry.width, state.text);
+    } else if (number) {
+        field = kit::addLabelledField(form, entry.row, entry.column, entry.label, picture,
+                                      state.number);
+    } else {
+        field =
+            kit::addLabelledField(form, entry.row, entry.column, entry.label, picture, state.text);
+    }
+    assert(field != nullptr && "a screen table's field must fit the standard form");
+    if (field == nullptr) {
+        return;
+    }
+    field->setPrompt(entry.prompt);
+    field->setHelp(entry.help);
+    if (isChoice(entry.kind)) {
+        kit::makeChoiceField(*field, state.keys, listOf(entry.kind));
+    } else if (entry.range) {
+        state.range = kit::FieldRange{entry.range->minimum, entry.range->maximum};
+        field->setUserData(&state.range);
+        field->setValidator(kit::checkNumberRange);
+    } else if (entry.value.as == StoredAs::TEXT) {
+        // Typing stops where the slot does (its size less the terminator).
+        field->setMaxLength(static_cast<int>(entry.value.at.size) - 1);
+    }
+}
+
+void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
+    const ScreenField& entry = *state.entry;
+    const StoredValue& v = entry.value;
+    auto store = [&](auto&& write) {
+        write(v.at);
+        for (const RecordField& also : v.alsoAt) {
+            write(also);
+        }
+    };
+    if (v.as == StoredAs::TEXT) {
+        store([&](RecordField at) { field::putRecordText(record, at, state.text); });
+        return;
+    }
+    int number = state.number;
+    if (isChoice(entry.kind)) {
+        number = choiceCode(listOf(entry.kind), state.text);
+        if (number == CHOICE_END_CODE) {
+            return; // still the empty text of a code the list lacks: keep that code
+        }
+    }
+    store([&](RecordField at) { writeNumber(record, v.as, at, v, number); });
+}
+
+} // namespace
+
+int runScreen(kit::Kit& kit, std::span<std::uint8_t> record, const ScreenLayout& layout,
+              const ScreenOptions& options) {
+    std::deque<FieldState> states;
+    for (const ScreenField& entry : layout.fields) {
+        if (offered(entry, options)) {
+            fill(states.emplace_back(FieldState{&entry, {}, 0, {}, {}}), record);
+        }
+    }
+
+    kit::Form form(kit);
+    form.setSavesUnder(true);
+    form.addCentredText(1, options.title, kit::ATTR_FORM);
+    form.addCentredText(3, HINT_TEXT, kit::ATTR_HINT);
+    for (const ScreenText& text : layout.texts) {
+        form.addText(text.row, text.column, text.text, text.attr);
+    }
+    for (FieldState& state : states) {
+        addToForm(form, state);
+    }
+
+    kit.formStopCode = 0;
+    while (kit::runForm(form, 0)) {
+    }
+    if (kit.formStopCode == kit::STOP_ACCEPT) {
+        for (const FieldState& state : states) {
+            copyBack(state, record);
+        }
+    }
+    kit.formStopCode = 0;
+    form.remove();
+    kit.hideCursor();
+    return kit::STAY_IN_MENU;
+}
+
+} // namespace confman

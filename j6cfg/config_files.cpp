@@ -1,0 +1,97 @@
+#include "j6cfg/config_files.h"
+
+#include "config_file/config_image.h"
+#include "config_file/config_store.h"
+
+#include "common/le_bytes.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace j6cfg {
+
+namespace {
+
+// The first word of a file that has one.
+int versionWord(const std::string& path) {
+    std::uint8_t word[2] = {};
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        const std::size_t n = std::fread(word, 1, sizeof word, file);
+        std::fclose(file);
+        if (n == sizeof word) {
+            return le::getS16(word, 0);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string cannotOpenReason(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return std::strerror(EISDIR);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::strerror(errno);
+    }
+    std::fclose(file);
+    return "cannot be read";
+}
+
+FileRead readConfigFile(const std::string& path, confman::ConfigImage& image) {
+    const confman::LoadResult result = confman::loadConfiguration(image, path);
+    switch (result.status) {
+    case confman::LoadStatus::LOADED:
+        return {FileOutcome::LOADED, {}};
+    case confman::LoadStatus::CANNOT_OPEN:
+        return {FileOutcome::CANNOT_OPEN, cannotOpenReason(path)};
+    case confman::LoadStatus::WRONG_VERSION:
+        return {FileOutcome::REFUSED, "Incorrect version of the J6 configuration file: its "
+                                      "version word is " +
+                                          std::to_string(versionWord(path)) + ", not " +
+                                          std::to_string(confman::CONFIG_FORMAT_VERSION)};
+    case confman::LoadStatus::DAMAGED:
+        break;
+    }
+    return {FileOutcome::REFUSED, result.message};
+}
+
+bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,
+                   std::string& reason) {
+    const bool standardInput = path == "-";
+    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    contents.clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        contents.append(buffer, n);
+        if (contents.size() > maxSize) {
+            reason = "longer than " + std::to_string(maxSize) + " bytes";
+            ok = false;
+            break;
+        }
+        if (n < sizeof buffer) {
+            if (std::ferror(file)) {
+                reason = std::strerror(errno);
+                ok = false;
+            }
+            break;
+        }
+    }
+    if (!standardInput) {
+        std::fclose(file);
+    }
+    return ok;
+}
+
+} // namespace j6cfg

@@ -1,0 +1,106 @@
+#include "j6cfg/j6cfg_options.h"
+
+#include "confman/command_line.h"
+
+namespace j6cfg {
+
+const char* const USAGE =
+    "usage: j6cfg dump [FILE]          print FILE (j6.cfg when none is named) as JSON text\n"
+    "       j6cfg --defaults           print the built-in defaults, as confman starts without "
+    "a file\n"
+    "       j6cfg load TEXT -o FILE    build FILE from TEXT (- for standard input or output)\n"
+    "       j6cfg diff A B             list the fields in which A and B differ\n"
+    "       j6cfg check [FILE]         tell whether confman can read FILE, and why not\n"
+    "       j6cfg --help | --version\n"
+    "A dump of a missing file gives the defaults; --defaults may stand for A or B.\n"
+    "Exit status: 0 done (no difference, readable), 1 the files differ or confman cannot\n"
+    "read the file, 2 trouble (a bad text, a refused file, a wrong command line).\n";
+
+namespace {
+
+Command refused(std::string why) {
+    Command command;
+    command.error = std::move(why);
+    return command;
+}
+
+} // namespace
+
+Command parseCommandLine(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return refused("no command given");
+    }
+    Command command;
+    for (const std::string& arg : args) {
+        if (arg == "--") {
+            break;
+        }
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            command.kind = arg == "--version" ? Command::Kind::VERSION : Command::Kind::HELP;
+            return command;
+        }
+    }
+    const std::string& name = args[0];
+    std::vector<ConfigSource> operands;
+    bool optionsEnd = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && arg == "--defaults") {
+            operands.emplace_back(std::nullopt);
+        } else if (!optionsEnd && (arg == "-o" || arg == "--output")) {
+            if (i + 1 == args.size()) {
+                return refused(arg + " needs a file name");
+            }
+            command.output = args[++i];
+        } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
+            return refused("unknown option " + arg);
+        } else {
+            operands.emplace_back(arg);
+        }
+    }
+    const bool hasOutput = !command.output.empty();
+
+    if (name == "help") {
+        command.kind = Command::Kind::HELP;
+    } else if (name == "--defaults" || name == "dump" || name == "check") {
+        command.kind = name == "check" ? Command::Kind::CHECK : Command::Kind::DUMP;
+        if (name == "--defaults") {
+            operands.insert(operands.begin(), std::nullopt);
+        }
+        if (operands.empty()) {
+            operands.emplace_back(confman::DEFAULT_CONFIG_NAME);
+        }
+        if (operands.size() != 1) {
+            return refused(name + " takes one file");
+        }
+        if (command.kind == Command::Kind::CHECK && !operands[0]) {
+            return refused("check takes a file, not --defaults");
+        }
+    } else if (name == "load") {
+        command.kind = Command::Kind::LOAD;
+        if (operands.size() != 1 || !operands[0]) {
+            return refused("load takes one text file");
+        }
+        if (!hasOutput) {
+            return refused("load needs -o FILE, the configuration file to write");
+        }
+        command.text = *operands[0];
+        operands.clear();
+    } else if (name == "diff") {
+        command.kind = Command::Kind::DIFF;
+        if (operands.size() != 2) {
+            return refused("diff takes two files");
+        }
+    } else {
+        return refused("unknown command " + name);
+    }
+    if (hasOutput && command.kind != Command::Kind::LOAD) {
+        return refused("-o goes with load only");
+    }
+    command.configs = std::move(operands);
+    return command;
+}
+
+} // namespace j6cfg

@@ -1,0 +1,208 @@
+#include "j6cfg/located_json.h"
+
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+namespace j6cfg {
+
+FieldPath FieldPath::member(std::string_view key) const {
+    return FieldPath(shown_.empty() ? std::string(key) : shown_ + "." + std::string(key));
+}
+
+FieldPath FieldPath::element(std::size_t index) const {
+    return FieldPath(shown_ + "[" + std::to_string(index) + "]");
+}
+
+std::string TextFault::shown() const {
+    std::string out = "line " + std::to_string(line) + ": ";
+    if (!field.empty()) {
+        out += field;
+        out += ": ";
+    }
+    return out + message;
+}
+
+int LocatedJson::lineOf(const FieldPath& path) const {
+    std::string key = path.shown();
+    for (;;) {
+        if (const auto found = lines.find(key); found != lines.end()) {
+            return found->second;
+        }
+        const std::size_t cut = key.find_last_of(".[");
+        if (cut == std::string::npos) {
+            const auto whole = lines.find("");
+            return whole == lines.end() ? 1 : whole->second;
+        }
+        key.resize(cut);
+    }
+}
+
+namespace {
+
+// How far the parser has read: every character it takes passes through
+// CountingIterator, so at each event the line of the last one is known.
+class ReadPosition {
+  public:
+    explicit ReadPosition(std::string_view text) : text_(text) {}
+
+    void take() { ++taken_; }
+
+    // The line of the last character taken. After a number the parser has
+    // taken one character more, which may be the line end: a line end
+    // belongs to the line it ends, so that number keeps its line.
+    int line() {
+        const std::size_t last = taken_ == 0 ? 0 : taken_ - 1;
+        for (; counted_ < last && counted_ < text_.size(); ++counted_) {
+            line_ += text_[counted_] == '\n';
+        }
+        return line_;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t taken_ = 0;
+    std::size_t counted_ = 0;
+    int line_ = 1;
+};
+
+class CountingIterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator(const char* at, ReadPosition* position) : at_(at), position_(position) {}
+
+    reference operator*() const { return *at_; }
+    CountingIterator& operator++() {
+        ++at_;
+        position_->take();
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
+
+  private:
+    const char* at_;
+    ReadPosition* position_;
+};
+
+// Builds the document from the parser's events and notes each value's line.
+class LocatingBuilder {
+  public:
+    LocatingBuilder(LocatedJson& out, ReadPosition& position, TextFault& fault)
+        : out_(out), position_(position), fault_(fault) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(Json::number_integer_t value) { return put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(value); }
+    bool number_float(Json::number_float_t value, const std::string&) { return put(value); }
+    bool string(std::string& value) { return put(std::move(value)); }
+    bool binary(Json::binary_t&) { return false; } // JSON text has none
+
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& name) {
+        Level& level = stack_.back();
+        if (level.value->contains(name)) {
+            return fail(level.path.member(name), "given twice");
+        }
+        level.key = std::move(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const Json::exception& error) {
+        // The library's text begins with its own code and position, which
+        // the line in front of the message replaces.
+        std::string message = error.what();
+        const std::size_t from = message.find(": ");
+        if (message.rfind("[json.exception.", 0) == 0 && from != std::string::npos) {
+            message.erase(0, from + 2);
+        }
+        fault_ = {position_.line(), "", "not valid JSON: " + message};
+        return false;
+    }
+
+  private:
+    struct Level {
+        Json* value;
+        FieldPath path;
+        std::string key;      // the member being read, in an object
+        std::size_t next = 0; // the element being read, in an array
+    };
+
+    // The place of the value that comes next, and its path.
+    Json* place(FieldPath& path) {
+        if (stack_.empty()) {
+            path = FieldPath();
+            return &out_.root;
+        }
+        Level& level = stack_.back();
+        if (level.value->is_object()) {
+            path = level.path.member(level.key);
+            return &(*level.value)[level.key];
+        }
+        path = level.path.element(level.next++);
+        level.value->push_back(nullptr);
+        return &level.value->back();
+    }
+
+    bool put(Json value) {
+        FieldPath path;
+        Json* at = place(path);
+        *at = std::move(value);
+        out_.lines[path.shown()] = position_.line();
+        return true;
+    }
+
+    bool open(Json empty) {
+        if (stack_.size() >= MAX_JSON_DEPTH) {
+            return fail(stack_.back().path, "nested more deeply than a configuration text is");
+        }
+        FieldPath path;
+        Json* at = place(path);
+        *at = std::move(empty);
+        out_.lines[path.shown()] = position_.line();
+        stack_.push_back({at, path, {}, 0});
+        return true;
+    }
+
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    bool fail(const FieldPath& path, std::string message) {
+        fault_ = {position_.line(), path.shown(), std::move(message)};
+        return false;
+    }
+
+    LocatedJson& out_;
+    ReadPosition& position_;
+    TextFault& fault_;
+    std::vector<Level> stack_;
+};
+
+} // namespace
+
+bool readLocatedJson(std::string_view text, LocatedJson& out, TextFault& fault) {
+    out = {};
+    ReadPosition position(text);
+    LocatingBuilder builder(out, position, fault);
+    const CountingIterator first(text.data(), &position);
+    const CountingIterator last(text.data() + text.size(), &position);
+    return Json::sax_parse(first, last, &builder);
+}
+
+} // namespace j6cfg

@@ -1,0 +1,303 @@
+#include "j6host/script_line.h"
+
+#include "common/cp437.h"
+#include "common/hex_digit.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+namespace j6host {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Code page 437 bytes of UTF-8 text, or false with the reason.
+bool toCp437(std::string_view utf8, std::string& out, std::string& error) {
+    std::vector<std::uint8_t> bytes;
+    std::size_t bad = 0;
+    if (!cp437::fromUtf8(utf8, bytes, &bad)) {
+        std::size_t at = bad;
+        if (!cp437::decodeUtf8(utf8, at)) {
+            // Not echoed: the bytes would garble the message.
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(utf8[bad]));
+            error = std::string("a text holds the byte ") + byte +
+                    ", which is not UTF-8 (the script is read as UTF-8)";
+        } else {
+            error = "\"" + std::string(utf8) + "\" holds a character that code page 437 lacks";
+        }
+        return false;
+    }
+    out.append(bytes.begin(), bytes.end());
+    return true;
+}
+
+// Reads a double-quoted string at line[pos] (the opening quote); leaves pos
+// after the closing quote. The result is code page 437 bytes.
+bool readQuoted(std::string_view line, std::size_t& pos, std::string& out, std::string& error) {
+    ++pos;
+    std::string run; // UTF-8 text since the last escape
+    auto flush = [&] {
+        const bool ok = toCp437(run, out, error);
+        run.clear();
+        return ok;
+    };
+    while (pos < line.size()) {
+        const char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return flush();
+        }
+        if (c != '\\') {
+            run += c;
+            ++pos;
+            continue;
+        }
+        if (!flush()) {
+            return false;
+        }
+        if (pos + 1 >= line.size()) {
+            break;
+        }
+        const char e = line[pos + 1];
+        if (e == '"' || e == '\\') {
+            out += e;
+            pos += 2;
+        } else if (e == 'x' && pos + 3 < line.size() && hex::digitValue(line[pos + 2]) >= 0 &&
+                   hex::digitValue(line[pos + 3]) >= 0) {
+            out += static_cast<char>(hex::digitValue(line[pos + 2]) * 16 +
+                                     hex::digitValue(line[pos + 3]));
+            pos += 4;
+        } else {
+            error = "unknown escape \\" + std::string(1, e) + " (use \\\", \\\\ or \\xHH)";
+            return false;
+        }
+    }
+    error = "a quoted string is not closed";
+    return false;
+}
+
+// An integer in decimal or 0x hexadecimal, with an optional minus sign.
+template <typename T>
+bool parseInteger(std::string_view text, T& out) {
+    bool negative = false;
+    if (!text.empty() && text[0] == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    std::uint64_t magnitude = 0;
+    if (text.empty()) {
+        return false;
+    }
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (ec != std::errc{} || end != text.data() + text.size()) {
+        return false;
+    }
+    if (negative) {
+        if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return false;
+        }
+        out = -static_cast<T>(magnitude);
+    } else {
+        if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+            return false;
+        }
+        out = static_cast<T>(magnitude);
+    }
+    return true;
+}
+
+bool parseRanged(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& out,
+                 std::string& error, const char* what) {
+    if (!parseInteger(text, out) || out < low || out > high) {
+        error = std::string(what) + " \"" + std::string(text) + "\" is not a number from " +
+                std::to_string(low) + " to " + std::to_string(high);
+        return false;
+    }
+    return true;
+}
+
+// One blank-separated token: a word, or a quoted string (quoted is set).
+bool readToken(std::string_view line, std::size_t& pos, std::string& raw, bool& quoted,
+               std::string& text, std::string& error) {
+    quoted = false;
+    raw.clear();
+    text.clear();
+    const std::size_t start = pos;
+    if (line[pos] == '"') {
+        quoted = true;
+        if (!readQuoted(line, pos, text, error)) {
+            return false;
+        }
+        if (pos < line.size() && !isBlank(line[pos])) {
+            error = "a quoted string must be followed by a blank";
+            return false;
+        }
+        raw = std::string(line.substr(start, pos - start));
+        return true;
+    }
+    while (pos < line.size() && !isBlank(line[pos])) {
+        ++pos;
+    }
+    raw = std::string(line.substr(start, pos - start));
+    return true;
+}
+
+bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::string& error) {
+    std::string raw, text;
+    bool quoted = false;
+    if (!readToken(line, pos, raw, quoted, text, error)) {
+        return false;
+    }
+    if (quoted) {
+        arg = Arg::string(text);
+        return true;
+    }
+    const std::string_view word = raw;
+    std::int64_t n = 0;
+    if (word.starts_with("int:")) {
+        if (!parseRanged(word.substr(4), -32768, 65535, n, error, "int:")) {
+            return false;
+        }
+        arg = Arg::int16(static_cast<std::int32_t>(n));
+        return true;
+    }
+    if (word.starts_with("long:")) {
+        if (!parseRanged(word.substr(5), -2147483648LL, 4294967295LL, n, error, "long:")) {
+            return false;
+        }
+        arg = Arg::long32(n);
+        return true;
+    }
+    if (word.starts_with("real:")) {
+        const std::string_view number = word.substr(5);
+        float f = 0;
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), f);
+        if (number.empty() || ec != std::errc{} || end != number.data() + number.size()) {
+            error = "real: \"" + std::string(number) + "\" " +
+                    (ec == std::errc::result_out_of_range && end == number.data() + number.size()
+                         ? "is beyond the range of a single-precision real"
+                         : "is not a number");
+            return false;
+        }
+        arg = Arg::real(f);
+        return true;
+    }
+    if (word.starts_with("kind5:")) {
+        std::string bytes;
+        if (word.size() > 6 && word[6] == '"') {
+            // kind5:"quoted text": read the quoted part from the line itself.
+            std::size_t at = pos - raw.size() + 6;
+            if (!readQuoted(line, at, bytes, error)) {
+                return false;
+            }
+            if (at < line.size() && !isBlank(line[at])) {
+                error = "a quoted string must be followed by a blank";
+                return false;
+            }
+            pos = at;
+        } else if (!toCp437(word.substr(6), bytes, error)) {
+            return false;
+        }
+        arg = Arg::string(bytes, TYPE_KIND5);
+        return true;
+    }
+    std::string bytes;
+    if (!toCp437(word, bytes, error)) {
+        return false;
+    }
+    arg = Arg::string(bytes);
+    return true;
+}
+
+void skipBlanks(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && isBlank(line[pos])) {
+        ++pos;
+    }
+}
+
+} // namespace
+
+bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error) {
+    out = ScriptLine{};
+    std::size_t pos = 0;
+    skipBlanks(line, pos);
+    if (pos == line.size() || line[pos] == ';') {
+        return true;
+    }
+    std::string raw, name;
+    bool quoted = false;
+    if (!readToken(line, pos, raw, quoted, name, error)) {
+        return false;
+    }
+    if (!quoted && (raw == "!options" || raw == "!abort")) {
+        skipBlanks(line, pos);
+        std::size_t end = pos;
+        while (end < line.size() && !isBlank(line[end])) {
+            ++end;
+        }
+        std::int64_t n = 0;
+        if (!parseRanged(line.substr(pos, end - pos), 0, 255, n, error, raw.c_str())) {
+            return false;
+        }
+        pos = end;
+        skipBlanks(line, pos);
+        if (pos != line.size()) {
+            error = raw + " takes one number and nothing else";
+            return false;
+        }
+        out.kind = raw == "!options" ? ScriptLine::Kind::SET_OPTIONS : ScriptLine::Kind::SET_ABORT;
+        out.value = static_cast<std::uint8_t>(n);
+        return true;
+    }
+    out.kind = ScriptLine::Kind::SEND;
+    if (!quoted && raw.starts_with('#')) {
+        std::int64_t code = 0;
+        if (!parseRanged(std::string_view(raw).substr(1), 0, 255, code, error, "the code")) {
+            return false;
+        }
+        out.request.codeForm = true;
+        out.request.code = static_cast<std::uint8_t>(code);
+    } else {
+        if (!quoted && !toCp437(raw, name, error)) {
+            return false;
+        }
+        if (name.empty() || name[0] == 0) {
+            error = "a request name must not be empty or begin with a 0 byte";
+            return false;
+        }
+        if (name.size() > 17) {
+            error = "the request name \"" + raw + "\" is longer than 17 bytes";
+            return false;
+        }
+        out.request.name = name;
+    }
+    for (;;) {
+        skipBlanks(line, pos);
+        if (pos == line.size()) {
+            break;
+        }
+        if (out.request.args.size() == 127) {
+            error = "a request has at most 127 arguments";
+            return false;
+        }
+        Arg arg;
+        if (!parseArgument(line, pos, arg, error)) {
+            return false;
+        }
+        out.request.args.push_back(std::move(arg));
+    }
+    return true;
+}
+
+} // namespace j6host
