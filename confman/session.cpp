@@ -1,6 +1,7 @@
 #include "confman/session.h"
 
 #include "confman/exit_question.h"
+#include "confman/forms/form_driver.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/main_menu.h"
 #include "confman/title_box.h"
@@ -8,6 +9,7 @@
 namespace confman {
 
 int runSession(kit::Kit& kit, Session& session) {
+    kit.setFormKeys(standardFormKeys());
     if (session.noColor && kit.videoMode() != kit::VIDEO_MODE_MONO) {
         kit.setVideoMode(kit::VIDEO_MODE_BW80);
     }

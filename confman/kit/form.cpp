@@ -89,16 +89,6 @@ Field::Field(Form& form, int row, int column, int width, std::string* text, std:
       type_(text != nullptr ? FieldType::TEXT : FieldType::INTEGER), textBuffer_(text),
       numberBuffer_(number) {}
 
-void Field::setUserData(FieldKeyTable* table) {
-    keyTable_ = table;
-    range_ = nullptr;
-}
-
-void Field::setUserData(const FieldRange* range) {
-    range_ = range;
-    keyTable_ = nullptr;
-}
-
 std::string Field::bufferText() const {
     std::string text = textBuffer_ != nullptr ? *textBuffer_ : std::to_string(*numberBuffer_);
     if (static_cast<int>(text.size()) > width_) {

@@ -1,6 +1,6 @@
 // Data-entry forms: texts and fields in a window, edited one field at a time.
 //
-// How a form is used (form_driver.h adds the program's driver on top):
+// How a form is used (the program's form driver adds runForm, key tables, help and ranges on top):
 //   1. Fill the buffers the fields will edit: a std::string for a text field
 //      (picture of 'X'), a std::int16_t for an integer field (picture of '9').
 //      Choice fields are text fields holding a name: choiceName() fills them.
@@ -10,10 +10,10 @@
 //      a form count inside its border, without side margins: (0, 0) is the
 //      first cell inside the border, or the frame's corner without one.
 //   3. Add texts (addText, addCentredText) and fields (addLabelledField of
-//      form_driver.h, or addField here), then set on each field what it
+//      the driver's addLabelledField, or addField here), then set on each field what it
 //      needs: setPrompt, setHelp, setProtected, setValidator, and one user
-//      datum, its FieldKeyTable or its FieldRange (form_driver.h).
-//   4. Run it: runForm(form, 0) of form_driver.h, again from 0 while it
+//      datum (the driver's FieldKeyTable or FieldRange).
+//   4. Run it: the driver's runForm(form, 0), again from 0 while it
 //      returns true. The form is drawn when it is first edited (or by
 //      draw()). A field stores what was typed into its buffer when its edit
 //      ends and it is valid; a field the user did not change leaves its
@@ -34,12 +34,14 @@
 #include "confman/kit/window.h"
 
 #include <algorithm>
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kit {
@@ -47,8 +49,6 @@ namespace kit {
 class Kit;
 class Form;
 class Field;
-struct FieldKeyTable; // form_driver.h
-struct FieldRange;    // form_driver.h
 
 enum class FieldType { INTEGER = 0, TEXT = 1 };
 
@@ -86,12 +86,26 @@ class Field {
     void setValidator(FieldValidator validator) { validator_ = std::move(validator); }
     const FieldValidator& validator() const { return validator_; }
 
-    // The one user datum: a key table or a range (setting one drops the
-    // other). The field does not own it; it must outlive the form's use.
-    void setUserData(FieldKeyTable* table);
-    void setUserData(const FieldRange* range);
-    FieldKeyTable* keyTable() const { return keyTable_; }
-    const FieldRange* range() const { return range_; }
+    // The one user datum, of the program's own type (its form driver keeps a
+    // key table or a range there); setting one drops the other. The kit never
+    // looks at it. The field does not own it; it must outlive the form's use.
+    template <class T>
+    void setUserData(T* datum) {
+        userData_ = datum;
+    }
+    // The datum when it is a T (const or not as it was set), else nullptr.
+    template <class T>
+    T* userData() const {
+        if (const auto* held = std::any_cast<T*>(&userData_)) {
+            return *held;
+        }
+        if constexpr (std::is_const_v<T>) {
+            if (const auto* held = std::any_cast<std::remove_const_t<T>*>(&userData_)) {
+                return *held;
+            }
+        }
+        return nullptr;
+    }
 
     // What the field shows: while it is edited, the typed text without its
     // trailing blanks; otherwise its buffer's value (cut to the width).
@@ -119,8 +133,7 @@ class Field {
     bool protected_ = false;
     int maxLength_ = -1;
     FieldValidator validator_;
-    FieldKeyTable* keyTable_ = nullptr;
-    const FieldRange* range_ = nullptr;
+    std::any userData_;
 };
 
 class Form {

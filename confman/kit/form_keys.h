@@ -1,8 +1,8 @@
 // The stop codes of a field edit and the form key table: which key does
 // what while the kit edits a form (form.h).
 //
-// The program hands the kit one table for all its forms (the kit starts
-// with standardFormKeys() of form_driver.h). A key the table does not name
+// The program hands the kit one table for all its forms (Kit::setFormKeys);
+// until it does, every key is the kit's own. A key the table does not name
 // is the kit's own: a character is typed into the field, Home and End move
 // to the start and the end of the field, Tab goes to the next field, any
 // other key beeps.

@@ -1,7 +1,6 @@
 #include "confman/kit/kit.h"
 
 #include "confman/kit/border_set.h"
-#include "confman/kit/form_driver.h"
 #include "confman/kit/key_codes.h"
 
 namespace kit {
@@ -24,8 +23,7 @@ Kit::Kit(Console& console)
       promptLine_(*this, Rect{23, 1, 1, 77}, BORDER_NONE, ATTR_HEADING, ATTR_HEADING),
       // The error line takes the row above the field prompt line.
       errorLine_(*this, Rect{22, 1, 1, 77}, BORDER_NONE, ATTR_ERROR, ATTR_ERROR),
-      helpBox_(*this, Rect{13, 1, 9, 78}, BORDER_SINGLE, ATTR_HINT, ATTR_HINT),
-      formKeys_(standardFormKeys()) {}
+      helpBox_(*this, Rect{13, 1, 9, 78}, BORDER_SINGLE, ATTR_HINT, ATTR_HINT) {}
 
 void Kit::clearScreen(int logical) {
     screen_.fill(Rect{0, 0, SCREEN_ROWS, SCREEN_COLUMNS}, Cell{' ', attribute(logical)});

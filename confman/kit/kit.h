@@ -83,9 +83,10 @@ class Kit {
     void showPrompt(std::string_view text);
     void hidePrompt();
 
-    // ---- Forms (form.h, form_driver.h)
+    // ---- Forms (form.h)
 
-    // What every form does with each key; starts as standardFormKeys().
+    // What every form does with each key; starts empty (every key is the
+    // kit's own) until the program installs its table.
     const FormKeyTable& formKeys() const { return formKeys_; }
     void setFormKeys(FormKeyTable keys) { formKeys_ = std::move(keys); }
     // Typing inserts (true) or overwrites (false, the start); Ins switches.

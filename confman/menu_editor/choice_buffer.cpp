@@ -9,7 +9,7 @@ void ChoiceBuffer::fill(std::int16_t code) {
 }
 
 void ChoiceBuffer::attach(kit::Field& field) {
-    kit::makeChoiceField(field, keys_, list_);
+    confman::makeChoiceField(field, keys_, list_);
 }
 
 std::int16_t ChoiceBuffer::code() const {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "config_file/choice_list.h"
-#include "confman/kit/form_driver.h"
+#include "confman/forms/form_driver.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +35,7 @@ class ChoiceBuffer {
     ChoiceList list_;
     std::int16_t filledFrom_ = 0;
     std::string name_;
-    kit::FieldKeyTable keys_;
+    confman::FieldKeyTable keys_;
 };
 
 } // namespace confman

@@ -1,6 +1,6 @@
 #include "confman/menu_editor/editor_forms.h"
 
-#include "confman/kit/form_driver.h"
+#include "confman/forms/form_driver.h"
 #include "confman/menu_editor/editor_texts.h"
 
 #include <span>
@@ -22,7 +22,7 @@ struct FieldSpec {
     std::variant<std::string Buffers::*, ChoiceBuffer Buffers::*, std::int16_t Buffers::*> buffer;
     std::string_view prompt;
     std::string_view help;
-    kit::FieldRange range{};
+    confman::FieldRange range{};
 };
 
 template <class Buffers>
@@ -32,22 +32,22 @@ kit::Field* addItemField(kit::Form& form, const FieldSpec<Buffers>& item, Buffer
             auto& buffer = buffers.*member;
             using Buffer = std::remove_reference_t<decltype(buffer)>;
             if constexpr (std::is_same_v<Buffer, std::string>) {
-                return kit::addLabelledField(form, item.row, item.column, item.label,
-                                             kit::picture('X', item.width), buffer);
+                return confman::addLabelledField(form, item.row, item.column, item.label,
+                                                 kit::picture('X', item.width), buffer);
             } else if constexpr (std::is_same_v<Buffer, ChoiceBuffer>) {
                 kit::Field* field =
-                    kit::addLabelledField(form, item.row, item.column, item.label,
-                                          kit::picture('X', item.width), buffer.name());
+                    confman::addLabelledField(form, item.row, item.column, item.label,
+                                              kit::picture('X', item.width), buffer.name());
                 if (field != nullptr) {
                     buffer.attach(*field);
                 }
                 return field;
             } else {
-                kit::Field* field = kit::addLabelledField(form, item.row, item.column, item.label,
-                                                          kit::picture('9', item.width), buffer);
+                kit::Field* field = confman::addLabelledField(
+                    form, item.row, item.column, item.label, kit::picture('9', item.width), buffer);
                 if (field != nullptr) {
                     field->setUserData(&item.range);
-                    field->setValidator(kit::checkNumberRange);
+                    field->setValidator(confman::checkNumberRange);
                 }
                 return field;
             }

@@ -1,10 +1,10 @@
 #include "confman/menu_editor/menu_editor.h"
 
 #include "config_file/config_image.h"
+#include "confman/forms/form_driver.h"
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
-#include "confman/kit/form_driver.h"
 #include "confman/main_menu.h"
 #include "confman/menu_editor/ask_yes_no.h"
 #include "confman/menu_editor/editor_forms.h"
@@ -77,7 +77,7 @@ class MenuEditor {
     HeaderBuffers header_;
     kit::Form menuHeaderForm_;
     std::unique_ptr<kit::Form> entryListForm_;
-    std::array<kit::FieldKeyTable, ENTRY_TABLE_ROWS> rowKeys_;
+    std::array<confman::FieldKeyTable, ENTRY_TABLE_ROWS> rowKeys_;
     EntryTable table_;
     bool quit_ = false;
 };
@@ -135,12 +135,12 @@ void MenuEditor::buildEntryList() {
     const std::size_t rows = state_.rowCount();
     for (std::size_t j = 0; j < rows; ++j) {
         const int row = static_cast<int>(j);
-        kit::Field* field = kit::addLabelledField(*entryListForm_, row, 0, "", kit::picture('9', 2),
-                                                  state_.positionNumbers()[j]);
+        kit::Field* field = confman::addLabelledField(
+            *entryListForm_, row, 0, "", kit::picture('9', 2), state_.positionNumbers()[j]);
         if (field == nullptr) {
             continue;
         }
-        kit::FieldKeyTable& keys = rowKeys_[j];
+        confman::FieldKeyTable& keys = rowKeys_[j];
         const auto argument = static_cast<std::int16_t>(row);
         keys.bindHandler(
             EDIT_SLOT, [this](std::int16_t r) { return editMenuEntry(r); }, argument);
@@ -176,7 +176,7 @@ void MenuEditor::storeShownMenu() {
 }
 
 bool MenuEditor::runEntryList() {
-    return kit::runForm(*entryListForm_, kit_.currentFieldIndex);
+    return confman::runForm(*entryListForm_, kit_.currentFieldIndex);
 }
 
 int MenuEditor::editMenu() {
@@ -195,7 +195,7 @@ int MenuEditor::editMenu() {
         const int stop = kit_.formStopCode;
         const bool ended =
             stop == kit::STOP_ACCEPT || stop == kit::STOP_ABANDON || stop == kit::STOP_REDRAW;
-        if (!ended && kit::runForm(menuHeaderForm_, kit_.currentFieldIndex)) {
+        if (!ended && confman::runForm(menuHeaderForm_, kit_.currentFieldIndex)) {
             // Enter, Down or PgDn on "Column:" goes on to the first entry row;
             // the same on the last row comes back to "Title:".
             kit_.currentFieldIndex = 0;
@@ -237,7 +237,7 @@ std::int16_t MenuEditor::editMenuEntry(std::int16_t row) {
     addEntryFields(menuEntryForm, buffers);
     const int listField = kit_.currentFieldIndex;
     kit_.currentFieldIndex = 0;
-    while (kit::runForm(menuEntryForm, kit_.currentFieldIndex)) {
+    while (confman::runForm(menuEntryForm, kit_.currentFieldIndex)) {
         // Enter on the last field goes back to the first.
     }
     kit_.currentFieldIndex = listField;

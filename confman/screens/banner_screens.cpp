@@ -1,10 +1,10 @@
 // The two banner screens: the layout (the window form on the banner) and
 // the text, typed into a window drawn where the banner will stand.
 #include "config_file/config_record_layout.h"
+#include "confman/forms/form_driver.h"
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
-#include "confman/kit/form_driver.h"
 #include "confman/screens/screen_texts.h"
 #include "confman/screens/screens.h"
 
@@ -99,7 +99,7 @@ int configureBannerText(kit::Kit& kit, ConfigImage& image) {
         const std::size_t line = static_cast<std::size_t>(i);
         text[line] = image.bannerText(line);
         kit::Field* field =
-            kit::addLabelledField(form, i, 0, "", kit::picture('X', width), text[line]);
+            confman::addLabelledField(form, i, 0, "", kit::picture('X', width), text[line]);
         if (field != nullptr) {
             field->setHelp(texts::HELP_BANNER_TEXT);
         }
@@ -110,7 +110,7 @@ int configureBannerText(kit::Kit& kit, ConfigImage& image) {
     hint.open();
 
     kit.formStopCode = 0;
-    while (kit::runForm(form, 0)) {
+    while (confman::runForm(form, 0)) {
     }
     // F10 and Esc both keep what was typed: the lines are the banner itself.
     for (int i = 0; i < lines; ++i) {

@@ -3,9 +3,9 @@
 #include "config_file/choice_list.h"
 #include "config_file/field_access.h"
 #include "config_file/screen_choices.h"
+#include "confman/forms/form_driver.h"
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
-#include "confman/kit/form_driver.h"
 #include "confman/screens/screen_texts.h"
 
 #include <cassert>
@@ -93,8 +93,8 @@ struct FieldState {
     const ScreenField* entry;
     std::string text;
     std::int16_t number = 0;
-    kit::FieldKeyTable keys;
-    kit::FieldRange range;
+    confman::FieldKeyTable keys;
+    confman::FieldRange range;
 };
 
 void fill(FieldState& state, std::span<const std::uint8_t> record) {
@@ -117,11 +117,11 @@ void addToForm(kit::Form& form, FieldState& state) {
         field = number ? form.addField(entry.row, entry.column, entry.width, state.number)
                        : form.addField(entry.row, entry.column, entry.width, state.text);
     } else if (number) {
-        field = kit::addLabelledField(form, entry.row, entry.column, entry.label, picture,
-                                      state.number);
+        field = confman::addLabelledField(form, entry.row, entry.column, entry.label, picture,
+                                          state.number);
     } else {
-        field =
-            kit::addLabelledField(form, entry.row, entry.column, entry.label, picture, state.text);
+        field = confman::addLabelledField(form, entry.row, entry.column, entry.label, picture,
+                                          state.text);
     }
     assert(field != nullptr && "a screen table's field must fit the standard form");
     if (field == nullptr) {
@@ -130,11 +130,11 @@ void addToForm(kit::Form& form, FieldState& state) {
     field->setPrompt(entry.prompt);
     field->setHelp(entry.help);
     if (isChoice(entry.kind)) {
-        kit::makeChoiceField(*field, state.keys, listOf(entry.kind));
+        confman::makeChoiceField(*field, state.keys, listOf(entry.kind));
     } else if (entry.range) {
-        state.range = kit::FieldRange{entry.range->minimum, entry.range->maximum};
+        state.range = confman::FieldRange{entry.range->minimum, entry.range->maximum};
         field->setUserData(&state.range);
-        field->setValidator(kit::checkNumberRange);
+        field->setValidator(confman::checkNumberRange);
     } else if (entry.value.as == StoredAs::TEXT) {
         // Typing stops where the slot does (its size less the terminator).
         field->setMaxLength(static_cast<int>(entry.value.at.size) - 1);
@@ -187,7 +187,7 @@ int runScreen(kit::Kit& kit, std::span<std::uint8_t> record, const ScreenLayout&
     }
 
     kit.formStopCode = 0;
-    while (kit::runForm(form, 0)) {
+    while (confman::runForm(form, 0)) {
     }
     if (kit.formStopCode == kit::STOP_ACCEPT) {
         for (const FieldState& state : states) {

@@ -4,6 +4,7 @@
 
 #include "config_file/config_image.h"
 #include "config_file/default_menus.h"
+#include "confman/forms/form_driver.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
 #include "confman/menu_editor/menu_editor.h"
@@ -55,6 +56,7 @@ struct EditorFixture {
 
     // The built-in menus on the menus' screen.
     EditorFixture() {
+        kit.setFormKeys(confman::standardFormKeys());
         confman::installDefaultMenus(image);
         kit.clearScreen(kit::ATTR_MENU_SCREEN);
         kit.setBackgroundAttribute(kit::ATTR_MENU_SCREEN);

@@ -3,6 +3,7 @@
 #include "config_file/config_image.h"
 #include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
+#include "confman/forms/form_driver.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
 #include "confman/kit/text_wrap.h"
@@ -97,6 +98,7 @@ using Opener = std::function<int(Kit&, ConfigImage&)>;
 // banner screens open without their message).
 struct ScreenRun {
     ScreenRun() {
+        kit.setFormKeys(confman::standardFormKeys());
         confman::setDefaultConfiguration(image);
         const confman::BannerSettings banner = image.record.banner();
         banner.setStartRow(3);
@@ -862,6 +864,7 @@ TEST(Screens, EveryMenuItemOpensItsScreen) {
         test_support::TempDir dir;
         HeadlessConsole console;
         Kit kit(console);
+        kit.setFormKeys(confman::standardFormKeys());
         ConfigImage image;
         confman::setDefaultConfiguration(image);
         confman::Session session{image, "j6.cfg", dir.file("j6.cfg"),

@@ -1,13 +1,15 @@
-#include "confman/kit/form_driver.h"
+#include "confman/forms/form_driver.h"
 
 #include "confman/kit/key_codes.h"
 #include "confman/kit/kit.h"
 
 #include <algorithm>
 
-namespace kit {
+namespace confman {
 
-void FieldKeyTable::bindChoice(int slot, confman::ChoiceList list) {
+using namespace kit;
+
+void FieldKeyTable::bindChoice(int slot, ChoiceList list) {
     if (slot > 0 && slot < SLOT_COUNT) {
         slots[static_cast<std::size_t>(slot)] = FieldKeySlot{KEY_ACTION_CHOICE, list, {}, 0};
     }
@@ -20,7 +22,7 @@ void FieldKeyTable::bindHandler(int slot, FieldKeyHandler handler, std::int16_t 
     }
 }
 
-std::string_view stepChoice(confman::ChoiceList list, std::string_view current, bool forward) {
+std::string_view stepChoice(ChoiceList list, std::string_view current, bool forward) {
     if (list.empty()) {
         return {};
     }
@@ -36,7 +38,7 @@ std::string_view stepChoice(confman::ChoiceList list, std::string_view current, 
     return found == list.begin() ? list.back().name : (found - 1)->name;
 }
 
-void makeChoiceField(Field& field, FieldKeyTable& table, confman::ChoiceList list) {
+void makeChoiceField(Field& field, FieldKeyTable& table, ChoiceList list) {
     field.setProtected(true);
     table.bindChoice(2, list);
     field.setUserData(&table);
@@ -86,7 +88,7 @@ bool runForm(Form& form, int n) {
         }
         if (const FunctionKey fk = functionKeyOf(stop); fk.slot != 0) {
             n = start; // the key acts on the field where it was pressed
-            if (FieldKeyTable* table = field.keyTable()) {
+            if (FieldKeyTable* table = field.userData<FieldKeyTable>()) {
                 const FieldKeySlot& slot = table->slots[static_cast<std::size_t>(fk.slot)];
                 if (slot.action == KEY_ACTION_CHOICE) {
                     field.store(stepChoice(slot.list, field.text(), fk.forward));
@@ -142,7 +144,7 @@ bool checkNumberRange(Field& field) {
         field.form().kit().showError(message);
         return false;
     }
-    const FieldRange* range = field.range();
+    const FieldRange* range = field.userData<const FieldRange>();
     if (range == nullptr || (*value >= range->minimum && *value <= range->maximum)) {
         return true;
     }
@@ -208,4 +210,4 @@ FormKeyTable standardFormKeys() {
     };
 }
 
-} // namespace kit
+} // namespace confman

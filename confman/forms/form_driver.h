@@ -1,22 +1,25 @@
 // The form driver that every form of the program runs on: runForm, the
 // per-field key tables (choice lists and handlers on F2, Shift-F2, F3, F4),
-// F1 help, the range check of number fields and labelled fields.
+// F1 help, the range check of number fields, labelled fields and the form
+// key table the program installs in the kit. It sits above the kit, which
+// edits one field at a time and knows nothing of the configuration's choice
+// lists.
 //
-// How to use it, on top of form.h:
+// How to use it, on top of the kit's form.h:
 //
 //   std::string colour{confman::choiceName(list, stored)};
 //   std::int16_t row = stored;
-//   kit::FieldKeyTable colourKeys;            // lives as long as the form
-//   kit::FieldRange rowRange{0, 23};
+//   confman::FieldKeyTable colourKeys;        // lives as long as the form
+//   confman::FieldRange rowRange{0, 23};
 //   kit::Form form(kit);
-//   kit::Field* f = kit::addLabelledField(form, 7, 2, "Foreground Color:",
-//                                         kit::picture('X', 15), colour);
-//   kit::makeChoiceField(*f, colourKeys, list); // protected, F2 / Shift-F2 step
+//   kit::Field* f = confman::addLabelledField(form, 7, 2, "Foreground Color:",
+//                                             kit::picture('X', 15), colour);
+//   confman::makeChoiceField(*f, colourKeys, list); // protected, F2 / Shift-F2 step
 //   f->setPrompt("..."); f->setHelp("...");
-//   kit::Field* r = kit::addLabelledField(form, 17, 4, "Starting Row: ",
-//                                         kit::picture('9', 2), row);
-//   r->setUserData(&rowRange); r->setValidator(kit::checkNumberRange);
-//   while (kit::runForm(form, 0)) {}            // Enter on the last field wraps
+//   kit::Field* r = confman::addLabelledField(form, 17, 4, "Starting Row: ",
+//                                             kit::picture('9', 2), row);
+//   r->setUserData(&rowRange); r->setValidator(confman::checkNumberRange);
+//   while (confman::runForm(form, 0)) {}        // Enter on the last field wraps
 //   if (kit.formStopCode == kit::STOP_ACCEPT) { ... store the buffers ... }
 //   kit.formStopCode = 0;
 //   form.remove();
@@ -38,7 +41,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit {
+namespace confman {
 
 // Actions of a FieldKeyTable slot.
 inline constexpr std::int16_t KEY_ACTION_NONE = 0;
@@ -49,7 +52,7 @@ using FieldKeyHandler = std::function<std::int16_t(std::int16_t argument)>;
 
 struct FieldKeySlot {
     std::int16_t action = KEY_ACTION_NONE;
-    confman::ChoiceList list{};
+    ChoiceList list{};
     FieldKeyHandler handler;
     std::int16_t argument = 0;
 };
@@ -64,7 +67,7 @@ struct FieldKeyTable {
     // field's owner can tell a name the user chose from the one it filled in.
     bool choiceStepped = false;
 
-    void bindChoice(int slot, confman::ChoiceList list);
+    void bindChoice(int slot, ChoiceList list);
     void bindHandler(int slot, FieldKeyHandler handler, std::int16_t argument);
 };
 
@@ -83,30 +86,30 @@ struct FieldRange {
 // pressed in through its FieldKeyTable, and editing goes on there.
 // runForm returns false at once when formStopCode is STOP_ABANDON, and
 // when the form has no fields (leaving formStopCode as it was).
-bool runForm(Form& form, int startField);
+bool runForm(kit::Form& form, int startField);
 
 // The name after (forward) or before current in list, wrapping around at
 // both ends. A text that no entry has gives the first name forward and the
 // last one backward. "" for an empty list.
-std::string_view stepChoice(confman::ChoiceList list, std::string_view current, bool forward);
+std::string_view stepChoice(ChoiceList list, std::string_view current, bool forward);
 
 // Makes field a choice field of list: protected (typing is refused), with
 // slot 2 of table stepping through the list (F2 forward, Shift-F2 back).
 // table becomes the field's user datum and must outlive the form's use.
-void makeChoiceField(Field& field, FieldKeyTable& table, confman::ChoiceList list);
+void makeChoiceField(kit::Field& field, FieldKeyTable& table, ChoiceList list);
 
 // F1: shows the current field's help in the help box until Esc (other keys
 // beep), with "Press Esc to exit help and continue..." on the prompt line;
 // then puts back what the box covered and the field's prompt. Beeps when the
 // field has no help. Returns STAY_IN_FIELD.
-int showFieldHelp(Kit& kit);
+int showFieldHelp(kit::Kit& kit);
 inline constexpr const char* HELP_EXIT_TEXT = "Press Esc to exit help and continue...";
 
 // The validator of a range-checked integer field: the integer check, then
 // the field's FieldRange (its user datum). Outside it, "Number must be from
 // MIN to MAX." on the error line and the field stays current. A field
 // without a range passes once its number is an integer.
-bool checkNumberRange(Field& field);
+bool checkNumberRange(kit::Field& field);
 std::string rangeMessage(const FieldRange& range);
 
 // A label at (row, column) of the form and a field right after it, at
@@ -114,15 +117,15 @@ std::string rangeMessage(const FieldRange& range);
 // length is the field's width: "XXX" for text (buffer a std::string), "99"
 // for an integer (buffer a std::int16_t). Nothing when the kit refuses the
 // field (outside the form, or a picture that does not suit the buffer).
-Field* addLabelledField(Form& form, int row, int column, std::string_view label,
-                        std::string_view picture, std::string& buffer);
-Field* addLabelledField(Form& form, int row, int column, std::string_view label,
-                        std::string_view picture, std::int16_t& buffer);
+kit::Field* addLabelledField(kit::Form& form, int row, int column, std::string_view label,
+                             std::string_view picture, std::string& buffer);
+kit::Field* addLabelledField(kit::Form& form, int row, int column, std::string_view label,
+                             std::string_view picture, std::int16_t& buffer);
 
 // The 19 keys of every form: F1 help; F2, Shift-F2, F3, F4 end the field
 // edit with their own codes; F5 clears the field, F6 clears it from the
 // cursor; F10 and Esc accept; PgDn, Down, Enter next field; PgUp, Up
 // previous field; Left, Right, Ins, Del, Backspace edit.
-FormKeyTable standardFormKeys();
+kit::FormKeyTable standardFormKeys();
 
-} // namespace kit
+} // namespace confman

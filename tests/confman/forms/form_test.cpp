@@ -1,8 +1,8 @@
 // The kit's forms and the form driver, headless: scripted keys in, buffers,
 // stop codes and screens out.
 #include "config_file/screen_choices.h"
+#include "confman/forms/form_driver.h"
 #include "confman/kit/form.h"
-#include "confman/kit/form_driver.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
 #include "confman/kit/kit.h"
@@ -15,6 +15,7 @@
 namespace {
 
 using namespace kit;
+using namespace confman;
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -32,6 +33,7 @@ std::string promptLine(const Screen& s) {
 }
 
 struct FormFixture {
+    FormFixture() { kit.setFormKeys(standardFormKeys()); }
     HeadlessConsole console;
     Kit kit{console};
     Form form{kit};
@@ -462,6 +464,7 @@ TEST(FieldEditing, FieldsOutsideTheFormOrWithAWrongPictureAreRefused) {
 TEST(FieldEditing, AFormWithoutBorderLiesAtItsFrame) {
     HeadlessConsole console;
     Kit kit(console);
+    kit.setFormKeys(standardFormKeys());
     Form form(kit, Rect{4, 1, 1, 78}, BORDER_NONE, ATTR_FORM, ATTR_FORM);
     std::string title = "Execution";
     addLabelledField(form, 0, 1, "Title:", picture('X', 30), title);
@@ -498,6 +501,7 @@ class StoppedConsole final : public Console {
 TEST(FormDriver, AStoppedConsoleAbandonsTheFormWithoutStoring) {
     StoppedConsole console;
     Kit kit(console);
+    kit.setFormKeys(standardFormKeys());
     Form form(kit);
     std::string text = "kept";
     addLabelledField(form, 0, 0, "", "XXXX", text)->setHelp("help");
