@@ -2,17 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace confman {
 
@@ -20,8 +15,8 @@ int FileSystemCalls::makeTemporary(std::string& pathTemplate) {
     return ::mkstemp(pathTemplate.data());
 }
 
-long FileSystemCalls::writeGathered(int fd, const struct iovec* pieces, int count) {
-    return ::writev(fd, pieces, count);
+long FileSystemCalls::write(int fd, const std::uint8_t* data, std::size_t size) {
+    return ::write(fd, data, size);
 }
 
 int FileSystemCalls::sync(int fd) {
@@ -126,13 +121,11 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// Writes every byte of pieces, taking up again after a short write; false
-// with errno set when a write fails. The pieces are used up.
-bool writeAll(int fd, std::vector<iovec>& pieces, FileSystemCalls& calls) {
-    std::size_t first = 0;
-    while (first < pieces.size()) {
-        const auto count = static_cast<int>(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
-        const long written = calls.writeGathered(fd, pieces.data() + first, count);
+// Writes every byte of contents, taking up again after a short write; false
+// with errno set when a write fails.
+bool writeAll(int fd, std::span<const std::uint8_t> contents, FileSystemCalls& calls) {
+    while (!contents.empty()) {
+        const long written = calls.write(fd, contents.data(), contents.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -143,96 +136,14 @@ bool writeAll(int fd, std::vector<iovec>& pieces, FileSystemCalls& calls) {
             errno = EIO; // no progress and no reason given
             return false;
         }
-        auto left = static_cast<std::size_t>(written);
-        while (first < pieces.size() && left >= pieces[first].iov_len) {
-            left -= pieces[first].iov_len;
-            ++first;
-        }
-        if (left > 0 && first < pieces.size()) {
-            pieces[first].iov_base = static_cast<std::uint8_t*>(pieces[first].iov_base) + left;
-            pieces[first].iov_len -= left;
-        }
+        contents = contents.subspan(static_cast<std::size_t>(written));
     }
-    pieces.clear();
     return true;
 }
-
-// Collects the pieces of the contents and writes them together. A lasting
-// piece is referred to where it lies; the others are copied into blocks of
-// the sink's own. Pieces that follow one another in memory (a menu's
-// entries, the copies) become one, so a whole configuration goes out in one
-// call, which costs the file system less than many smaller writes.
-class GatheringFileSink final : public ByteSink {
-  public:
-    GatheringFileSink(int fd, FileSystemCalls& calls) : fd_(fd), calls_(calls) {}
-
-    bool put(std::span<const std::uint8_t> bytes) override {
-        if (bytes.size() > copyRoom_) {
-            const std::size_t size = std::max(bytes.size(), COPY_BLOCK_SIZE);
-            copies_.emplace_back(new std::uint8_t[size]);
-            copyNext_ = copies_.back().get();
-            copyRoom_ = size;
-        }
-        if (bytes.empty()) {
-            return true;
-        }
-        std::uint8_t* copy = copyNext_;
-        std::memcpy(copy, bytes.data(), bytes.size());
-        copyNext_ += bytes.size();
-        copyRoom_ -= bytes.size();
-        return putLasting(std::span<const std::uint8_t>(copy, bytes.size()));
-    }
-
-    bool putLasting(std::span<const std::uint8_t> bytes) override {
-        if (bytes.empty()) {
-            return true;
-        }
-        auto* start = const_cast<std::uint8_t*>(bytes.data()); // writev only reads it
-        if (!pieces_.empty() &&
-            static_cast<std::uint8_t*>(pieces_.back().iov_base) + pieces_.back().iov_len == start) {
-            pieces_.back().iov_len += bytes.size();
-        } else {
-            pieces_.push_back({start, bytes.size()});
-        }
-        return pieces_.size() < MAX_PIECES || flush();
-    }
-
-    // Writes what is collected; false with error() set when a write fails.
-    bool flush() {
-        const bool written = writeAll(fd_, pieces_, calls_);
-        error_ = written ? 0 : errno;
-        copies_.clear();
-        copyNext_ = nullptr;
-        copyRoom_ = 0;
-        return written;
-    }
-
-    int error() const { return error_; }
-
-  private:
-    static constexpr std::size_t COPY_BLOCK_SIZE = 16 * 1024;
-    // Pieces collected before they are written: a bound on the sink's own
-    // memory whatever the contents.
-    static constexpr std::size_t MAX_PIECES = 4 * IOV_MAX;
-
-    int fd_;
-    FileSystemCalls& calls_;
-    std::vector<iovec> pieces_;
-    std::vector<std::unique_ptr<std::uint8_t[]>> copies_;
-    std::uint8_t* copyNext_ = nullptr; // where the next copy goes in the last block
-    std::size_t copyRoom_ = 0;         // bytes left there
-    int error_ = 0;
-};
 
 } // namespace
 
 SaveResult replaceFileContents(const std::string& path, std::span<const std::uint8_t> contents,
-                               FileSystemCalls& calls) {
-    return replaceFileContents(
-        path, [contents](ByteSink& sink) { return sink.putLasting(contents); }, calls);
-}
-
-SaveResult replaceFileContents(const std::string& path, const ContentsWriter& contents,
                                FileSystemCalls& calls) {
     const Target target = findTarget(path);
     if (target.error != 0) {
@@ -275,9 +186,8 @@ SaveResult replaceFileContents(const std::string& path, const ContentsWriter& co
         return abandon(errno);
     }
 
-    GatheringFileSink sink(fd, calls);
-    if (!contents(sink) || !sink.flush()) {
-        return abandon(sink.error() != 0 ? sink.error() : EIO);
+    if (!writeAll(fd, contents, calls)) {
+        return abandon(errno);
     }
     if (calls.sync(fd) != 0) {
         return abandon(errno);

@@ -3,16 +3,12 @@
 // is written and on the disk.
 #pragma once
 
-#include "common/byte_sink.h"
 #include "common/save_result.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
-
-struct iovec;
 
 namespace confman {
 
@@ -23,9 +19,8 @@ class FileSystemCalls {
   public:
     virtual ~FileSystemCalls() = default;
     virtual int makeTemporary(std::string& pathTemplate); // mkstemp: fills in the XXXXXX
-    // writev: the pieces in order, in one call; may write fewer bytes than
-    // they hold.
-    virtual long writeGathered(int fd, const struct iovec* pieces, int count);
+    // write: may write fewer bytes than it is given.
+    virtual long write(int fd, const std::uint8_t* data, std::size_t size);
     virtual int sync(int fd); // fsync
     virtual int close(int fd);
     virtual int rename(const std::string& from, const std::string& to);
@@ -37,23 +32,16 @@ class FileSystemCalls {
 // The calls as the system makes them.
 FileSystemCalls& systemFileCalls();
 
-// Writes a file's contents into the sink it is given, in order; false when
-// the sink refused a piece.
-using ContentsWriter = std::function<bool(ByteSink&)>;
-
-// Puts what contents writes in place of the file at path. The pieces are
-// written together in as few calls as the system allows: a piece given as
-// lasting is written from where it lies, and only the others are copied, so
-// the whole file is never held twice. A symbolic link is followed: the file it points to is
-// replaced and the link stays. The new file keeps the old one's permission bits (and owner, where
-// allowed); a file that did not exist gets 0666 less the umask. An existing file that may not be
-// written is refused. On failure the old file is untouched, no new file is left behind, and reason
-// tells why in the system's words.
-SaveResult replaceFileContents(const std::string& path, const ContentsWriter& contents,
-                               FileSystemCalls& calls);
-
-// The same for contents already in memory.
+// Puts contents in place of the file at path. The bytes go to a new file
+// beside it, in one write loop that takes up again after a short or
+// interrupted write; the new file is synced, renamed over the old one, and
+// the directory synced. A symbolic link is followed: the file it points to is
+// replaced and the link stays. The new file keeps the old one's permission
+// bits (and owner, where allowed); a file that did not exist gets 0666 less
+// the umask. An existing file that may not be written is refused. On failure
+// the old file is untouched, no new file is left behind, and reason tells why
+// in the system's words.
 SaveResult replaceFileContents(const std::string& path, std::span<const std::uint8_t> contents,
-                               FileSystemCalls& calls);
+                               FileSystemCalls& calls = systemFileCalls());
 
 } // namespace confman

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 
 namespace confman {
 
@@ -14,39 +15,30 @@ namespace {
 
 constexpr std::size_t MAX_COUNT = std::numeric_limits<std::int16_t>::max();
 
-bool putWord(ByteSink& sink, std::int16_t value) {
+void appendWord(std::vector<std::uint8_t>& out, std::int16_t value) {
     std::array<std::uint8_t, 2> bytes{};
     le::putS16(bytes, 0, value);
-    return sink.put(bytes);
+    out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-bool putRecord(ByteSink& sink, const ConfigRecord& record) {
+void append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void appendRecord(std::vector<std::uint8_t>& out, const ConfigRecord& record) {
     std::array<std::uint8_t, ConfigRecord::SIZE> bytes = field::copyOf(record.bytes());
     std::fill_n(bytes.begin() + record_layout::BANNER_UNUSED.offset,
                 record_layout::BANNER_UNUSED.size, std::uint8_t{0});
-    return sink.put(bytes);
+    append(out, bytes);
 }
 
-bool putMenuTable(ByteSink& sink, const Menu& menu) {
+void appendMenuTable(std::vector<std::uint8_t>& out, const Menu& menu) {
     std::array<std::uint8_t, MenuTable::SIZE> bytes = field::copyOf(menu.header.bytes());
     le::put32(bytes, menu_table_layout::ENTRIES.offset, 0);
     le::putS16(bytes, menu_table_layout::ENTRY_COUNT.offset,
                static_cast<std::int16_t>(menu.entries.size()));
-    return sink.put(bytes);
+    append(out, bytes);
 }
-
-// Appends every piece to a vector sized for the whole file.
-class VectorSink final : public ByteSink {
-  public:
-    explicit VectorSink(std::vector<std::uint8_t>& out) : out_(out) {}
-    bool put(std::span<const std::uint8_t> bytes) override {
-        out_.insert(out_.end(), bytes.begin(), bytes.end());
-        return true;
-    }
-
-  private:
-    std::vector<std::uint8_t>& out_;
-};
 
 std::size_t encodedSize(const ConfigImage& image) {
     const ConstBannerSettings banner = image.record.banner();
@@ -78,36 +70,6 @@ bool canEncode(const ConfigImage& image, std::string& reason) {
     return true;
 }
 
-bool encodeInto(const ConfigImage& image, ByteSink& sink) {
-    if (!putWord(sink, CONFIG_FORMAT_VERSION) || !putRecord(sink, image.record)) {
-        return false;
-    }
-    const ConstBannerSettings banner = image.record.banner();
-    const auto width = static_cast<std::size_t>(banner.width());
-    for (std::int16_t line = 0; line < banner.height(); ++line) {
-        const BannerLine& text = image.bannerLines[static_cast<std::size_t>(line)];
-        if (!sink.putLasting(std::span(text).first(width))) {
-            return false;
-        }
-    }
-    if (!putWord(sink, static_cast<std::int16_t>(image.menus.size()))) {
-        return false;
-    }
-    for (const Menu& menu : image.menus) {
-        if (!putMenuTable(sink, menu)) {
-            return false;
-        }
-    }
-    for (const Menu& menu : image.menus) {
-        for (const CmdMenu& entry : menu.entries) {
-            if (!sink.putLasting(entry.bytes())) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out,
                          std::string& reason) {
     if (!canEncode(image, reason)) {
@@ -115,8 +77,23 @@ bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& ou
     }
     out.clear();
     out.reserve(encodedSize(image));
-    VectorSink sink(out);
-    return encodeInto(image, sink);
+    appendWord(out, CONFIG_FORMAT_VERSION);
+    appendRecord(out, image.record);
+    const ConstBannerSettings banner = image.record.banner();
+    const auto width = static_cast<std::size_t>(banner.width());
+    for (std::int16_t line = 0; line < banner.height(); ++line) {
+        append(out, std::span(image.bannerLines[static_cast<std::size_t>(line)]).first(width));
+    }
+    appendWord(out, static_cast<std::int16_t>(image.menus.size()));
+    for (const Menu& menu : image.menus) {
+        appendMenuTable(out, menu);
+    }
+    for (const Menu& menu : image.menus) {
+        for (const CmdMenu& entry : menu.entries) {
+            append(out, entry.bytes());
+        }
+    }
+    return true;
 }
 
 } // namespace confman

@@ -6,8 +6,6 @@
 // counts from the entries) and then each menu's CmdMenu records.
 #pragma once
 
-#include "common/byte_sink.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,12 +18,6 @@ class ConfigImage;
 // (a banner size outside the line table, or more menus or entries than a
 // word counts).
 bool canEncode(const ConfigImage& image, std::string& reason);
-
-// Puts the file's bytes into sink, in order, without gathering them first;
-// the image must pass canEncode and stay unchanged until the sink has written
-// them (its banner lines and menu entries are given as lasting pieces). False
-// when the sink refused a piece.
-bool encodeInto(const ConfigImage& image, ByteSink& sink);
 
 // The whole file in out. Returns false, with reason filled and out
 // unspecified, when the image cannot be stored (canEncode).

@@ -1,214 +1,231 @@
-// Reading the configuration file into an image.
+// Taking the bytes of a configuration file into an image.
+#include "config_file/config_file_layout.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
 
 #include "common/le_bytes.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <utility>
 
 namespace confman {
 
+LoadStatus LoadResult::status() const {
+    if (!failure) {
+        return LoadStatus::LOADED;
+    }
+    switch (failure->kind) {
+    case LoadFailureKind::CANNOT_OPEN:
+        return LoadStatus::CANNOT_OPEN;
+    case LoadFailureKind::WRONG_VERSION:
+        return LoadStatus::WRONG_VERSION;
+    default:
+        return LoadStatus::DAMAGED;
+    }
+}
+
+std::string LoadResult::message() const {
+    return failure ? damageText(*failure) : "";
+}
+
 namespace {
 
-// The texts of a DAMAGED result.
-constexpr const char* VERSION_READ_ERROR = "Version word read error.";
-constexpr const char* BANNER_SIZE_ERROR = "Banner size out of range.";
-constexpr const char* MENU_TABLE_ALLOCATION_ERROR = "MenuTable allocation error.";
-constexpr const char* MENU_TABLE_READ_ERROR = "MenuTable read count error.";
-constexpr const char* CMD_MENU_ALLOCATION_ERROR = "CmdMenu allocation error.";
-constexpr const char* CMD_MENU_READ_ERROR = "CmdMenu read count error.";
-
-// The file open for one read, read in large slices: a file of thousands of
-// small records costs a few system calls, and each record is taken straight
-// from the slice. Closed when it goes out of scope.
-class InputFile {
+// The file from a position on. Reading past its end gives zeros and moves
+// on all the same, so that the offsets of what follows stay those of the
+// layout.
+class FileCursor {
   public:
-    explicit InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~InputFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
+    explicit FileCursor(std::span<const std::uint8_t> file) : file_(file) {}
 
-    // True when the file is open and is not a directory (which opens on
-    // this system but cannot be read).
-    bool readable() const {
-        struct stat info {};
-        return fd_ >= 0 && ::fstat(fd_, &info) == 0 && !S_ISDIR(info.st_mode);
+    std::size_t at() const { return at_; }
+
+    // The whole records of `size` bytes left from here.
+    std::size_t recordsLeft(std::size_t size) const {
+        return at_ < file_.size() ? (file_.size() - at_) / size : 0;
     }
 
-    // Reads into bytes as far as the file goes; returns the number read. The
-    // bytes not read keep their values.
-    std::size_t read(std::span<std::uint8_t> bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size() && (next_ < end_ || fill(1))) {
-            const std::size_t take = std::min(bytes.size() - done, end_ - next_);
-            std::memcpy(bytes.data() + done, slice_.get() + next_, take);
-            next_ += take;
-            done += take;
+    // Copies the next bytes.size() bytes; those past the end keep their values.
+    void read(std::span<std::uint8_t> bytes) {
+        if (at_ < file_.size()) {
+            const std::size_t take = std::min(bytes.size(), file_.size() - at_);
+            std::memcpy(bytes.data(), file_.data() + at_, take);
         }
-        return done;
+        at_ += bytes.size();
     }
 
-    // The next N bytes of the file, valid until the next read; null when
-    // the file ends before them. (A bare pointer: an optional span comes
-    // back through memory, and reading it back stalls every record.)
-    template <std::size_t N>
-    const std::uint8_t* next() {
-        static_assert(N <= SLICE_SIZE);
-        if (end_ - next_ < N && !fill(N)) {
-            next_ = end_;
-            return nullptr;
-        }
-        const std::uint8_t* bytes = slice_.get() + next_;
-        next_ += N;
+    std::int16_t readWord() {
+        std::array<std::uint8_t, 2> word{};
+        read(word);
+        return le::getS16(word, 0);
+    }
+
+    // The next record, which the caller has made sure is whole.
+    template <std::size_t SIZE>
+    std::span<const std::uint8_t, SIZE> record() {
+        const std::span<const std::uint8_t, SIZE> bytes(file_.data() + at_, SIZE);
+        at_ += SIZE;
         return bytes;
     }
 
-    // Reads a word; complete tells whether both of its bytes were there. A
-    // byte that was not there counts as zero.
-    std::int16_t readWord(bool& complete) {
-        std::array<std::uint8_t, 2> bytes{};
-        complete = read(bytes) == bytes.size();
-        return le::getS16(bytes, 0);
-    }
-
   private:
-    static constexpr std::size_t SLICE_SIZE = 64 * 1024;
-
-    // Reads on until at least `wanted` bytes are waiting in the slice; false
-    // when the file ends first. A read error ends the file there.
-    bool fill(std::size_t wanted) {
-        if (!slice_) {
-            slice_.reset(new std::uint8_t[SLICE_SIZE]);
-        }
-        std::memmove(slice_.get(), slice_.get() + next_, end_ - next_);
-        end_ -= next_;
-        next_ = 0;
-        while (end_ < wanted && fd_ >= 0 && !ended_) {
-            const ssize_t got = ::read(fd_, slice_.get() + end_, SLICE_SIZE - end_);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            ended_ = got <= 0;
-            end_ += ended_ ? 0 : static_cast<std::size_t>(got);
-        }
-        return end_ >= wanted;
-    }
-
-    int fd_;
-    std::unique_ptr<std::uint8_t[]> slice_;
-    std::size_t next_ = 0;
-    std::size_t end_ = 0;
-    bool ended_ = false;
+    std::span<const std::uint8_t> file_;
+    std::size_t at_ = 0;
 };
 
-LoadResult damaged(const char* text) {
-    return {LoadStatus::DAMAGED, text};
+LoadResult failed(const LoadFailure& failure, std::size_t layoutEnd) {
+    return {failure, layoutEnd};
 }
 
-// The failure texts of one kind of record.
-struct RecordErrors {
-    const char* readCount;  // a negative count, or fewer records than counted
-    const char* allocation; // no room for the records counted
+// The banner size field outside the line table, if any.
+std::optional<LoadFailure> bannerSizeFault(const ConfigRecord& record) {
+    const ConstBannerSettings banner = record.banner();
+    if (banner.height() < 0 || banner.height() > MAX_BANNER_HEIGHT) {
+        return LoadFailure{.kind = LoadFailureKind::BANNER_SIZE,
+                           .part = FilePart::BANNER_HEIGHT,
+                           .offset = file_layout::BANNER_HEIGHT.offset,
+                           .value = banner.height()};
+    }
+    if (banner.width() < 0 || banner.width() > MAX_BANNER_WIDTH) {
+        return LoadFailure{.kind = LoadFailureKind::BANNER_SIZE,
+                           .part = FilePart::BANNER_WIDTH,
+                           .offset = file_layout::BANNER_WIDTH.offset,
+                           .value = banner.width()};
+    }
+    return std::nullopt;
+}
+
+// How the failures of one kind of record are told.
+struct RecordFaults {
+    LoadFailureKind count;      // a negative count, or fewer records than counted
+    LoadFailureKind allocation; // no room for the records counted
+    FilePart countPart;         // where the count lies
+    FilePart recordPart;        // what a missing record is
 };
-constexpr RecordErrors MENU_TABLE_ERRORS{MENU_TABLE_READ_ERROR, MENU_TABLE_ALLOCATION_ERROR};
-constexpr RecordErrors CMD_MENU_ERRORS{CMD_MENU_READ_ERROR, CMD_MENU_ALLOCATION_ERROR};
+constexpr RecordFaults MENU_TABLE_FAULTS{LoadFailureKind::MENU_TABLE_COUNT,
+                                         LoadFailureKind::MENU_TABLE_ALLOCATION,
+                                         FilePart::MENU_COUNT, FilePart::MENU_TABLE};
+constexpr RecordFaults CMD_MENU_FAULTS{LoadFailureKind::CMD_MENU_COUNT,
+                                       LoadFailureKind::CMD_MENU_ALLOCATION, FilePart::ENTRY_COUNT,
+                                       FilePart::CMD_MENU};
 
-template <std::size_t SIZE>
-using RecordBytes = std::span<const std::uint8_t, SIZE>;
+// Where a count lies and which menu it belongs to.
+struct CountAt {
+    std::size_t offset;
+    std::size_t menu; // the menu of an entry count
+};
 
-void appendMenu(std::vector<Menu>& menus, RecordBytes<MenuTable::SIZE> bytes) {
+void appendMenu(std::vector<Menu>& menus, std::span<const std::uint8_t, MenuTable::SIZE> bytes) {
     menus.push_back(Menu{MenuTable(bytes), {}});
 }
 
-void appendEntry(std::vector<CmdMenu>& entries, RecordBytes<CmdMenu::SIZE> bytes) {
+void appendEntry(std::vector<CmdMenu>& entries, std::span<const std::uint8_t, CmdMenu::SIZE> bytes) {
     entries.emplace_back(bytes);
 }
 
-// Reads count records, each put into records by append; the text of the
-// failure, or null.
+// Reads `count` records from the cursor into records, each put there by
+// append; the failure, or nothing.
 template <class Record, std::size_t SIZE>
-const char* readRecords(InputFile& file, std::int16_t count, std::vector<Record>& records,
-                        const RecordErrors& errors,
-                        void (*append)(std::vector<Record>&, RecordBytes<SIZE>)) {
+std::optional<LoadResult> readRecords(FileCursor& file, std::int16_t count, const CountAt& where,
+                                      std::vector<Record>& records, const RecordFaults& faults,
+                                      void (*append)(std::vector<Record>&,
+                                                     std::span<const std::uint8_t, SIZE>)) {
+    const std::size_t countEnd = where.offset + file_layout::COUNT_SIZE;
     if (count < 0) {
-        return errors.readCount;
+        return failed({.kind = faults.count,
+                       .part = faults.countPart,
+                       .offset = where.offset,
+                       .menu = where.menu,
+                       .value = count},
+                      countEnd);
     }
     try {
         records.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
-        return errors.allocation;
+        return failed({.kind = faults.allocation,
+                       .part = faults.countPart,
+                       .offset = where.offset,
+                       .menu = where.menu,
+                       .expected = count},
+                      countEnd);
     }
-    for (std::int16_t i = 0; i < count; ++i) {
-        const std::uint8_t* bytes = file.next<SIZE>();
-        if (bytes == nullptr) {
-            return errors.readCount;
-        }
-        append(records, RecordBytes<SIZE>(bytes, SIZE));
+    const auto wanted = static_cast<std::size_t>(count);
+    const std::size_t whole = std::min(file.recordsLeft(SIZE), wanted);
+    const std::size_t end = file.at() + wanted * SIZE;
+    if (whole < wanted) {
+        const std::size_t missing = file.at() + whole * SIZE;
+        const bool entries = faults.recordPart == FilePart::CMD_MENU;
+        return failed({.kind = faults.count,
+                       .part = faults.recordPart,
+                       .offset = missing,
+                       .menu = entries ? where.menu : whole,
+                       .entry = entries ? whole : 0,
+                       .expected = count,
+                       .found = static_cast<long>(whole)},
+                      end);
     }
-    return nullptr;
+    for (std::size_t i = 0; i < wanted; ++i) {
+        append(records, file.record<SIZE>());
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
-    InputFile file(path);
-    if (!file.readable()) {
-        return {LoadStatus::CANNOT_OPEN, {}};
+LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::uint8_t> file) {
+    if (file.size() < file_layout::VERSION.size) {
+        return failed({.kind = LoadFailureKind::VERSION_WORD_SHORT,
+                       .part = FilePart::VERSION_WORD,
+                       .expected = static_cast<long>(file_layout::VERSION.size),
+                       .found = static_cast<long>(file.size())},
+                      file_layout::VERSION.end());
     }
-
-    bool complete = false;
-    const std::int16_t version = file.readWord(complete);
-    if (!complete) {
-        return damaged(VERSION_READ_ERROR);
-    }
+    const std::int16_t version = le::getS16(file, file_layout::VERSION);
     if (version != CONFIG_FORMAT_VERSION) {
-        return {LoadStatus::WRONG_VERSION, {}};
+        return failed({.kind = LoadFailureKind::WRONG_VERSION,
+                       .part = FilePart::VERSION_WORD,
+                       .value = version},
+                      file_layout::VERSION.end());
     }
 
     // A file that ends inside the record, the banner lines or the menu count
-    // leaves what was not read zero: such a file loads with no menus.
+    // leaves what was not there zero: such a file loads with no menus.
     ConfigImage loaded;
-    file.read(loaded.record.bytes());
-    if (!bannerSizeFits(loaded.record)) {
-        return damaged(BANNER_SIZE_ERROR);
+    FileCursor in(file);
+    in.readWord();
+    in.read(loaded.record.bytes());
+    if (const std::optional<LoadFailure> fault = bannerSizeFault(loaded.record)) {
+        return failed(*fault, fault->offset + 2);
     }
     const ConstBannerSettings banner = std::as_const(loaded.record).banner();
     for (std::int16_t line = 0; line < banner.height(); ++line) {
-        file.read(std::span(loaded.bannerLines[static_cast<std::size_t>(line)])
-                      .first(static_cast<std::size_t>(banner.width())));
+        in.read(std::span(loaded.bannerLines[static_cast<std::size_t>(line)])
+                    .first(static_cast<std::size_t>(banner.width())));
     }
-    const std::int16_t menuCount = file.readWord(complete);
-
-    if (const char* error =
-            readRecords(file, menuCount, loaded.menus, MENU_TABLE_ERRORS, appendMenu)) {
-        return damaged(error);
+    const CountAt menuCountAt{in.at(), 0};
+    const std::int16_t menuCount = in.readWord();
+    if (std::optional<LoadResult> fault = readRecords(in, menuCount, menuCountAt, loaded.menus,
+                                                      MENU_TABLE_FAULTS, appendMenu)) {
+        return *fault;
     }
     // Each menu's entries, as many as its stored entry count says.
-    for (Menu& menu : loaded.menus) {
-        const std::int16_t entryCount =
-            le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT.offset);
-        if (const char* error =
-                readRecords(file, entryCount, menu.entries, CMD_MENU_ERRORS, appendEntry)) {
-            return damaged(error);
+    const std::size_t tablesAt = menuCountAt.offset + file_layout::COUNT_SIZE;
+    for (std::size_t m = 0; m < loaded.menus.size(); ++m) {
+        Menu& menu = loaded.menus[m];
+        const CountAt entryCountAt{
+            tablesAt + m * MenuTable::SIZE + menu_table_layout::ENTRY_COUNT.offset, m};
+        const std::int16_t entryCount = le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT);
+        if (std::optional<LoadResult> fault = readRecords(in, entryCount, entryCountAt,
+                                                          menu.entries, CMD_MENU_FAULTS, appendEntry)) {
+            return *fault;
         }
     }
 
+    const std::size_t end = in.at();
     image = std::move(loaded);
-    return {LoadStatus::LOADED, {}};
+    return {std::nullopt, end};
 }
 
 } // namespace confman

@@ -2,17 +2,17 @@
 #include "config_file/config_encode.h"
 #include "config_file/config_store.h"
 
+#include <vector>
+
 namespace confman {
 
 SaveResult saveConfiguration(const ConfigImage& image, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (!canEncode(image, reason)) {
+    if (!encodeConfiguration(image, bytes, reason)) {
         return {false, reason};
     }
-    // Encoded straight into the new file: the entries and banner lines are
-    // written from the image itself, and a large image is not copied first.
-    return replaceFileContents(
-        path, [&image](ByteSink& sink) { return encodeInto(image, sink); }, systemFileCalls());
+    return replaceFileContents(path, bytes);
 }
 
 } // namespace confman

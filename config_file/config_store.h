@@ -5,34 +5,49 @@
 #pragma once
 
 #include "common/save_result.h"
+#include "config_file/load_failure.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace confman {
 
 class ConfigImage; // the record, the banner lines and the menus (config_image.h)
 
+// What a caller does after a load.
 enum class LoadStatus {
     LOADED,        // the image now holds the file
     CANNOT_OPEN,   // no such file or no access; the image is untouched
     WRONG_VERSION, // the version word is not 8; the image is untouched
-    DAMAGED,       // the file cannot be taken in; message holds the fatal text
+    DAMAGED,       // the file cannot be taken in; the image is untouched
 };
 
 struct LoadResult {
-    LoadStatus status;
-    std::string
-        message; // for DAMAGED: the text after "ABORT:- ", e.g. "MenuTable read count error."
+    std::optional<LoadFailure> failure; // none when the file loaded
+    // Where the layout ends as far as the load went: past the last byte it
+    // took or found missing. A longer file has bytes that the load ignored;
+    // a shorter one ended early.
+    std::size_t layoutEnd = 0;
+
+    LoadStatus status() const;
+    // For DAMAGED: the text after "ABORT:- ", e.g. "MenuTable read count
+    // error."; otherwise "".
+    std::string message() const;
 };
 
-// Reads the whole file at path into image. The image changes only when the
-// result is LOADED. DAMAGED texts: "Version word read error." (shorter than
-// its version word), "Banner size out of range." (banner height outside
-// 0-25 or width outside 0-81), "MenuTable read count error.", "CmdMenu read
-// count error." (fewer records than counted, or a negative count),
-// "MenuTable allocation error.", "CmdMenu allocation error.". A file that
-// ends inside the record, the banner lines or the menu count loads, with
-// zeros for what was missing.
+// Takes the bytes of a whole file into image. The image changes only when
+// the file loads. A file that ends inside the record, the banner lines or
+// the menu count loads, with zeros for what was missing; bytes after the
+// last menu entry are ignored. The failures are those of load_failure.h:
+// a banner height outside 0-25 or width outside 0-81, and a negative count,
+// are damage as much as fewer records than counted.
+LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::uint8_t> file);
+
+// The same for the file at path, read once and only as far as its layout
+// goes (a pipe or a device need not end).
 LoadResult loadConfiguration(ConfigImage& image, const std::string& path);
 
 // Fills image with the built-in defaults, the built-in menus included.
@@ -44,9 +59,5 @@ void setDefaultConfiguration(ConfigImage& image);
 // the file cannot hold (a banner size outside the line table) is refused
 // with "Banner size out of range." and nothing is written.
 SaveResult saveConfiguration(const ConfigImage& image, const std::string& path);
-
-// The texts the program prints when a load does not succeed.
-std::string versionMessage(const std::string& shownName); // "Incorrect version ...: 'NAME'\n"
-std::string fatalMessage(const std::string& text);        // "\nABORT:- TEXT\n\n"
 
 } // namespace confman

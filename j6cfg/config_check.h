@@ -2,8 +2,16 @@
 // by confman would change in it.
 #pragma once
 
+#include "config_file/config_store.h"
+
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+namespace confman {
+class ConfigImage;
+}
 
 namespace j6cfg {
 
@@ -13,6 +21,12 @@ struct CheckReport {
     std::vector<std::string> notes; // further lines: why not, or what a save changes
 };
 
+// Reads the file at path once, loads it from those bytes and reports.
 CheckReport checkConfigFile(const std::string& path);
+
+// The report on a file's bytes from what the load made of them: the result,
+// and the image it filled when the file loaded.
+CheckReport reportOn(std::span<const std::uint8_t> file, const confman::LoadResult& result,
+                     const confman::ConfigImage& image);
 
 } // namespace j6cfg

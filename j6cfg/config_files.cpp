@@ -3,62 +3,37 @@
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
 
-#include "common/le_bytes.h"
-
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace j6cfg {
 
-namespace {
-
-// The first word of a file that has one.
-int versionWord(const std::string& path) {
-    std::uint8_t word[2] = {};
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        const std::size_t n = std::fread(word, 1, sizeof word, file);
-        std::fclose(file);
-        if (n == sizeof word) {
-            return le::getS16(word, 0);
-        }
+std::string failureReason(const confman::LoadFailure& failure) {
+    switch (failure.kind) {
+    case confman::LoadFailureKind::CANNOT_OPEN:
+        return std::strerror(failure.systemError);
+    case confman::LoadFailureKind::WRONG_VERSION:
+        return "Incorrect version of the J6 configuration file: its version word is " +
+               std::to_string(failure.value) + ", not " +
+               std::to_string(confman::CONFIG_FORMAT_VERSION);
+    default:
+        return confman::damageText(failure);
     }
-    return 0;
-}
-
-} // namespace
-
-std::string cannotOpenReason(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        return std::strerror(EISDIR);
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::strerror(errno);
-    }
-    std::fclose(file);
-    return "cannot be read";
 }
 
 FileRead readConfigFile(const std::string& path, confman::ConfigImage& image) {
     const confman::LoadResult result = confman::loadConfiguration(image, path);
-    switch (result.status) {
+    switch (result.status()) {
     case confman::LoadStatus::LOADED:
         return {FileOutcome::LOADED, {}};
     case confman::LoadStatus::CANNOT_OPEN:
-        return {FileOutcome::CANNOT_OPEN, cannotOpenReason(path)};
+        return {FileOutcome::CANNOT_OPEN, failureReason(*result.failure)};
     case confman::LoadStatus::WRONG_VERSION:
-        return {FileOutcome::REFUSED, "Incorrect version of the J6 configuration file: its "
-                                      "version word is " +
-                                          std::to_string(versionWord(path)) + ", not " +
-                                          std::to_string(confman::CONFIG_FORMAT_VERSION)};
     case confman::LoadStatus::DAMAGED:
         break;
     }
-    return {FileOutcome::REFUSED, result.message};
+    return {FileOutcome::REFUSED, failureReason(*result.failure)};
 }
 
 bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,

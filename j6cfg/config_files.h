@@ -8,7 +8,8 @@
 
 namespace confman {
 class ConfigImage;
-}
+struct LoadFailure;
+} // namespace confman
 
 namespace j6cfg {
 
@@ -26,8 +27,9 @@ struct FileRead {
 // Reads the configuration file at path as confman does.
 FileRead readConfigFile(const std::string& path, confman::ConfigImage& image);
 
-// Why a file cannot be opened for reading, in the system's words.
-std::string cannotOpenReason(const std::string& path);
+// Why confman does not take a file, in a few words: the system's words for
+// one it cannot open, the version word read, or the damage.
+std::string failureReason(const confman::LoadFailure& failure);
 
 // The whole of a file ("-": standard input) as bytes. False with the
 // reason when it cannot be read or is longer than maxSize.

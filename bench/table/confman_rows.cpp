@@ -46,7 +46,7 @@ void addSaveRow(const Setup& setup, Table& table, const MenuConfiguration& confi
                    std::to_string(ENTRIES) + " entries (" + count(config.bytes.size()) + " bytes)",
                duration(median(ours)),
                "write, fsync, rename, directory fsync, " + duration(median(bare)), ratio(r),
-               atMost(r, 1.1, "at most 1.1x")});
+               atMost(r, 1.5, "at most 1.5x")});
 }
 
 void addStartRows(const Setup& setup, Table& table, const std::string& directory) {

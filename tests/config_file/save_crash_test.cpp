@@ -6,7 +6,6 @@
 #include "config_file/config_encode.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
-#include "tests/config_file/piece_by_piece_calls.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +37,7 @@ Bytes imageBytes(const std::string& bannerLine) {
 // The system's calls, with a point before and after each of them (and one
 // in the middle of the first write) at which the process can be made to die.
 // Before dying it tells the parent, through a pipe, where it is.
-class DyingCalls : public config_test::PieceByPieceCalls {
+class DyingCalls : public FileSystemCalls {
   public:
     DyingCalls(int dieAt, int report) : dieAt_(dieAt), report_(report) {}
 
@@ -49,10 +48,10 @@ class DyingCalls : public config_test::PieceByPieceCalls {
     }
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
         if (wrote_ || size < 2) {
-            return PieceByPieceCalls::write(fd, data, size);
+            return FileSystemCalls::write(fd, data, size);
         }
         wrote_ = true;
-        const long written = PieceByPieceCalls::write(fd, data, size / 2);
+        const long written = FileSystemCalls::write(fd, data, size / 2);
         reach("mid-write, half the file written");
         return written;
     }
@@ -188,7 +187,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveWorks) {
             ASSERT_TRUE(later.ok) << later.reason;
             EXPECT_EQ(test_support::readFile(path), laterBytes);
             ConfigImage loaded;
-            EXPECT_EQ(loadConfiguration(loaded, path).status, LoadStatus::LOADED);
+            EXPECT_EQ(loadConfiguration(loaded, path).status(), LoadStatus::LOADED);
             std::vector<std::string> expected = leftovers;
             expected.push_back("j6.cfg");
             std::sort(expected.begin(), expected.end());

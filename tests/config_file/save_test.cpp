@@ -4,7 +4,6 @@
 #include "config_file/config_encode.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
-#include "tests/config_file/piece_by_piece_calls.h"
 #include "tests/support/default_config_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -12,7 +11,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,7 +123,7 @@ TEST(Save, AWriteProtectedFileIsNotReplaced) {
 
 // Writes the first `room` bytes for real, then every write goes to /dev/full,
 // which the kernel answers with ENOSPC as a full disk would.
-class DiskFullCalls : public config_test::PieceByPieceCalls {
+class DiskFullCalls : public FileSystemCalls {
   public:
     explicit DiskFullCalls(std::size_t room) : room_(room), full_(::open("/dev/full", O_WRONLY)) {}
     ~DiskFullCalls() override {
@@ -137,7 +135,7 @@ class DiskFullCalls : public config_test::PieceByPieceCalls {
 
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
         if (room_ > 0) {
-            const long written = PieceByPieceCalls::write(fd, data, std::min(size, room_));
+            const long written = FileSystemCalls::write(fd, data, std::min(size, room_));
             room_ -= static_cast<std::size_t>(std::max(written, 0L));
             return written;
         }
@@ -163,7 +161,7 @@ TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
 }
 
 // Fails one chosen call with a chosen error; the rest are the system's.
-class FailingCalls : public config_test::PieceByPieceCalls {
+class FailingCalls : public FileSystemCalls {
   public:
     enum class Step { MAKE_TEMPORARY, WRITE, SYNC, CLOSE, RENAME };
     FailingCalls(Step step, int error) : step_(step), error_(error) {}
@@ -172,7 +170,7 @@ class FailingCalls : public config_test::PieceByPieceCalls {
         return fails(Step::MAKE_TEMPORARY) ? -1 : FileSystemCalls::makeTemporary(pathTemplate);
     }
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
-        return fails(Step::WRITE) ? -1 : PieceByPieceCalls::write(fd, data, size);
+        return fails(Step::WRITE) ? -1 : FileSystemCalls::write(fd, data, size);
     }
     int sync(int fd) override { return fails(Step::SYNC) ? -1 : FileSystemCalls::sync(fd); }
     int close(int fd) override {
@@ -222,7 +220,7 @@ TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
 }
 
 // Takes at most 7 bytes a call and is interrupted once, as slow devices may be.
-class ShortWriteCalls : public config_test::PieceByPieceCalls {
+class ShortWriteCalls : public FileSystemCalls {
   public:
     long write(int fd, const std::uint8_t* data, std::size_t size) override {
         if (!interrupted_) {
@@ -230,7 +228,7 @@ class ShortWriteCalls : public config_test::PieceByPieceCalls {
             errno = EINTR;
             return -1;
         }
-        return PieceByPieceCalls::write(fd, data, std::min<std::size_t>(size, 7));
+        return FileSystemCalls::write(fd, data, std::min<std::size_t>(size, 7));
     }
 
   private:
@@ -360,7 +358,7 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
 
     ConfigImage loaded;
-    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status, LoadStatus::LOADED);
+    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status(), LoadStatus::LOADED);
     ASSERT_EQ(loaded.menus.size(), 200u);
     EXPECT_EQ(loaded.menus[199].entries[15].command(), "command 3199");
     Bytes again;
@@ -368,20 +366,14 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     EXPECT_EQ(again, expected);
 }
 
-// Writes its pieces together, as the system does, but stops each call after
-// `cap` bytes, wherever that falls: inside a piece or at its end.
-class CappedGatheredCalls : public FileSystemCalls {
+// Takes at most `cap` bytes a write, wherever that falls: inside a record or
+// at its end.
+class CappedWriteCalls : public FileSystemCalls {
   public:
-    explicit CappedGatheredCalls(std::size_t cap) : cap_(cap) {}
-    long writeGathered(int fd, const struct iovec* pieces, int count) override {
-        std::vector<iovec> capped;
-        std::size_t left = cap_;
-        for (int i = 0; i < count && left > 0; ++i) {
-            capped.push_back({pieces[i].iov_base, std::min(pieces[i].iov_len, left)});
-            left -= capped.back().iov_len;
-        }
+    explicit CappedWriteCalls(std::size_t cap) : cap_(cap) {}
+    long write(int fd, const std::uint8_t* data, std::size_t size) override {
         ++calls_;
-        return ::writev(fd, capped.data(), static_cast<int>(capped.size()));
+        return FileSystemCalls::write(fd, data, std::min(size, cap_));
     }
     int calls() const { return calls_; }
 
@@ -390,7 +382,7 @@ class CappedGatheredCalls : public FileSystemCalls {
     int calls_ = 0;
 };
 
-TEST(Save, GatheredWritesCutShortAnywhereStillWriteTheWholeFile) {
+TEST(Save, WritesCutShortAnywhereStillWriteTheWholeFile) {
     const ConfigImage image = largeImage();
     Bytes expected;
     std::string reason;
@@ -399,11 +391,8 @@ TEST(Save, GatheredWritesCutShortAnywhereStillWriteTheWholeFile) {
          {std::size_t{1}, std::size_t{131}, std::size_t{4093}, std::size_t{1} << 30}) {
         SCOPED_TRACE(cap);
         test_support::TempDir dir;
-        CappedGatheredCalls calls(cap);
-        ASSERT_TRUE(replaceFileContents(
-                        dir.file("j6.cfg"),
-                        [&image](ByteSink& sink) { return encodeInto(image, sink); }, calls)
-                        .ok);
+        CappedWriteCalls calls(cap);
+        ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), expected, calls).ok);
         EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
         if (cap > expected.size()) {
             EXPECT_EQ(calls.calls(), 1); // the whole file in one call
@@ -418,9 +407,10 @@ TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
     if (!calls.ready()) {
         GTEST_SKIP() << "/dev/full is not available";
     }
-    const ConfigImage image = largeImage();
-    const SaveResult result = replaceFileContents(
-        dir.file("j6.cfg"), [&image](ByteSink& sink) { return encodeInto(image, sink); }, calls);
+    Bytes contents;
+    std::string reason;
+    ASSERT_TRUE(encodeConfiguration(largeImage(), contents, reason));
+    const SaveResult result = replaceFileContents(dir.file("j6.cfg"), contents, calls);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, std::strerror(ENOSPC));
     ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();

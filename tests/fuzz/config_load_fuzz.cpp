@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     confman::ConfigImage image;
     const confman::LoadResult result = confman::loadConfiguration(image, "in.cfg");
-    if (result.status != confman::LoadStatus::LOADED) {
+    if (result.status() != confman::LoadStatus::LOADED) {
         return 0;
     }
     std::vector<std::uint8_t> first;
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz_test::writeFile("again.cfg", first);
     confman::ConfigImage again;
-    if (confman::loadConfiguration(again, "again.cfg").status != confman::LoadStatus::LOADED) {
+    if (confman::loadConfiguration(again, "again.cfg").status() != confman::LoadStatus::LOADED) {
         std::abort();
     }
     std::vector<std::uint8_t> second;

@@ -1,0 +1,59 @@
+#include "config_file/file_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace confman {
+
+namespace {
+
+// Bytes asked of the system at least at a time, growing with the file.
+constexpr std::size_t SLICE_SIZE = 64 * 1024;
+
+} // namespace
+
+FileInput::FileInput(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        openError_ = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        openError_ = EISDIR;
+    } else if (S_ISREG(info.st_mode)) {
+        regularSize_ = static_cast<std::size_t>(info.st_size);
+    }
+    if (openError_ != 0) {
+        ended_ = true;
+    }
+}
+
+FileInput::~FileInput() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void FileInput::readUpTo(std::vector<std::uint8_t>& bytes, std::size_t size) {
+    std::size_t have = bytes.size();
+    while (have < size && !ended_) {
+        // Room doubles with what is there, so a long file costs few calls.
+        const std::size_t room = std::min(size - have, std::max(have, SLICE_SIZE));
+        bytes.resize(have + room);
+        const ssize_t got = ::read(fd_, bytes.data() + have, room);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ended_ = true;
+            readError_ = got < 0 ? errno : 0;
+        } else {
+            have += static_cast<std::size_t>(got);
+        }
+    }
+    bytes.resize(have);
+}
+
+} // namespace confman
