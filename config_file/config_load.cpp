@@ -121,7 +121,8 @@ void appendMenu(std::vector<Menu>& menus, std::span<const std::uint8_t, MenuTabl
     menus.push_back(Menu{MenuTable(bytes), {}});
 }
 
-void appendEntry(std::vector<CmdMenu>& entries, std::span<const std::uint8_t, CmdMenu::SIZE> bytes) {
+void appendEntry(std::vector<CmdMenu>& entries,
+                 std::span<const std::uint8_t, CmdMenu::SIZE> bytes) {
     entries.emplace_back(bytes);
 }
 
@@ -206,8 +207,8 @@ LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::u
     }
     const CountAt menuCountAt{in.at(), 0};
     const std::int16_t menuCount = in.readWord();
-    if (std::optional<LoadResult> fault = readRecords(in, menuCount, menuCountAt, loaded.menus,
-                                                      MENU_TABLE_FAULTS, appendMenu)) {
+    if (std::optional<LoadResult> fault =
+            readRecords(in, menuCount, menuCountAt, loaded.menus, MENU_TABLE_FAULTS, appendMenu)) {
         return *fault;
     }
     // Each menu's entries, as many as its stored entry count says.
@@ -216,9 +217,10 @@ LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::u
         Menu& menu = loaded.menus[m];
         const CountAt entryCountAt{
             tablesAt + m * MenuTable::SIZE + menu_table_layout::ENTRY_COUNT.offset, m};
-        const std::int16_t entryCount = le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT);
-        if (std::optional<LoadResult> fault = readRecords(in, entryCount, entryCountAt,
-                                                          menu.entries, CMD_MENU_FAULTS, appendEntry)) {
+        const std::int16_t entryCount =
+            le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT);
+        if (std::optional<LoadResult> fault = readRecords(
+                in, entryCount, entryCountAt, menu.entries, CMD_MENU_FAULTS, appendEntry)) {
             return *fault;
         }
     }

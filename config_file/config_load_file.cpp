@@ -1,4 +1,5 @@
 // Loading the configuration file at a path: its bytes, then the load from them.
+#include "config_file/config_file_layout.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
 #include "config_file/file_input.h"
@@ -11,10 +12,10 @@ namespace confman {
 
 namespace {
 
-// A regular file is read whole at once up to this size; beyond it, and for a
-// pipe or a device, only as far as the layout asks, in growing slices.
+// A regular file is read whole up to this size. Beyond it, and from a pipe
+// or a device, which may never end, the bytes are read only as far as the
+// layout asks: a writer that keeps its end open is not waited for.
 constexpr std::size_t WHOLE_FILE_LIMIT = 16u << 20;
-constexpr std::size_t FIRST_SLICE = 64 * 1024;
 
 } // namespace
 
@@ -25,14 +26,15 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
                 0};
     }
     std::vector<std::uint8_t> bytes;
-    std::size_t wanted = std::min(file.regularSize().value_or(FIRST_SLICE), WHOLE_FILE_LIMIT);
+    std::size_t wanted =
+        std::min(file.regularSize().value_or(file_layout::RECORD.end()), WHOLE_FILE_LIMIT);
     ConfigImage loaded;
     for (;;) {
         file.readUpTo(bytes, wanted);
         const LoadResult result = loadConfigurationFromBytes(loaded, bytes);
         // The layout asks for bytes not read yet: the file may have them.
         if (result.layoutEnd > bytes.size() && !file.ended()) {
-            wanted = std::max(result.layoutEnd, 2 * bytes.size());
+            wanted = result.layoutEnd;
             continue;
         }
         if (result.status() == LoadStatus::LOADED) {

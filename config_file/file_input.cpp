@@ -11,8 +11,10 @@ namespace confman {
 
 namespace {
 
-// Bytes asked of the system at least at a time, growing with the file.
+// Bytes asked of the system in one call: at least a slice, and as much as
+// is wanted up to a limit.
 constexpr std::size_t SLICE_SIZE = 64 * 1024;
+constexpr std::size_t ONE_CALL_LIMIT = 16u << 20;
 
 } // namespace
 
@@ -39,8 +41,12 @@ FileInput::~FileInput() {
 void FileInput::readUpTo(std::vector<std::uint8_t>& bytes, std::size_t size) {
     std::size_t have = bytes.size();
     while (have < size && !ended_) {
-        // Room doubles with what is there, so a long file costs few calls.
-        const std::size_t room = std::min(size - have, std::max(have, SLICE_SIZE));
+        // What is wanted in one call, when that is known and not huge;
+        // otherwise room doubling with what is there. Never less than a slice:
+        // a pipe gives what it holds without waiting for more.
+        const std::size_t left = size - have;
+        const std::size_t room =
+            std::max(left <= ONE_CALL_LIMIT ? left : std::max(have, SLICE_SIZE), SLICE_SIZE);
         bytes.resize(have + room);
         const ssize_t got = ::read(fd_, bytes.data() + have, room);
         if (got < 0 && errno == EINTR) {

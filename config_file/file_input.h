@@ -26,8 +26,9 @@ class FileInput {
     // device, whose end shows only when it comes.
     std::optional<std::size_t> regularSize() const { return regularSize_; }
 
-    // Reads on at the end of bytes until it holds `size` bytes or the file
-    // ends. A read error ends the file there; readError tells it.
+    // Reads on at the end of bytes until it holds at least `size` bytes or
+    // the file ends; it may take more that are there already. A read error
+    // ends the file there; readError tells it.
     void readUpTo(std::vector<std::uint8_t>& bytes, std::size_t size);
 
     bool ended() const { return ended_; }

@@ -33,13 +33,13 @@ enum class FilePart {
 struct LoadFailure {
     LoadFailureKind kind = LoadFailureKind::CANNOT_OPEN;
     FilePart part = FilePart::NONE;
-    std::size_t offset = 0;           // file offset of part; of a missing record, where it begins
-    std::size_t menu = 0;             // from 0, in MenuTable order: for MENU_TABLE and after
-    std::size_t entry = 0;            // from 0, within menu: for CMD_MENU
-    long expected = 0;                // records (bytes, for the version word) the file promises
-    long found = 0;                   // whole records (bytes) it holds
-    int value = 0;                    // the word read, where the word itself is at fault
-    int systemError = 0;              // errno, for CANNOT_OPEN
+    std::size_t offset = 0; // file offset of part; of a missing record, where it begins
+    std::size_t menu = 0;   // from 0: the menu of a MENU_TABLE, ENTRY_COUNT or CMD_MENU part
+    std::size_t entry = 0;  // from 0, within menu: of a CMD_MENU part
+    long expected = 0;      // records (bytes, for the version word) the file promises
+    long found = 0;         // whole records (bytes) it holds
+    int value = 0;          // the word read, where the word itself is at fault
+    int systemError = 0;    // errno, for CANNOT_OPEN
 
     bool operator==(const LoadFailure&) const = default;
 };

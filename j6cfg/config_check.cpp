@@ -166,8 +166,8 @@ CheckReport checkConfigFile(const std::string& path) {
     confman::ConfigImage image;
     confman::LoadResult result;
     if (input.openError() != 0) {
-        result.failure = LoadFailure{.kind = LoadFailureKind::CANNOT_OPEN,
-                                     .systemError = input.openError()};
+        result.failure =
+            LoadFailure{.kind = LoadFailureKind::CANNOT_OPEN, .systemError = input.openError()};
     } else {
         input.readUpTo(bytes, std::numeric_limits<std::size_t>::max());
         if (input.readError() != 0) {

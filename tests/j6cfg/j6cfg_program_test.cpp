@@ -2,6 +2,7 @@
 // refused text writes nothing.
 #include "common/version.h"
 #include "config_file/config_store.h"
+#include "tests/support/config_file_builder.h"
 #include "tests/support/default_config_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_dir.h"
@@ -145,6 +146,63 @@ TEST(Program, CheckSaysWhetherConfmanCanReadTheFileAndWhyNot) {
                                "defaults"),
               std::string::npos)
         << missing.out;
+}
+
+// Each way a load can fail, explained from where the load stopped: the
+// record, its index, the file offset and the counts.
+TEST(Program, CheckExplainsEachFailureWithItsPlaceInTheFile) {
+    const Bytes defaults = test_support::defaultFileBytes(); // menus of 10, 16, 8, 11 entries
+    const auto withWord = [&](std::size_t offset, int value) {
+        Bytes file = defaults;
+        test_support::putWord(file, offset, value);
+        return file;
+    };
+    const auto cutTo = [&](std::size_t size) {
+        return Bytes(defaults.begin(), defaults.begin() + static_cast<std::ptrdiff_t>(size));
+    };
+    const std::pair<Bytes, std::string> cases[] = {
+        {withWord(0, 9),
+         "confman refuses it: Incorrect version of the J6 configuration file: its version word is "
+         "9, not 8\n"},
+        {{},
+         "confman refuses it: Version word read error.\n"
+         "  the file is 0 bytes long, shorter than its version word\n"},
+        {withWord(1676, 26),
+         "confman refuses it: Banner size out of range.\n"
+         "  the banner's height, at file offset 1676, is 26; the file can hold at most 25 lines "
+         "of 81 bytes\n"},
+        {withWord(1674, 82),
+         "confman refuses it: Banner size out of range.\n"
+         "  the banner's width, at file offset 1674, is 82; the file can hold at most 25 lines of "
+         "81 bytes\n"},
+        {withWord(2102, -3), "confman refuses it: MenuTable read count error.\n"
+                             "  the menu count, at file offset 2102, is -3\n"},
+        {cutTo(2104 + 46 + 45),
+         "confman refuses it: MenuTable read count error.\n"
+         "  the menu count is 4, but the file holds only 1 whole MenuTable record after it\n"
+         "  the first one missing, the MenuTable record of menu 2, would begin at file offset "
+         "2150\n"},
+        {withWord(2104 + 3 * 46 + 4, -1), "confman refuses it: CmdMenu read count error.\n"
+                                          "  menu 4 counts -1 entries, at file offset 2246\n"},
+        {cutTo(defaults.size() - 131 - 1),
+         "confman refuses it: CmdMenu read count error.\n"
+         "  menu 4 counts 11 entries, but the file holds only 9 whole CmdMenu records for it\n"
+         "  the first one missing, entry 10 of menu 4, would begin at file offset " +
+             std::to_string(defaults.size() - 2 * 131) + "\n"},
+    };
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("dir.cfg").c_str(), 0755), 0);
+    const ProgramRun directory = j6cfg({"check", dir.file("dir.cfg")});
+    EXPECT_EQ(directory.status, 1);
+    EXPECT_EQ(directory.out, dir.file("dir.cfg") + ": confman cannot open it (Is a directory) and "
+                                                   "would start from its built-in defaults\n");
+    for (const auto& [file, says] : cases) {
+        SCOPED_TRACE(says);
+        ASSERT_TRUE(writeFile(dir.file("x.cfg"), file));
+        const ProgramRun check = j6cfg({"check", dir.file("x.cfg")});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out, dir.file("x.cfg") + ": " + says);
+    }
 }
 
 // A pipe gives its bytes once; the check reads them once and checks them all.
