@@ -1,5 +1,6 @@
-// Any file content: the load ends with a result, and whatever loads writes
-// out as a file that loads to the same bytes again.
+// Any file content: the load ends with a result, the same from the file as
+// from its bytes, and whatever loads writes out as a file that loads to the
+// same bytes again.
 #include "config_file/config_encode.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
@@ -14,6 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     confman::ConfigImage image;
     const confman::LoadResult result = confman::loadConfiguration(image, "in.cfg");
+    // The file's bytes load as the file does, to the same value.
+    confman::ConfigImage fromBytes;
+    const confman::LoadResult direct =
+        confman::loadConfigurationFromBytes(fromBytes, std::span(data, size));
+    if (direct.failure != result.failure || direct.layoutEnd != result.layoutEnd) {
+        std::abort();
+    }
     if (result.status() != confman::LoadStatus::LOADED) {
         return 0;
     }
