@@ -8,7 +8,6 @@
 //   life_word.h     the hand-over's life word, which wakes a sleeper when the other side dies
 //   file_replace.h  replacing a file safely: a new file beside it, put in place when whole
 //   save_result.h   the outcome of writing a file
-//   byte_sink.h     where a writer puts its bytes
 //   result.h        j6::Result, what our own operations return when they can fail
 //   option_scan.h   reading a tool's command line into options and operands
 //   version.h       the version of the tools (generated)

@@ -40,6 +40,8 @@ void appendMenuTable(std::vector<std::uint8_t>& out, const Menu& menu) {
     append(out, bytes);
 }
 
+} // namespace
+
 std::size_t encodedSize(const ConfigImage& image) {
     const ConstBannerSettings banner = image.record.banner();
     std::size_t size = 2 + ConfigRecord::SIZE +
@@ -50,8 +52,6 @@ std::size_t encodedSize(const ConfigImage& image) {
     }
     return size;
 }
-
-} // namespace
 
 bool canEncode(const ConfigImage& image, std::string& reason) {
     if (!bannerSizeFits(image.record)) {

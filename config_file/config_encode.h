@@ -6,6 +6,7 @@
 // counts from the entries) and then each menu's CmdMenu records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class ConfigImage;
 // (a banner size outside the line table, or more menus or entries than a
 // word counts).
 bool canEncode(const ConfigImage& image, std::string& reason);
+
+// The size of the file that holds an image that passes canEncode.
+std::size_t encodedSize(const ConfigImage& image);
 
 // The whole file in out. Returns false, with reason filled and out
 // unspecified, when the image cannot be stored (canEncode).

@@ -7,6 +7,9 @@
 //   menu_records.h          the pull-down menus: MenuTable headers and CmdMenu entries
 //   menu_record_layout.h    the byte layout of the two menu records
 //   config_store.h          load, defaults and save of the whole file
+//   load_failure.h          why a load failed and where, and the messages confman prints
+//   config_file_layout.h    where the pieces of the file lie
+//   file_input.h            a file read once, as far as its reader asks
 //   config_encode.h         the image as the bytes of its file
 //   config_path.h           the default name, and the file a typed name stands for
 //   default_menus.h         the four built-in pull-down menus
@@ -21,6 +24,7 @@
 
 #include "config_file/choice_list.h"
 #include "config_file/config_encode.h"
+#include "config_file/config_file_layout.h"
 #include "config_file/config_image.h"
 #include "config_file/config_path.h"
 #include "config_file/config_record.h"
@@ -28,6 +32,8 @@
 #include "config_file/config_store.h"
 #include "config_file/default_menus.h"
 #include "config_file/field_access.h"
+#include "config_file/file_input.h"
+#include "config_file/load_failure.h"
 #include "config_file/menu_choices.h"
 #include "config_file/menu_record_layout.h"
 #include "config_file/menu_records.h"

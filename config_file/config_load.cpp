@@ -13,11 +13,11 @@
 
 namespace confman {
 
-LoadStatus LoadResult::status() const {
-    if (!failure) {
+LoadStatus loadStatus(const LoadResult& result) {
+    if (result.ok()) {
         return LoadStatus::LOADED;
     }
-    switch (failure->kind) {
+    switch (result.error().kind) {
     case LoadFailureKind::CANNOT_OPEN:
         return LoadStatus::CANNOT_OPEN;
     case LoadFailureKind::WRONG_VERSION:
@@ -27,8 +27,8 @@ LoadStatus LoadResult::status() const {
     }
 }
 
-std::string LoadResult::message() const {
-    return failure ? damageText(*failure) : "";
+std::string damageText(const LoadResult& result) {
+    return result.ok() ? "" : damageText(result.error());
 }
 
 namespace {
@@ -74,10 +74,6 @@ class FileCursor {
     std::span<const std::uint8_t> file_;
     std::size_t at_ = 0;
 };
-
-LoadResult failed(const LoadFailure& failure, std::size_t layoutEnd) {
-    return {failure, layoutEnd};
-}
 
 // The banner size field outside the line table, if any.
 std::optional<LoadFailure> bannerSizeFault(const ConfigRecord& record) {
@@ -129,43 +125,38 @@ void appendEntry(std::vector<CmdMenu>& entries,
 // Reads `count` records from the cursor into records, each put there by
 // append; the failure, or nothing.
 template <class Record, std::size_t SIZE>
-std::optional<LoadResult> readRecords(FileCursor& file, std::int16_t count, const CountAt& where,
-                                      std::vector<Record>& records, const RecordFaults& faults,
-                                      void (*append)(std::vector<Record>&,
-                                                     std::span<const std::uint8_t, SIZE>)) {
-    const std::size_t countEnd = where.offset + file_layout::COUNT_SIZE;
+std::optional<LoadFailure> readRecords(FileCursor& file, std::int16_t count, const CountAt& where,
+                                       std::vector<Record>& records, const RecordFaults& faults,
+                                       void (*append)(std::vector<Record>&,
+                                                      std::span<const std::uint8_t, SIZE>)) {
     if (count < 0) {
-        return failed({.kind = faults.count,
-                       .part = faults.countPart,
-                       .offset = where.offset,
-                       .menu = where.menu,
-                       .value = count},
-                      countEnd);
+        return LoadFailure{.kind = faults.count,
+                           .part = faults.countPart,
+                           .offset = where.offset,
+                           .menu = where.menu,
+                           .value = count};
     }
     try {
         records.reserve(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
-        return failed({.kind = faults.allocation,
-                       .part = faults.countPart,
-                       .offset = where.offset,
-                       .menu = where.menu,
-                       .expected = count},
-                      countEnd);
+        return LoadFailure{.kind = faults.allocation,
+                           .part = faults.countPart,
+                           .offset = where.offset,
+                           .menu = where.menu,
+                           .expected = count};
     }
     const auto wanted = static_cast<std::size_t>(count);
     const std::size_t whole = std::min(file.recordsLeft(SIZE), wanted);
-    const std::size_t end = file.at() + wanted * SIZE;
     if (whole < wanted) {
         const std::size_t missing = file.at() + whole * SIZE;
         const bool entries = faults.recordPart == FilePart::CMD_MENU;
-        return failed({.kind = faults.count,
-                       .part = faults.recordPart,
-                       .offset = missing,
-                       .menu = entries ? where.menu : whole,
-                       .entry = entries ? whole : 0,
-                       .expected = count,
-                       .found = static_cast<long>(whole)},
-                      end);
+        return LoadFailure{.kind = faults.count,
+                           .part = faults.recordPart,
+                           .offset = missing,
+                           .menu = entries ? where.menu : whole,
+                           .entry = entries ? whole : 0,
+                           .expected = count,
+                           .found = static_cast<long>(whole)};
     }
     for (std::size_t i = 0; i < wanted; ++i) {
         append(records, file.record<SIZE>());
@@ -177,18 +168,16 @@ std::optional<LoadResult> readRecords(FileCursor& file, std::int16_t count, cons
 
 LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::uint8_t> file) {
     if (file.size() < file_layout::VERSION.size) {
-        return failed({.kind = LoadFailureKind::VERSION_WORD_SHORT,
-                       .part = FilePart::VERSION_WORD,
-                       .expected = static_cast<long>(file_layout::VERSION.size),
-                       .found = static_cast<long>(file.size())},
-                      file_layout::VERSION.end());
+        return j6::fail(LoadFailure{.kind = LoadFailureKind::VERSION_WORD_SHORT,
+                                    .part = FilePart::VERSION_WORD,
+                                    .expected = static_cast<long>(file_layout::VERSION.size),
+                                    .found = static_cast<long>(file.size())});
     }
     const std::int16_t version = le::getS16(file, file_layout::VERSION);
     if (version != CONFIG_FORMAT_VERSION) {
-        return failed({.kind = LoadFailureKind::WRONG_VERSION,
-                       .part = FilePart::VERSION_WORD,
-                       .value = version},
-                      file_layout::VERSION.end());
+        return j6::fail(LoadFailure{.kind = LoadFailureKind::WRONG_VERSION,
+                                    .part = FilePart::VERSION_WORD,
+                                    .value = version});
     }
 
     // A file that ends inside the record, the banner lines or the menu count
@@ -198,7 +187,7 @@ LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::u
     in.readWord();
     in.read(loaded.record.bytes());
     if (const std::optional<LoadFailure> fault = bannerSizeFault(loaded.record)) {
-        return failed(*fault, fault->offset + 2);
+        return j6::fail(*fault);
     }
     const ConstBannerSettings banner = std::as_const(loaded.record).banner();
     for (std::int16_t line = 0; line < banner.height(); ++line) {
@@ -207,9 +196,9 @@ LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::u
     }
     const CountAt menuCountAt{in.at(), 0};
     const std::int16_t menuCount = in.readWord();
-    if (std::optional<LoadResult> fault =
+    if (const std::optional<LoadFailure> fault =
             readRecords(in, menuCount, menuCountAt, loaded.menus, MENU_TABLE_FAULTS, appendMenu)) {
-        return *fault;
+        return j6::fail(*fault);
     }
     // Each menu's entries, as many as its stored entry count says.
     const std::size_t tablesAt = menuCountAt.offset + file_layout::COUNT_SIZE;
@@ -219,15 +208,14 @@ LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::u
             tablesAt + m * MenuTable::SIZE + menu_table_layout::ENTRY_COUNT.offset, m};
         const std::int16_t entryCount =
             le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT);
-        if (std::optional<LoadResult> fault = readRecords(
+        if (const std::optional<LoadFailure> fault = readRecords(
                 in, entryCount, entryCountAt, menu.entries, CMD_MENU_FAULTS, appendEntry)) {
-            return *fault;
+            return j6::fail(*fault);
         }
     }
 
-    const std::size_t end = in.at();
     image = std::move(loaded);
-    return {std::nullopt, end};
+    return {};
 }
 
 } // namespace confman

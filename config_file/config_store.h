@@ -4,18 +4,20 @@
 // so that nothing here writes to the terminal or exits.
 #pragma once
 
+#include "common/result.h"
 #include "common/save_result.h"
 #include "config_file/load_failure.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
 namespace confman {
 
 class ConfigImage; // the record, the banner lines and the menus (config_image.h)
+
+// A load: nothing, or why the file was not taken in and where.
+using LoadResult = j6::Result<void, LoadFailure>;
 
 // What a caller does after a load.
 enum class LoadStatus {
@@ -24,19 +26,11 @@ enum class LoadStatus {
     WRONG_VERSION, // the version word is not 8; the image is untouched
     DAMAGED,       // the file cannot be taken in; the image is untouched
 };
+LoadStatus loadStatus(const LoadResult& result);
 
-struct LoadResult {
-    std::optional<LoadFailure> failure; // none when the file loaded
-    // Where the layout ends as far as the load went: past the last byte it
-    // took or found missing. A longer file has bytes that the load ignored;
-    // a shorter one ended early.
-    std::size_t layoutEnd = 0;
-
-    LoadStatus status() const;
-    // For DAMAGED: the text after "ABORT:- ", e.g. "MenuTable read count
-    // error."; otherwise "".
-    std::string message() const;
-};
+// For DAMAGED: the text after "ABORT:- ", e.g. "MenuTable read count
+// error."; otherwise "".
+std::string damageText(const LoadResult& result);
 
 // Takes the bytes of a whole file into image. The image changes only when
 // the file loads. A file that ends inside the record, the banner lines or

@@ -57,17 +57,17 @@ int runConfman(int argc, const char* const* argv) {
     const std::string path = resolveConfigPath(line.typedName);
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, path);
-    switch (loaded.status()) {
+    switch (loadStatus(loaded)) {
     case LoadStatus::LOADED:
         break;
     case LoadStatus::CANNOT_OPEN:
         setDefaultConfiguration(image);
         break;
     case LoadStatus::WRONG_VERSION:
-        std::fputs(confmanLoadMessage(*loaded.failure, line.configFileName).c_str(), stdout);
+        std::fputs(confmanLoadMessage(loaded.error(), line.configFileName).c_str(), stdout);
         return 0;
     case LoadStatus::DAMAGED:
-        std::fputs(confmanLoadMessage(*loaded.failure, line.configFileName).c_str(), stderr);
+        std::fputs(confmanLoadMessage(loaded.error(), line.configFileName).c_str(), stderr);
         return EXIT_FATAL;
     }
 

@@ -144,10 +144,10 @@ std::string contents(const confman::ConfigImage& image) {
 
 CheckReport reportOn(std::span<const std::uint8_t> file, const confman::LoadResult& result,
                      const confman::ConfigImage& image) {
-    if (!result.failure) {
+    if (result.ok()) {
         return {true, "confman reads it: " + contents(image), saveChanges(file, image)};
     }
-    const LoadFailure& failure = *result.failure;
+    const LoadFailure& failure = result.error();
     if (failure.kind == LoadFailureKind::CANNOT_OPEN) {
         return {false,
                 "confman cannot open it (" + failureReason(failure) +
@@ -162,20 +162,19 @@ CheckReport checkConfigFile(const std::string& path) {
     // gives them only once. The load and the save comparison both work on
     // them.
     confman::FileInput input(path);
-    Bytes bytes;
     confman::ConfigImage image;
-    confman::LoadResult result;
     if (input.openError() != 0) {
-        result.failure =
-            LoadFailure{.kind = LoadFailureKind::CANNOT_OPEN, .systemError = input.openError()};
-    } else {
-        input.readUpTo(bytes, std::numeric_limits<std::size_t>::max());
-        if (input.readError() != 0) {
-            return {false, std::string("cannot be read: ") + std::strerror(input.readError()), {}};
-        }
-        result = confman::loadConfigurationFromBytes(image, bytes);
+        return reportOn({},
+                        j6::fail(LoadFailure{.kind = LoadFailureKind::CANNOT_OPEN,
+                                             .systemError = input.openError()}),
+                        image);
     }
-    return reportOn(bytes, result, image);
+    Bytes bytes;
+    input.readUpTo(bytes, std::numeric_limits<std::size_t>::max());
+    if (input.readError() != 0) {
+        return {false, std::string("cannot be read: ") + std::strerror(input.readError()), {}};
+    }
+    return reportOn(bytes, confman::loadConfigurationFromBytes(image, bytes), image);
 }
 
 } // namespace j6cfg

@@ -24,16 +24,16 @@ std::string failureReason(const confman::LoadFailure& failure) {
 
 FileRead readConfigFile(const std::string& path, confman::ConfigImage& image) {
     const confman::LoadResult result = confman::loadConfiguration(image, path);
-    switch (result.status()) {
+    switch (confman::loadStatus(result)) {
     case confman::LoadStatus::LOADED:
         return {FileOutcome::LOADED, {}};
     case confman::LoadStatus::CANNOT_OPEN:
-        return {FileOutcome::CANNOT_OPEN, failureReason(*result.failure)};
+        return {FileOutcome::CANNOT_OPEN, failureReason(result.error())};
     case confman::LoadStatus::WRONG_VERSION:
     case confman::LoadStatus::DAMAGED:
         break;
     }
-    return {FileOutcome::REFUSED, failureReason(*result.failure)};
+    return {FileOutcome::REFUSED, failureReason(result.error())};
 }
 
 bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,

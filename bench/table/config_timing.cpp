@@ -54,7 +54,7 @@ bool writeMenuConfiguration(const std::string& directory, int menus, int entries
 double loadAndSaveSeconds(const MenuConfiguration& config) {
     const auto start = Clock::now();
     confman::ConfigImage image;
-    if (confman::loadConfiguration(image, config.path).status() != confman::LoadStatus::LOADED ||
+    if (confman::loadStatus(confman::loadConfiguration(image, config.path)) != confman::LoadStatus::LOADED ||
         !confman::saveConfiguration(image, config.path).ok) {
         return -1;
     }

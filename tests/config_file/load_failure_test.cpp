@@ -31,10 +31,11 @@ constexpr std::size_t TABLES_AT = 2104;
 constexpr std::size_t ENTRIES_AT = TABLES_AT + 4 * 46;
 constexpr std::size_t SECOND_MENU_ENTRIES_AT = ENTRIES_AT + 10 * 131;
 
-std::string shown(const std::optional<LoadFailure>& failure) {
-    if (!failure) {
+std::string shown(const LoadResult& result) {
+    if (result.ok()) {
         return "loaded";
     }
+    const LoadFailure* failure = &result.error();
     return "kind " + std::to_string(static_cast<int>(failure->kind)) + ", part " +
            std::to_string(static_cast<int>(failure->part)) + ", offset " +
            std::to_string(failure->offset) + ", menu " + std::to_string(failure->menu) +
@@ -134,7 +135,7 @@ TEST(LoadFailure, EachDamageSaysWhatAndWhere) {
         SCOPED_TRACE(c.what);
         ConfigImage image = defaults;
         const LoadResult result = loadConfigurationFromBytes(image, c.file);
-        EXPECT_EQ(shown(result.failure), shown(c.failure));
+        EXPECT_EQ(shown(result), shown(j6::fail(c.failure)));
         EXPECT_EQ(image.menus.size(), defaults.menus.size()) << "the image changed";
     }
 }
@@ -147,8 +148,8 @@ TEST(LoadFailure, AFileOnDiskGivesTheSameValueAsItsBytes) {
     const Bytes cut = cutTo(SECOND_MENU_ENTRIES_AT + 5 * 131 + 7);
     ASSERT_TRUE(test_support::writeFile(dir.file("cut.cfg"), cut));
     ConfigImage image;
-    EXPECT_EQ(shown(loadConfiguration(image, dir.file("cut.cfg")).failure),
-              shown(loadConfigurationFromBytes(image, cut).failure));
+    EXPECT_EQ(shown(loadConfiguration(image, dir.file("cut.cfg"))),
+              shown(loadConfigurationFromBytes(image, cut)));
 
     const std::pair<std::string, LoadFailure> cases[] = {
         {dir.file("none.cfg"), {.systemError = ENOENT}},
@@ -158,7 +159,7 @@ TEST(LoadFailure, AFileOnDiskGivesTheSameValueAsItsBytes) {
     };
     for (const auto& [path, failure] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(shown(loadConfiguration(image, path).failure), shown(failure));
+        EXPECT_EQ(shown(loadConfiguration(image, path)), shown(j6::fail(failure)));
     }
 }
 
@@ -179,8 +180,7 @@ TEST(LoadFailure, APipeIsReadOnlyAsFarAsTheLayoutGoes) {
     const LoadResult result = loading.get();
     ::close(ends[0]);
     ASSERT_TRUE(done) << "the load waited for the end of the pipe";
-    EXPECT_EQ(shown(result.failure), "loaded");
-    EXPECT_EQ(result.layoutEnd, file.size() - 3);
+    EXPECT_EQ(shown(result), "loaded");
     EXPECT_EQ(image.menus.size(), 4u);
 }
 

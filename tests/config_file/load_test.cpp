@@ -63,7 +63,7 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
     ASSERT_TRUE(test_support::writeFile(dir.file("in.cfg"), original));
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, dir.file("in.cfg"));
-    ASSERT_EQ(loaded.status(), LoadStatus::LOADED) << loaded.message();
+    ASSERT_EQ(loadStatus(loaded), LoadStatus::LOADED) << damageText(loaded);
 
     // What the image holds: the banner lines that were stored, then zeros.
     for (std::size_t line = 0; line < BANNER_LINE_COUNT; ++line) {
@@ -120,7 +120,7 @@ TEST(Load, ABannerOfHeight3AndWidth20Takes60BytesBeforeTheMenuCount) {
     test_support::TempDir dir;
     ASSERT_TRUE(test_support::writeFile(dir.file("banner.cfg"), bytes));
     ConfigImage image;
-    ASSERT_EQ(loadConfiguration(image, dir.file("banner.cfg")).status(), LoadStatus::LOADED);
+    ASSERT_EQ(loadStatus(loadConfiguration(image, dir.file("banner.cfg"))), LoadStatus::LOADED);
     // Each of the three lines takes its 20 bytes, in order, and nothing more.
     for (std::size_t line = 0; line < BANNER_LINE_COUNT; ++line) {
         Bytes expected(BANNER_LINE_SIZE, 0);
@@ -211,8 +211,8 @@ TEST(Load, EachFaultOfTheFileGivesItsResultAndLeavesTheImageAsItWas) {
         ASSERT_TRUE(test_support::writeFile(dir.file("bad.cfg"), c.file));
         ConfigImage image = defaults;
         const LoadResult result = loadConfiguration(image, dir.file("bad.cfg"));
-        EXPECT_EQ(result.status(), c.status);
-        EXPECT_EQ(result.message(), c.message);
+        EXPECT_EQ(loadStatus(result), c.status);
+        EXPECT_EQ(damageText(result), c.message);
         EXPECT_EQ(snapshot(image), snapshot(defaults));
         EXPECT_EQ(test_support::readFile(dir.file("bad.cfg")), c.file); // never written
     }
@@ -225,7 +225,7 @@ TEST(Load, AMissingFileOrADirectoryCannotBeOpenedAndChangesNothing) {
     setDefaultConfiguration(defaults);
     for (const std::string& path : {dir.file("none.cfg"), dir.file("J6.CFG")}) {
         ConfigImage image = defaults;
-        EXPECT_EQ(loadConfiguration(image, path).status(), LoadStatus::CANNOT_OPEN) << path;
+        EXPECT_EQ(loadStatus(loadConfiguration(image, path)), LoadStatus::CANNOT_OPEN) << path;
         EXPECT_EQ(snapshot(image), snapshot(defaults));
     }
 }
@@ -252,7 +252,7 @@ TEST(Load, AFileEndingInsideTheRecordOrTheBannerLoadsWithZerosForWhatWasMissing)
         ASSERT_TRUE(test_support::writeFile(dir.file("cut.cfg"), cut));
         ConfigImage image;
         setDefaultConfiguration(image);
-        ASSERT_EQ(loadConfiguration(image, dir.file("cut.cfg")).status(), LoadStatus::LOADED);
+        ASSERT_EQ(loadStatus(loadConfiguration(image, dir.file("cut.cfg"))), LoadStatus::LOADED);
 
         Bytes expectedRecord(2100, 0);
         const std::size_t recordBytes = std::min<std::size_t>(c.length - 2, 2100);
@@ -282,7 +282,7 @@ TEST(Load, ACountByteAloneCountsAsTheLowByte) {
     test_support::TempDir dir;
     ASSERT_TRUE(test_support::writeFile(dir.file("count.cfg"), bytes));
     ConfigImage image;
-    EXPECT_EQ(loadConfiguration(image, dir.file("count.cfg")).message(),
+    EXPECT_EQ(damageText(loadConfiguration(image, dir.file("count.cfg"))),
               "MenuTable read count error.");
 }
 
@@ -293,7 +293,7 @@ TEST(Load, BytesAfterTheLastMenuAreIgnored) {
     test_support::TempDir dir;
     ASSERT_TRUE(test_support::writeFile(dir.file("tail.cfg"), bytes));
     ConfigImage image;
-    ASSERT_EQ(loadConfiguration(image, dir.file("tail.cfg")).status(), LoadStatus::LOADED);
+    ASSERT_EQ(loadStatus(loadConfiguration(image, dir.file("tail.cfg"))), LoadStatus::LOADED);
     EXPECT_EQ(image.menus.size(), 1u);
 }
 
@@ -334,13 +334,13 @@ TEST(Load, AnyContentGivesAResultWithoutHarm) {
         ASSERT_TRUE(test_support::writeFile(dir.file("any.cfg"), file));
         ConfigImage image;
         const LoadResult result = loadConfiguration(image, dir.file("any.cfg"));
-        if (result.status() == LoadStatus::DAMAGED) {
-            EXPECT_FALSE(result.message().empty());
+        if (loadStatus(result) == LoadStatus::DAMAGED) {
+            EXPECT_FALSE(damageText(result).empty());
         } else {
-            EXPECT_TRUE(result.status() == LoadStatus::LOADED ||
-                        result.status() == LoadStatus::WRONG_VERSION);
-            EXPECT_TRUE(result.message().empty());
-            loaded += result.status() == LoadStatus::LOADED;
+            EXPECT_TRUE(loadStatus(result) == LoadStatus::LOADED ||
+                        loadStatus(result) == LoadStatus::WRONG_VERSION);
+            EXPECT_TRUE(damageText(result).empty());
+            loaded += loadStatus(result) == LoadStatus::LOADED;
         }
     }
     EXPECT_GT(loaded, 0); // some files got as far as their menus

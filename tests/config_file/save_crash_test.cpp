@@ -187,7 +187,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveWorks) {
             ASSERT_TRUE(later.ok) << later.reason;
             EXPECT_EQ(test_support::readFile(path), laterBytes);
             ConfigImage loaded;
-            EXPECT_EQ(loadConfiguration(loaded, path).status(), LoadStatus::LOADED);
+            EXPECT_EQ(loadStatus(loadConfiguration(loaded, path)), LoadStatus::LOADED);
             std::vector<std::string> expected = leftovers;
             expected.push_back("j6.cfg");
             std::sort(expected.begin(), expected.end());

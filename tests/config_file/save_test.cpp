@@ -358,7 +358,7 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
 
     ConfigImage loaded;
-    ASSERT_EQ(loadConfiguration(loaded, dir.file("j6.cfg")).status(), LoadStatus::LOADED);
+    ASSERT_EQ(loadStatus(loadConfiguration(loaded, dir.file("j6.cfg"))), LoadStatus::LOADED);
     ASSERT_EQ(loaded.menus.size(), 200u);
     EXPECT_EQ(loaded.menus[199].entries[15].command(), "command 3199");
     Bytes again;

@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     confman::ConfigImage fromBytes;
     const confman::LoadResult direct =
         confman::loadConfigurationFromBytes(fromBytes, std::span(data, size));
-    if (direct.failure != result.failure || direct.layoutEnd != result.layoutEnd) {
+    if (direct.ok() != result.ok() || (!result.ok() && !(direct.error() == result.error()))) {
         std::abort();
     }
-    if (result.status() != confman::LoadStatus::LOADED) {
+    if (!result.ok()) {
         return 0;
     }
     std::vector<std::uint8_t> first;
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz_test::writeFile("again.cfg", first);
     confman::ConfigImage again;
-    if (confman::loadConfiguration(again, "again.cfg").status() != confman::LoadStatus::LOADED) {
+    if (confman::loadStatus(confman::loadConfiguration(again, "again.cfg")) !=
+        confman::LoadStatus::LOADED) {
         std::abort();
     }
     std::vector<std::uint8_t> second;

@@ -46,7 +46,7 @@ Bytes randomFile(std::mt19937& random, const FileShape& shape, int nulDensity) {
 bool loadBytes(const Bytes& file, confman::ConfigImage& image) {
     test_support::TempDir dir;
     EXPECT_TRUE(test_support::writeFile(dir.file("in.cfg"), file));
-    return confman::loadConfiguration(image, dir.file("in.cfg")).status() ==
+    return confman::loadStatus(confman::loadConfiguration(image, dir.file("in.cfg"))) ==
            confman::LoadStatus::LOADED;
 }
 

@@ -75,7 +75,7 @@ TEST(MenuEditorTerminal, EditAnEntryInsertOneAndFindBothInTheSavedFile) {
     EXPECT_EQ(t.waitForExit(), 0);
 
     confman::ConfigImage saved;
-    ASSERT_EQ(confman::loadConfiguration(saved, dir.file("j6.cfg")).status(),
+    ASSERT_EQ(confman::loadStatus(confman::loadConfiguration(saved, dir.file("j6.cfg"))),
               confman::LoadStatus::LOADED);
     confman::ConfigImage defaults;
     confman::setDefaultConfiguration(defaults);
