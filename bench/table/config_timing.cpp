@@ -54,7 +54,8 @@ bool writeMenuConfiguration(const std::string& directory, int menus, int entries
 double loadAndSaveSeconds(const MenuConfiguration& config) {
     const auto start = Clock::now();
     confman::ConfigImage image;
-    if (confman::loadStatus(confman::loadConfiguration(image, config.path)) != confman::LoadStatus::LOADED ||
+    if (confman::loadStatus(confman::loadConfiguration(image, config.path)) !=
+            confman::LoadStatus::LOADED ||
         !confman::saveConfiguration(image, config.path).ok) {
         return -1;
     }

@@ -89,7 +89,8 @@ struct FileFixture : EditorFixture {
     void load(const ConfigFileBytes& file) {
         const Bytes bytes = file.build();
         test_support::writeFile(path, std::vector<unsigned char>(bytes.begin(), bytes.end()));
-        ASSERT_EQ(confman::loadStatus(confman::loadConfiguration(image, path)), confman::LoadStatus::LOADED);
+        ASSERT_EQ(confman::loadStatus(confman::loadConfiguration(image, path)),
+                  confman::LoadStatus::LOADED);
     }
     SavedMenus runAndSave() {
         run();
