@@ -7,6 +7,7 @@
 #include "config_file/menu_record_layout.h"
 #include "j6cfg/config_files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -43,7 +44,8 @@ std::vector<std::string> explain(const LoadFailure& failure) {
         return {"the banner's " +
                 std::string(failure.part == FilePart::BANNER_HEIGHT ? "height" : "width") +
                 ", at " + at + ", is " + std::to_string(failure.value) +
-                "; the file can hold at most 25 lines of 81 bytes"};
+                "; the file can hold at most " + std::to_string(confman::MAX_BANNER_HEIGHT) +
+                " lines of " + std::to_string(confman::MAX_BANNER_WIDTH) + " bytes"};
     case LoadFailureKind::MENU_TABLE_COUNT:
         if (failure.part == FilePart::MENU_COUNT) {
             return {"the menu count, at " + at + ", is " + std::to_string(failure.value)};
