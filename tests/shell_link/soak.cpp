@@ -453,6 +453,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "j6_soak: end request: %s\n", line.c_str());
         }
     }
+    // What j6host writes after the end request (its exit line) is read to
+    // the end: a pipe closed before it would fail j6host's last write.
+    while (readLine(child.out, line)) {
+    }
     std::fclose(child.out);
     int status = 0;
     ::waitpid(child.pid, &status, 0);
