@@ -393,6 +393,37 @@ TEST_F(DbaseTest, CloseLeavesAFileShorterThanItsRecordsAsItIs) {
     EXPECT_EQ(head(after, whole.size()), whole);
 }
 
+// Another program changed the data file while it was open: the end marks,
+// written after the records counted at open, would overwrite its records.
+TEST_F(DbaseTest, CloseWritesNoMarksOverWhatAnotherProgramChanged) {
+    DbfSpec grown = dbase_test::smallDbf(150); // records 101-150 appended, the count updated
+    DbfSpec notCounted = grown;                // appended, the count not yet updated
+    notCounted.recordCount = 100;
+    DbfSpec wider = dbase_test::smallDbf(100);
+    wider.fields[0].width = 12; // rebuilt with a wider field: the records moved
+    DbfSpec fewer = dbase_test::smallDbf(60); // packed: the records counted at open are gone
+    fewer.trailer = std::string(40 * 11, 'x');
+    const struct {
+        const char* name;
+        DbfSpec changed;
+    } cases[] = {
+        {"records appended", grown},
+        {"records appended, not yet counted", notCounted},
+        {"a different record length", wider},
+        {"fewer records", fewer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("G.DBF", test_support::dbfImage(dbase_test::smallDbf(100)));
+        ASSERT_EQ(open("G.DBF", ""), 1);
+        ASSERT_EQ(dbase::db_read(db, 100), 1);
+        const Bytes changed = test_support::dbfImage(c.changed);
+        ASSERT_TRUE(test_support::writeFile(path, changed)); // in place: the open file sees it
+        EXPECT_EQ(dbase::db_close(db), 1);
+        EXPECT_EQ(test_support::readFile(path), changed);
+    }
+}
+
 TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {
     DbfSpec plan;
     plan.fields = {{"PRICE", 'N', 4}};
