@@ -11,6 +11,7 @@
 #include "confman/screens/screens.h"
 #include "confman/session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,6 +56,14 @@ int runConfman(int argc, const char* const* argv) {
     // The file is read before the screen is touched, so its messages appear
     // on the plain terminal.
     const std::string path = resolveConfigPath(line.typedName);
+    // A FIFO would hold the start until something writes to it, and a save
+    // would put a plain file in place of a device: only a regular file (or
+    // none) is taken.
+    if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return refuse("'" + line.configFileName +
+                      "' is not a regular file; confman edits only a "
+                      "regular configuration file");
+    }
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, path);
     switch (loaded.status) {

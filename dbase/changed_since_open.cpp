@@ -25,8 +25,7 @@ bool dataFileChangedSinceOpen(DatabaseControl* db) {
     const std::int64_t recordsEnd = static_cast<std::int64_t>(hdr::SIZE) +
                                     std::int64_t{db->m_rec_count} * std::int64_t{db->m_rec_len};
     const std::int64_t size = db->m_data_file->size();
-    return size < 0 || db->dataSizeAtOpen < 0 || size < recordsEnd ||
-           size > db->dataSizeAtOpen;
+    return size < 0 || db->dataSizeAtOpen < 0 || size < recordsEnd || size > db->dataSizeAtOpen;
 }
 
 bool indexHeaderChangedSinceOpen(DatabaseControl* db) {
