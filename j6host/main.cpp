@@ -7,6 +7,7 @@
 #include "shell_link/dbaux_session.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -41,6 +42,9 @@ bool scriptIsADirectory(const std::string& scriptPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, which is reported
+    // as a failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     HostOptions options;
     std::string error;
     if (!parseCommandLine(argc - 1, argv + 1, options, error)) {

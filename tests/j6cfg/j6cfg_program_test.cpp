@@ -291,6 +291,22 @@ TEST(Program, CommandLine) {
     }
 }
 
+// Past a file-size limit (ulimit -f) the write fails with EFBIG instead of
+// the signal killing the program: the old file stays and no temporary file
+// is left.
+TEST(Program, AFileSizeLimitIsAFailedLoadNotAKill) {
+    TempDir dir;
+    writeText(dir.file("d.json"), j6cfg({"--defaults"}).out);
+    ASSERT_TRUE(writeFile(dir.file("site.cfg"), {1, 2, 3}));
+    const ProgramRun load = test_support::runProgram(
+        {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" load d.json -o site.cfg", J6CFG_PATH},
+        {.directory = dir.path(), .timeLimitSeconds = 60});
+    EXPECT_EQ(load.status, 2);
+    EXPECT_EQ(load.err, "j6cfg: cannot write site.cfg: File too large\n");
+    EXPECT_EQ(readFile(dir.file("site.cfg")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"d.json", "site.cfg"}));
+}
+
 TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
     TempDir dir;
     writeText(dir.file("d.json"), j6cfg({"--defaults"}).out);
