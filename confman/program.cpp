@@ -3,6 +3,7 @@
 #include "config_file/config_image.h"
 #include "config_file/config_path.h"
 #include "config_file/config_store.h"
+#include "config_file/file_stamp.h"
 #include "confman/command_line.h"
 #include "confman/kit/kit.h"
 #include "confman/kit/terminal_check.h"
@@ -64,6 +65,9 @@ int runConfman(int argc, const char* const* argv) {
                       "' is not a regular file; confman edits only a "
                       "regular configuration file");
     }
+    // Taken before the read: a change that comes between the two is asked
+    // about at the save rather than missed.
+    const FileStamp readStamp = stampOf(path);
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, path);
     switch (loaded.status) {
@@ -90,7 +94,7 @@ int runConfman(int argc, const char* const* argv) {
     ScreenActions actions;
     actions.pullDownMenus = [&kit, &image] { return editPullDownMenus(kit, image); };
     actions = configurationScreens(kit, image, actions);
-    Session session{image, line.configFileName, path, line.noColor, 0, actions};
+    Session session{image, line.configFileName, path, line.noColor, 0, actions, readStamp};
     const int status = runSession(kit, session);
     console->stop();
     return status;
