@@ -16,11 +16,20 @@ namespace {
 constexpr std::size_t SLICE_SIZE = 64 * 1024;
 constexpr std::size_t ONE_CALL_LIMIT = 16u << 20;
 
+// Makes the reads of a file opened without waiting wait for their bytes
+// again; false with errno set when it cannot.
+bool readsWait(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 } // namespace
 
-FileInput::FileInput(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+FileInput::FileInput(const std::string& path, FifoOpen fifo) {
+    const bool noWait = fifo == FifoOpen::NO_WAIT;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (noWait ? O_NONBLOCK : 0));
     struct stat info {};
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+    if (fd_ < 0 || (noWait && !readsWait(fd_)) || ::fstat(fd_, &info) != 0) {
         openError_ = errno;
     } else if (S_ISDIR(info.st_mode)) {
         openError_ = EISDIR;

@@ -9,11 +9,14 @@
 
 namespace confman {
 
+// Whether the open of a FIFO waits for a writer, as an open does, or goes
+// on at once (a FIFO without a writer then reads as empty).
+enum class FifoOpen { WAIT_FOR_WRITER, NO_WAIT };
+
 class FileInput {
   public:
-    // Opens path for reading, waiting as an open does (a FIFO waits for its
-    // writer).
-    explicit FileInput(const std::string& path);
+    // Opens path for reading.
+    explicit FileInput(const std::string& path, FifoOpen fifo = FifoOpen::WAIT_FOR_WRITER);
     ~FileInput();
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;

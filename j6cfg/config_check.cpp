@@ -161,9 +161,9 @@ CheckReport reportOn(std::span<const std::uint8_t> file, const confman::LoadResu
 
 CheckReport checkConfigFile(const std::string& path) {
     // The bytes are read once, as far as the file goes: a pipe or a FIFO
-    // gives them only once. The load and the save comparison both work on
-    // them.
-    confman::FileInput input(path);
+    // gives them only once. A FIFO without a writer is not waited for (it
+    // reads as empty). The load and the save comparison both work on them.
+    confman::FileInput input(path, confman::FifoOpen::NO_WAIT);
     confman::ConfigImage image;
     if (input.openError() != 0) {
         return reportOn({},

@@ -2,6 +2,8 @@
 // reads them, and texts.
 #pragma once
 
+#include "config_file/file_input.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,9 +33,13 @@ FileRead readConfigFile(const std::string& path, confman::ConfigImage& image);
 // one it cannot open, the version word read, or the damage.
 std::string failureReason(const confman::LoadFailure& failure);
 
+// How a FIFO is opened: an open waits for a writer, unless told not to (a
+// FIFO without one then reads as empty).
+using confman::FifoOpen;
+
 // The whole of a file ("-": standard input) as bytes. False with the
 // reason when it cannot be read or is longer than maxSize.
 bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,
-                   std::string& reason);
+                   std::string& reason, FifoOpen fifo = FifoOpen::WAIT_FOR_WRITER);
 
 } // namespace j6cfg
