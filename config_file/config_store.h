@@ -40,8 +40,9 @@ std::string damageText(const LoadResult& result);
 // are damage as much as fewer records than counted.
 LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::uint8_t> file);
 
-// The same for the file at path, read once and only as far as its layout
-// goes (a pipe or a device need not end).
+// The same for the file at path, read once: a regular file whole (up to
+// 16 MiB), a pipe or a device only as far as the layout goes, since it need
+// not end.
 LoadResult loadConfiguration(ConfigImage& image, const std::string& path);
 
 // Fills image with the built-in defaults, the built-in menus included.
