@@ -159,12 +159,11 @@ CheckReport reportOn(std::span<const std::uint8_t> file, const confman::LoadResu
     return {false, "confman refuses it: " + failureReason(failure), explain(failure)};
 }
 
-CheckReport checkConfigFile(const std::string& path) {
+CheckReport checkConfigFile(const std::string& path, confman::ConfigImage& image) {
     // The bytes are read once, as far as the file goes: a pipe or a FIFO
     // gives them only once. A FIFO without a writer is not waited for (it
     // reads as empty). The load and the save comparison both work on them.
     confman::FileInput input(path, confman::FifoOpen::NO_WAIT);
-    confman::ConfigImage image;
     if (input.openError() != 0) {
         return reportOn({},
                         j6::fail(LoadFailure{.kind = LoadFailureKind::CANNOT_OPEN,

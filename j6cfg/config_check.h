@@ -21,8 +21,9 @@ struct CheckReport {
     std::vector<std::string> notes; // further lines: why not, or what a save changes
 };
 
-// Reads the file at path once, loads it from those bytes and reports.
-CheckReport checkConfigFile(const std::string& path);
+// Reads the file at path once, loads it from those bytes into image and
+// reports; image holds the file when the report says readable.
+CheckReport checkConfigFile(const std::string& path, confman::ConfigImage& image);
 
 // The report on a file's bytes from what the load made of them: the result,
 // and the image it filled when the file loaded.
