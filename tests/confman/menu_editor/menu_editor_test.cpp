@@ -1,5 +1,6 @@
 // The pull-down menu editor run headless over the built-in menus (and a few
 // small menus of its own): scripted keys in, screens and menus out.
+#include "common/le_bytes.h"
 #include "tests/confman/menu_editor/editor_fixture.h"
 
 #include <gtest/gtest.h>
@@ -223,7 +224,7 @@ TEST(MenuEditor, StoredTitleTakesItsLengthPlusTwoAsWidth) {
         EXPECT_EQ(header.titleWidth(), c.width);
         EXPECT_EQ(header.column(), 0) << "a full title does not run into the column";
         EXPECT_EQ(header.accelKey(), 5);
-        EXPECT_EQ(header.carried1(), 0);
+        EXPECT_EQ(le::getS16(header.bytes(), confman::menu_table_layout::CARRIED1), 0);
     }
 }
 
