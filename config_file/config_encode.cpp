@@ -23,8 +23,7 @@ bool putWord(ByteSink& sink, std::int16_t value) {
 
 bool putRecord(ByteSink& sink, const ConfigRecord& record) {
     std::array<std::uint8_t, ConfigRecord::SIZE> bytes = copyOf(record.bytes());
-    std::fill_n(bytes.begin() + record_layout::BANNER_UNUSED.offset,
-                record_layout::BANNER_UNUSED.size, std::uint8_t{0});
+    le::put32(bytes, record_layout::BANNER_UNUSED, 0);
     return sink.put(bytes);
 }
 
