@@ -38,7 +38,6 @@ class MenuTable {
 
     std::string title() const { return readMenuText(bytes_, menu_table_layout::TITLE); }
     std::int16_t column() const { return le::getS16(bytes_, menu_table_layout::COLUMN); }
-    std::int16_t titleWidth() const { return le::getS16(bytes_, menu_table_layout::TITLE_WIDTH); }
     std::int16_t accelKey() const { return le::getS16(bytes_, menu_table_layout::ACCEL_KEY); }
 
     // Stores at most 30 characters; true when the whole text fitted.
