@@ -453,6 +453,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "j6_soak: end request: %s\n", line.c_str());
         }
     }
+    // What j6host writes after the end request (its exit line) must find the
+    // pipe still open, or j6host fails on a broken pipe.
+    for (std::string rest; readLine(child.out, rest);) {
+    }
     std::fclose(child.out);
     int status = 0;
     ::waitpid(child.pid, &status, 0);
