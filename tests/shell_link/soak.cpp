@@ -453,9 +453,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "j6_soak: end request: %s\n", line.c_str());
         }
     }
-    // What j6host writes after the end request (its exit line) must find the
-    // pipe still open, or j6host fails on a broken pipe.
-    for (std::string rest; readLine(child.out, rest);) {
+    // The exit line comes in a write of its own after the end request's
+    // answer: it is read too, or j6host could find its output closed.
+    if (ok) {
+        ok = readLine(child.out, line) && line.rfind("{\"exit\": 0}", 0) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "j6_soak: exit line: %s\n", line.c_str());
+        }
     }
     std::fclose(child.out);
     int status = 0;
