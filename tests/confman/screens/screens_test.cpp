@@ -656,7 +656,7 @@ TEST(ScreenCopyBack, ANumberTooWideForItsFieldShowsStarsAndIsKeptUntilTyped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenRun run;
-        run.image.record.setReasoningScrollSize(c.stored);
+        putWord(run.image, rec::REASONING_SCROLL_SIZE, c.stored);
         toField(run.console, 2).check([&](const Screen& s) {
             std::string row;
             int at = -1;
