@@ -117,6 +117,11 @@ static_assert(fieldsTileRecord({TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, 
 
 inline constexpr std::size_t LABEL_COUNT = 6;
 
+// The six labels in their stored order, for code that walks them all.
+inline constexpr std::array<RecordField, LABEL_COUNT> LABEL_FIELDS{
+    labels_layout::TOP_LEFT,     labels_layout::TOP_RIGHT,  labels_layout::BOTTOM_LEFT,
+    labels_layout::BOTTOM_RIGHT, labels_layout::TOP_CENTER, labels_layout::BOTTOM_CENTER};
+
 // A colour pair field: foreground, then background.
 namespace color_pair_layout {
 inline constexpr RecordField FORE{0, 1};
