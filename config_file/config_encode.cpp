@@ -3,6 +3,7 @@
 #include "config_file/config_image.h"
 
 #include "common/le_bytes.h"
+#include "config_file/record_copy.h"
 
 #include <algorithm>
 #include <array>
@@ -26,16 +27,15 @@ void append(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes)
 }
 
 void appendRecord(std::vector<std::uint8_t>& out, const ConfigRecord& record) {
-    std::array<std::uint8_t, ConfigRecord::SIZE> bytes = field::copyOf(record.bytes());
-    std::fill_n(bytes.begin() + record_layout::BANNER_UNUSED.offset,
-                record_layout::BANNER_UNUSED.size, std::uint8_t{0});
+    std::array<std::uint8_t, ConfigRecord::SIZE> bytes = copyOf(record.bytes());
+    le::put32(bytes, record_layout::BANNER_UNUSED, 0);
     append(out, bytes);
 }
 
 void appendMenuTable(std::vector<std::uint8_t>& out, const Menu& menu) {
-    std::array<std::uint8_t, MenuTable::SIZE> bytes = field::copyOf(menu.header.bytes());
-    le::put32(bytes, menu_table_layout::ENTRIES.offset, 0);
-    le::putS16(bytes, menu_table_layout::ENTRY_COUNT.offset,
+    std::array<std::uint8_t, MenuTable::SIZE> bytes = copyOf(menu.header.bytes());
+    le::put32(bytes, menu_table_layout::ENTRIES, 0);
+    le::putS16(bytes, menu_table_layout::ENTRY_COUNT,
                static_cast<std::int16_t>(menu.entries.size()));
     append(out, bytes);
 }
@@ -43,9 +43,9 @@ void appendMenuTable(std::vector<std::uint8_t>& out, const Menu& menu) {
 } // namespace
 
 std::size_t encodedSize(const ConfigImage& image) {
-    const ConstBannerSettings banner = image.record.banner();
-    std::size_t size = 2 + ConfigRecord::SIZE +
-                       static_cast<std::size_t>(banner.height() * banner.width()) + 2 +
+    const std::int16_t height = le::getS16(image.record.bytes(), record_layout::BANNER_HEIGHT);
+    const std::int16_t width = le::getS16(image.record.bytes(), record_layout::BANNER_WIDTH);
+    std::size_t size = 2 + ConfigRecord::SIZE + static_cast<std::size_t>(height * width) + 2 +
                        image.menus.size() * MenuTable::SIZE;
     for (const Menu& menu : image.menus) {
         size += menu.entries.size() * CmdMenu::SIZE;
@@ -79,9 +79,10 @@ bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& ou
     out.reserve(encodedSize(image));
     appendWord(out, CONFIG_FORMAT_VERSION);
     appendRecord(out, image.record);
-    const ConstBannerSettings banner = image.record.banner();
-    const auto width = static_cast<std::size_t>(banner.width());
-    for (std::int16_t line = 0; line < banner.height(); ++line) {
+    const std::int16_t height = le::getS16(image.record.bytes(), record_layout::BANNER_HEIGHT);
+    const auto width =
+        static_cast<std::size_t>(le::getS16(image.record.bytes(), record_layout::BANNER_WIDTH));
+    for (std::int16_t line = 0; line < height; ++line) {
         append(out, std::span(image.bannerLines[static_cast<std::size_t>(line)]).first(width));
     }
     appendWord(out, static_cast<std::int16_t>(image.menus.size()));

@@ -24,10 +24,8 @@ inline constexpr std::size_t BANNER_LINES_AT = RECORD.end();
 inline constexpr std::size_t COUNT_SIZE = 2; // the menu count, a word
 
 // The banner's size and unused slot, in file offsets.
-inline constexpr RecordField BANNER_WIDTH =
-    layout::within(RECORD, layout::within(record_layout::BANNER, window_layout::WIDTH));
-inline constexpr RecordField BANNER_HEIGHT =
-    layout::within(RECORD, layout::within(record_layout::BANNER, window_layout::HEIGHT));
+inline constexpr RecordField BANNER_WIDTH = layout::within(RECORD, record_layout::BANNER_WIDTH);
+inline constexpr RecordField BANNER_HEIGHT = layout::within(RECORD, record_layout::BANNER_HEIGHT);
 inline constexpr RecordField BANNER_UNUSED = layout::within(RECORD, record_layout::BANNER_UNUSED);
 static_assert(BANNER_WIDTH.offset == 1674 && BANNER_HEIGHT.offset == 1676);
 

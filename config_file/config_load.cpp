@@ -77,18 +77,19 @@ class FileCursor {
 
 // The banner size field outside the line table, if any.
 std::optional<LoadFailure> bannerSizeFault(const ConfigRecord& record) {
-    const ConstBannerSettings banner = record.banner();
-    if (banner.height() < 0 || banner.height() > MAX_BANNER_HEIGHT) {
+    const std::int16_t height = le::getS16(record.bytes(), record_layout::BANNER_HEIGHT);
+    const std::int16_t width = le::getS16(record.bytes(), record_layout::BANNER_WIDTH);
+    if (height < 0 || height > MAX_BANNER_HEIGHT) {
         return LoadFailure{.kind = LoadFailureKind::BANNER_SIZE,
                            .part = FilePart::BANNER_HEIGHT,
                            .offset = file_layout::BANNER_HEIGHT.offset,
-                           .value = banner.height()};
+                           .value = height};
     }
-    if (banner.width() < 0 || banner.width() > MAX_BANNER_WIDTH) {
+    if (width < 0 || width > MAX_BANNER_WIDTH) {
         return LoadFailure{.kind = LoadFailureKind::BANNER_SIZE,
                            .part = FilePart::BANNER_WIDTH,
                            .offset = file_layout::BANNER_WIDTH.offset,
-                           .value = banner.width()};
+                           .value = width};
     }
     return std::nullopt;
 }
@@ -189,10 +190,11 @@ LoadResult loadConfigurationFromBytes(ConfigImage& image, std::span<const std::u
     if (const std::optional<LoadFailure> fault = bannerSizeFault(loaded.record)) {
         return j6::fail(*fault);
     }
-    const ConstBannerSettings banner = std::as_const(loaded.record).banner();
-    for (std::int16_t line = 0; line < banner.height(); ++line) {
-        in.read(std::span(loaded.bannerLines[static_cast<std::size_t>(line)])
-                    .first(static_cast<std::size_t>(banner.width())));
+    const std::int16_t height = le::getS16(loaded.record.bytes(), record_layout::BANNER_HEIGHT);
+    const auto width =
+        static_cast<std::size_t>(le::getS16(loaded.record.bytes(), record_layout::BANNER_WIDTH));
+    for (std::int16_t line = 0; line < height; ++line) {
+        in.read(std::span(loaded.bannerLines[static_cast<std::size_t>(line)]).first(width));
     }
     const CountAt menuCountAt{in.at(), 0};
     const std::int16_t menuCount = in.readWord();

@@ -1,5 +1,6 @@
 #include "j6cfg/config_check.h"
 
+#include "common/le_bytes.h"
 #include "config_file/config_encode.h"
 #include "config_file/config_file_layout.h"
 #include "config_file/config_image.h"
@@ -83,9 +84,12 @@ std::vector<std::string> saveChanges(std::span<const std::uint8_t> file,
     if (!confman::encodeConfiguration(image, saved, reason)) {
         return {"confman could not save it again: " + reason};
     }
-    const confman::ConstBannerSettings banner = image.record.banner();
-    const std::size_t menuCountAt = confman::file_layout::BANNER_LINES_AT +
-                                    static_cast<std::size_t>(banner.height() * banner.width());
+    const std::int16_t height =
+        le::getS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT);
+    const std::int16_t width =
+        le::getS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH);
+    const std::size_t menuCountAt =
+        confman::file_layout::BANNER_LINES_AT + static_cast<std::size_t>(height * width);
     std::vector<std::string> notes;
     if (file.size() < saved.size()) {
         const char* where = file.size() < confman::file_layout::BANNER_LINES_AT
@@ -135,11 +139,14 @@ std::string contents(const confman::ConfigImage& image) {
     for (const confman::Menu& menu : image.menus) {
         entries += menu.entries.size();
     }
-    const confman::ConstBannerSettings banner = image.record.banner();
+    const std::int16_t height =
+        le::getS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT);
+    const std::int16_t width =
+        le::getS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH);
     return plural(image.menus.size(), "menu", "menus") + " with " +
            plural(entries, "entry", "entries") + ", a banner of " +
-           plural(static_cast<std::size_t>(banner.height()), "line", "lines") + " of " +
-           std::to_string(banner.width()) + " bytes";
+           plural(static_cast<std::size_t>(height), "line", "lines") + " of " +
+           std::to_string(width) + " bytes";
 }
 
 } // namespace
