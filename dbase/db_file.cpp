@@ -242,6 +242,15 @@ DbFile* openReadOnlyFile(const char* name) {
     return wrap(stream);
 }
 
+std::string findExistingName(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0) {
+        return name;
+    }
+    char found[LONGEST_PATH];
+    return findIgnoringCase(name.c_str(), found) ? std::string(found) : std::string();
+}
+
 void setFileOpener(FileOpener opener) {
     installedOpener = opener ? opener : openExistingFile;
 }

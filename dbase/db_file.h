@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 
 namespace dbase {
 
@@ -74,6 +75,11 @@ DbFile* openExistingFile(const char* name);
 // file without write permission opens. Null when the file cannot be opened,
 // with errno telling why (EISDIR for a directory).
 DbFile* openReadOnlyFile(const char* name);
+
+// The name under which the lookup above finds an existing file: name itself
+// when it exists, else the case-blind match in its directory; empty when
+// there is none.
+std::string findExistingName(const std::string& name);
 
 // How db_open opens its files; tests install one that wraps the real files.
 using FileOpener = DbFile* (*)(const char* name);
