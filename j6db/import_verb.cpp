@@ -199,7 +199,8 @@ int importRows(const ImportOptions& options) {
     }
     const std::string target = targetName(options.output);
     if (sameFile(target, options.input) ||
-        (options.like && sameFile(target, withExtension(*options.like, ".DBF")))) {
+        (options.like &&
+         sameFile(target, dbase::findExistingName(withExtension(*options.like, ".DBF"))))) {
         return fail(usage(target + " is an input of the import; it is not written over"));
     }
     if (options.like) {
