@@ -10,6 +10,7 @@
 #include "j6db/verb_report.h"
 #include "j6db/verbs.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace j6db {
@@ -32,11 +33,18 @@ int exportDatabase(const Options& options) {
     if (const Failure* failure = std::get_if<Failure>(&plan)) {
         return fail(*failure);
     }
+    for (const std::string& warning : std::get<ExportPlan>(plan).warnings) {
+        std::fprintf(stderr, "j6db: %s\n", warning.c_str());
+    }
     const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
     if (std::optional<Failure> stopped =
             exportRecords(database, std::get<ExportPlan>(plan), *writer, out)) {
         out.abandon();
-        return fail(*stopped);
+        const int status = fail(*stopped);
+        if (out.recordsBegun()) {
+            std::fputs(stoppedExportNote(out).c_str(), stderr);
+        }
+        return status;
     }
     return EXIT_DONE;
 }
