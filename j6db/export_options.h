@@ -7,7 +7,7 @@
 
 namespace j6db {
 
-enum class Format { CSV, JSON, JSON_LINES };
+enum class Format { CSV, JSON, JSON_LINES, SQLITE };
 
 struct Options {
     Format format = Format::CSV;
@@ -17,6 +17,7 @@ struct Options {
     bool keepBlanks = false;         // --keep-blanks
     std::string database;
     std::optional<std::string> index;
+    std::optional<std::string> output; // -o: the file --format sqlite makes
 };
 
 struct ParsedCommandLine {
