@@ -102,10 +102,10 @@ std::vector<Bytes> dbaseSeeds() {
             dbasePair(dbf, ndxBuild(byPrice, prices).bytes, "")};
 }
 
-// The same files; the text's first byte picks dbexport's options (bits 0-1
+// The same files; the text's first byte picks the export options (bits 0-1
 // the format, 2 --deleted, 3 --keep-blanks, 4-5 both for --info, 6 without
 // the index, 7 --find with the rest of the text).
-std::vector<Bytes> dbexportSeeds() {
+std::vector<Bytes> exportSeeds() {
     const std::vector<Bytes> files = dbaseSeeds();
     std::vector<Bytes> seeds = files;
     for (const Bytes& base : files) {
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     const std::pair<const char*, std::vector<Bytes>> corpora[] = {
         {"config_load", configSeeds()}, {"config_text", configTextSeeds()},
-        {"dbase", dbaseSeeds()},        {"dbexport", dbexportSeeds()},
+        {"dbase", dbaseSeeds()},        {"j6db_export", exportSeeds()},
         {"link_request", linkSeeds()},  {"script_line", scriptSeeds()},
     };
     for (const auto& [target, seeds] : corpora) {
