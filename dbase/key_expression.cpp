@@ -383,8 +383,9 @@ class Evaluation {
             }
             std::optional<std::string> shown = decimalText(*value, node.first, node.second);
             if (!shown) {
-                why = "STR() of width " + std::to_string(node.first) + " is too narrow for " +
-                      std::string(decimalText(*value, 64, node.second).value_or("the value"));
+                std::string whole = decimalText(*value, 64, node.second).value_or("its value");
+                whole.erase(0, whole.find_first_not_of(' '));
+                why = "STR() of width " + std::to_string(node.first) + " is too narrow for " + whole;
             }
             return shown;
         }
