@@ -24,12 +24,11 @@ std::vector<CheckFinding> FindingList::take() {
     std::vector<CheckFinding> out = std::move(kept_);
     for (const auto& [kind, count] : counts_) {
         if (count > KEPT_OF_A_KIND) {
-            const auto first = std::find_if(out.begin(), out.end(), [&](const CheckFinding& f) {
-                return f.kind == kind;
-            });
-            out.push_back({first->severity, kind, 0, 0,
-                           "and " + std::to_string(count - KEPT_OF_A_KIND) +
-                               " more like the above"});
+            const auto first = std::find_if(out.begin(), out.end(),
+                                            [&](const CheckFinding& f) { return f.kind == kind; });
+            out.push_back(
+                {first->severity, kind, 0, 0,
+                 "and " + std::to_string(count - KEPT_OF_A_KIND) + " more like the above"});
         }
     }
     kept_.clear();

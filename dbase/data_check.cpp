@@ -68,8 +68,8 @@ void checkDescriptors(const DbfHeader& header, std::span<const std::uint8_t> fil
         switch (field.type) {
         case 'C':
             if (width < 1 || width > dbf::LONGEST_TEXT) {
-                findings.fault("field-width", which + ": a text of width " +
-                                                  std::to_string(width) + " (1 to 254)");
+                findings.fault("field-width", which + ": a text of width " + std::to_string(width) +
+                                                  " (1 to 254)");
             }
             break;
         case 'N':
@@ -87,8 +87,8 @@ void checkDescriptors(const DbfHeader& header, std::span<const std::uint8_t> fil
             }
             break;
         default:
-            findings.fault("field-type", which + ": type " + hexByte(static_cast<unsigned>(
-                                                                 field.type)) +
+            findings.fault("field-type", which + ": type " +
+                                             hexByte(static_cast<unsigned>(field.type)) +
                                              ", not C, N or L");
         }
     }
@@ -119,7 +119,11 @@ void checkRecordsAgainstSize(DataCheck& check, std::span<const std::uint8_t> fil
         findings.fault("count-too-high", "the header counts " + std::to_string(count) +
                                              " records, but the file holds " +
                                              std::to_string(whole));
-        const std::size_t rest = available - whole * length;
+        // End marks after the last whole record are no part of a record.
+        std::size_t rest = available - whole * length;
+        while (rest > 0 && file[hl::SIZE + whole * length + rest - 1] == dbf::END_MARK) {
+            --rest;
+        }
         if (rest > 0) {
             findings.fault("cut-record",
                            "cut short: " + std::to_string(rest) + " of its " +
@@ -200,10 +204,9 @@ DataCheck checkDataFile(std::span<const std::uint8_t> file) {
     checkDescriptors(*check.header, file, findings);
     const std::size_t length = check.header->recordLength;
     if (length != 0 && length != check.header->fieldsEnd) {
-        findings.fault("record-length", "record length " + std::to_string(length) +
-                                            ", but the fields take " +
-                                            std::to_string(check.header->fieldsEnd) +
-                                            " with the deletion mark");
+        findings.fault("record-length",
+                       "record length " + std::to_string(length) + ", but the fields take " +
+                           std::to_string(check.header->fieldsEnd) + " with the deletion mark");
     }
     checkRecordsAgainstSize(check, file, findings);
     if (length >= check.header->fieldsEnd) {

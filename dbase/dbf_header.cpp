@@ -63,14 +63,11 @@ std::optional<DbfHeader> readDbfHeader(std::span<const std::uint8_t> file) {
 }
 
 const DbfField* findField(const DbfHeader& header, std::string_view name) {
-    const auto match = std::find_if(header.fields.begin(), header.fields.end(),
-                                    [&](const DbfField& field) {
-                                        return std::equal(field.name.begin(), field.name.end(),
-                                                          name.begin(), name.end(),
-                                                          [](char a, char b) {
-                                                              return upper(a) == upper(b);
-                                                          });
-                                    });
+    const auto match =
+        std::find_if(header.fields.begin(), header.fields.end(), [&](const DbfField& field) {
+            return std::equal(field.name.begin(), field.name.end(), name.begin(), name.end(),
+                              [](char a, char b) { return upper(a) == upper(b); });
+        });
     return match == header.fields.end() ? nullptr : &*match;
 }
 

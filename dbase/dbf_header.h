@@ -16,8 +16,8 @@ namespace dbase {
 
 // One field as the descriptors give it, with where it lies in a record.
 struct DbfField {
-    std::string name;      // upper case, as db_open holds it
-    char type = 'C';       // the stored type letter
+    std::string name;          // upper case, as db_open holds it
+    char type = 'C';           // the stored type letter
     std::uint8_t width = 0;    // the descriptor's width
     std::uint8_t decimals = 0; // decimal places
     std::size_t offset = 0;    // first byte in the record, the deletion mark being byte 0

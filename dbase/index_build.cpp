@@ -76,8 +76,7 @@ std::vector<std::uint32_t> indexOrder(const IndexKeys& keys) {
             numeric_key_decode(values[i], keys.key(i));
         }
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return values[a] != values[b] ? values[a] < values[b]
-                                          : keys.recnos[a] < keys.recnos[b];
+            return values[a] != values[b] ? values[a] < values[b] : keys.recnos[a] < keys.recnos[b];
         });
     } else {
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -149,7 +148,8 @@ std::optional<std::vector<std::uint8_t>> buildIndex(const IndexPlan& plan, const
             std::span(file).subspan((n + 1) * ndx::BLOCK_SIZE, ndx::BLOCK_SIZE);
         le::put8(block, ndx::node_layout::COUNT, static_cast<std::uint8_t>(node.keys.size()));
         for (std::size_t i = 0; i < node.keys.size(); ++i) {
-            const std::span<std::uint8_t> at = block.subspan(ndx::node_layout::ENTRIES + i * entry, entry);
+            const std::span<std::uint8_t> at =
+                block.subspan(ndx::node_layout::ENTRIES + i * entry, entry);
             const std::uint32_t key = node.keys[i];
             le::put16(at, el::CHILD,
                       node.children.empty() ? 0 : static_cast<std::uint16_t>(node.children[i] + 1));

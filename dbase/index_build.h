@@ -17,8 +17,8 @@ namespace dbase {
 // The keys of an index to be, one per record: keyBytes (L - 2) bytes each.
 struct IndexKeys {
     std::size_t keyBytes = 0;
-    bool numeric = false; // packed decimal, ordered by value; else text by unsigned byte
-    std::vector<std::uint8_t> bytes;   // the keys one after another
+    bool numeric = false;            // packed decimal, ordered by value; else text by unsigned byte
+    std::vector<std::uint8_t> bytes; // the keys one after another
     std::vector<std::uint16_t> recnos; // recnos[i] is the record of key i
 
     void add(std::span<const std::uint8_t> key, std::uint16_t recno);
@@ -44,15 +44,15 @@ std::vector<std::uint32_t> indexOrder(const IndexKeys& keys);
 
 // What the header holds besides the tree.
 struct IndexPlan {
-    std::size_t keySize = 0;     // L: keyBytes + 2
-    std::uint8_t keyType = 0;    // 0 text; a number's width
-    std::string expression;      // at most 100 bytes
-    std::size_t fill = 0;        // entries in each node; 0: bulkFill(K)
+    std::size_t keySize = 0;  // L: keyBytes + 2
+    std::uint8_t keyType = 0; // 0 text; a number's width
+    std::string expression;   // at most 100 bytes
+    std::size_t fill = 0;     // entries in each node; 0: bulkFill(K)
 };
 
 // The bytes of the index of keys taken in order; nothing when its nodes
 // would need more blocks than 16-bit node numbers reach.
 std::optional<std::vector<std::uint8_t>> buildIndex(const IndexPlan& plan, const IndexKeys& keys,
-                                     std::span<const std::uint32_t> order);
+                                                    std::span<const std::uint32_t> order);
 
 } // namespace dbase

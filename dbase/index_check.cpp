@@ -46,8 +46,8 @@ class TreeCheck {
               const std::optional<KeyExpression>& expression, FindingList& findings,
               IndexCheck& result)
         : index_(index), data_(data), dataCheck_(dataCheck), header_(header),
-          expression_(expression), findings_(findings), result_(result),
-          visited_(65536, false), seen_(65536, 0) {}
+          expression_(expression), findings_(findings), result_(result), visited_(65536, false),
+          seen_(65536, 0) {}
 
     void run() {
         const std::size_t blocks = index_.size() / ndx::BLOCK_SIZE;
@@ -99,7 +99,7 @@ class TreeCheck {
             return text;
         }
         std::size_t length = key.size();
-        while (length > 0 && key[length - 1] == ' ') {
+        while (length > 0 && (key[length - 1] == ' ' || key[length - 1] == 0)) {
             --length;
         }
         return "\"" + cp437::toUtf8(key.first(length), cp437::Controls::AS_GLYPHS) + "\"";
@@ -113,12 +113,13 @@ class TreeCheck {
     };
 
     std::optional<Node> readNode(std::uint16_t n) {
-        const std::span<const std::uint8_t> block = index_.subspan(n * ndx::BLOCK_SIZE, ndx::BLOCK_SIZE);
+        const std::span<const std::uint8_t> block =
+            index_.subspan(n * ndx::BLOCK_SIZE, ndx::BLOCK_SIZE);
         const std::size_t count = le::get8(block, ndx::node_layout::COUNT);
         if (count > header_.keysPerNode) {
             findings_.fault("key-count",
-                            "holds " + std::to_string(count) + " keys, more than K = " +
-                                std::to_string(header_.keysPerNode),
+                            "holds " + std::to_string(count) +
+                                " keys, more than K = " + std::to_string(header_.keysPerNode),
                             0, n);
             return std::nullopt;
         }
@@ -317,15 +318,15 @@ bool checkHeaderValues(const HeaderValues& header, std::span<const std::uint8_t>
         findings.note("header", "bytes 0-1 are not zero, as dBASE II writes them");
     }
     if (header.keySize < 2) {
-        findings.fault("key-size", "the key size L is " + std::to_string(header.keySize) +
-                                       " (at least 2)");
+        findings.fault("key-size",
+                       "the key size L is " + std::to_string(header.keySize) + " (at least 2)");
         return false;
     }
     const std::size_t entry = ndx::entrySize(header.keySize);
     if (header.byte7 != entry) {
         findings.fault("byte7", "header byte 7 holds " + std::to_string(header.byte7) +
-                                    ", but dBASE II needs the entry size " +
-                                    std::to_string(entry) + " there to step or find");
+                                    ", but dBASE II needs the entry size " + std::to_string(entry) +
+                                    " there to step or find");
     }
     const std::size_t fits = keysPerNode(header.keySize);
     if (header.keysPerNode == 0 || header.keysPerNode > fits) {
@@ -357,8 +358,8 @@ bool checkHeaderValues(const HeaderValues& header, std::span<const std::uint8_t>
 
 // The expression and its agreement with the header; nothing when the keys
 // cannot be compared.
-std::optional<KeyExpression> checkExpression(const HeaderValues& header,
-                                             const DataCheck& dataCheck, FindingList& findings) {
+std::optional<KeyExpression> checkExpression(const HeaderValues& header, const DataCheck& dataCheck,
+                                             FindingList& findings) {
     if (!dataCheck.header) {
         return std::nullopt;
     }

@@ -238,9 +238,8 @@ class Parser {
         const std::size_t width = *nodes[static_cast<std::size_t>(inner)].width;
         if (*start < 1 || *length < 1 ||
             static_cast<std::size_t>(*start) + static_cast<std::size_t>(*length) - 1 > width) {
-            return failed("$() from " + std::to_string(*start) + " for " +
-                          std::to_string(*length) + " goes outside a text of " +
-                          std::to_string(width));
+            return failed("$() from " + std::to_string(*start) + " for " + std::to_string(*length) +
+                          " goes outside a text of " + std::to_string(width));
         }
         Node node{Node::SUBSTRING, TEXT, static_cast<std::size_t>(*length)};
         node.left = inner;
@@ -385,7 +384,8 @@ class Evaluation {
             if (!shown) {
                 std::string whole = decimalText(*value, 64, node.second).value_or("its value");
                 whole.erase(0, whole.find_first_not_of(' '));
-                why = "STR() of width " + std::to_string(node.first) + " is too narrow for " + whole;
+                why =
+                    "STR() of width " + std::to_string(node.first) + " is too narrow for " + whole;
             }
             return shown;
         }
@@ -427,7 +427,8 @@ class Evaluation {
             return std::nullopt;
         }
         return std::string(record_.begin() + static_cast<std::ptrdiff_t>(field.offset),
-                           record_.begin() + static_cast<std::ptrdiff_t>(field.offset + field.span));
+                           record_.begin() +
+                               static_cast<std::ptrdiff_t>(field.offset + field.span));
     }
 };
 

@@ -19,8 +19,9 @@ numericKeyPack(DecimalValue value) {
         return key;
     }
     const bool negative = value.mantissa < 0;
-    const std::string digits = std::to_string(negative ? -static_cast<std::uint64_t>(value.mantissa)
-                                                       : static_cast<std::uint64_t>(value.mantissa));
+    const std::string digits =
+        std::to_string(negative ? -static_cast<std::uint64_t>(value.mantissa)
+                                : static_cast<std::uint64_t>(value.mantissa));
     if (digits.find_first_not_of('0', KEY_DIGITS) != std::string::npos &&
         digits.size() > KEY_DIGITS) {
         return std::nullopt;

@@ -78,7 +78,8 @@ int report(const std::vector<CheckedFile>& files, bool json) {
     }
     std::string text;
     if (json) {
-        nlohmann::json out = {{"sound", faults == 0}, {"files", nlohmann::json::array()},
+        nlohmann::json out = {{"sound", faults == 0},
+                              {"files", nlohmann::json::array()},
                               {"findings", nlohmann::json::array()}};
         for (const CheckedFile& file : files) {
             nlohmann::json facts = file.facts;
@@ -96,8 +97,8 @@ int report(const std::vector<CheckedFile>& files, bool json) {
                 text += findingLine(file.name, finding) + "\n";
             }
         }
-        text += faults == 0 ? std::string("sound\n") : plural(static_cast<std::uint32_t>(faults),
-                                                              "finding\n", "findings\n");
+        text += faults == 0 ? std::string("sound\n")
+                            : plural(static_cast<std::uint32_t>(faults), "finding\n", "findings\n");
     }
     if (printText(text) != EXIT_DONE) {
         return reportFailure("check", Failure{EXIT_USAGE, "cannot write the report"});
@@ -121,7 +122,8 @@ int runCheck(int argc, char** argv) {
         } else if (!optionsEnd && word == "--") {
             optionsEnd = true;
         } else if (!optionsEnd && word.size() > 1 && word[0] == '-') {
-            return reportFailure("check", Failure{EXIT_USAGE, "check: unknown option '" + word + "'"});
+            return reportFailure("check",
+                                 Failure{EXIT_USAGE, "check: unknown option '" + word + "'"});
         } else {
             names.push_back(word);
         }
@@ -142,11 +144,11 @@ int runCheck(int argc, char** argv) {
     CheckedFile dataFile{dataName, dataCheck.findings, "", nlohmann::json::object()};
     if (dataCheck.header) {
         const dbase::DbfHeader& header = *dataCheck.header;
-        dataFile.summary = plural(header.recordCount, "record", "records") + " (" +
-                           std::to_string(dataCheck.deleted) + " deleted) of " +
-                           std::to_string(header.recordLength) + " bytes, " +
-                           plural(static_cast<std::uint32_t>(header.fields.size()), "field",
-                                  "fields");
+        dataFile.summary =
+            plural(header.recordCount, "record", "records") + " (" +
+            std::to_string(dataCheck.deleted) + " deleted) of " +
+            std::to_string(header.recordLength) + " bytes, " +
+            plural(static_cast<std::uint32_t>(header.fields.size()), "field", "fields");
         dataFile.facts = {{"records", header.recordCount},
                           {"deleted", dataCheck.deleted},
                           {"recordLength", header.recordLength},
@@ -162,14 +164,14 @@ int runCheck(int argc, char** argv) {
         if (const Failure* failure = std::get_if<Failure>(&index)) {
             return reportFailure("", *failure);
         }
-        const dbase::IndexCheck indexCheck = dbase::checkIndexFile(
-            std::get<std::vector<std::uint8_t>>(index), dataBytes, dataCheck);
+        const dbase::IndexCheck indexCheck =
+            dbase::checkIndexFile(std::get<std::vector<std::uint8_t>>(index), dataBytes, dataCheck);
         CheckedFile indexFile{indexName, indexCheck.findings, "", nlohmann::json::object()};
-        indexFile.summary = plural(indexCheck.entries, "key", "keys") + " in " +
-                            plural(indexCheck.nodes, "node", "nodes") + ", depth " +
-                            std::to_string(indexCheck.depth) +
-                            (indexCheck.keysCompared ? ", keys compared with the records"
-                                                     : ", keys not compared");
+        indexFile.summary =
+            plural(indexCheck.entries, "key", "keys") + " in " +
+            plural(indexCheck.nodes, "node", "nodes") + ", depth " +
+            std::to_string(indexCheck.depth) +
+            (indexCheck.keysCompared ? ", keys compared with the records" : ", keys not compared");
         indexFile.facts = {{"keys", indexCheck.entries},
                            {"nodes", indexCheck.nodes},
                            {"depth", indexCheck.depth},

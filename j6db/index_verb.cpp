@@ -104,8 +104,8 @@ int build(const std::string& dataName, const std::string& indexArgument,
     std::variant<dbase::KeyExpression, std::string> parsed =
         dbase::KeyExpression::parse(old.expression, header);
     if (const std::string* why = std::get_if<std::string>(&parsed)) {
-        return reportFailure("", damaged("expression not understood: " + old.expression + " (" +
-                                         *why + ")"));
+        return reportFailure(
+            "", damaged("expression not understood: " + old.expression + " (" + *why + ")"));
     }
     const dbase::KeyExpression& expression = std::get<dbase::KeyExpression>(parsed);
     dbase::IndexPlan plan;
@@ -162,7 +162,8 @@ int runIndex(int argc, char** argv) {
         }
         if (!optionsEnd && word == "--on") {
             if (i + 1 >= argc) {
-                return reportFailure("index", Failure{EXIT_USAGE, "index: --on needs an expression"});
+                return reportFailure("index",
+                                     Failure{EXIT_USAGE, "index: --on needs an expression"});
             }
             on = argv[++i];
         } else if (!optionsEnd && word.rfind("--on=", 0) == 0) {
@@ -170,7 +171,8 @@ int runIndex(int argc, char** argv) {
         } else if (!optionsEnd && word == "--") {
             optionsEnd = true;
         } else if (!optionsEnd && word.size() > 1 && word[0] == '-') {
-            return reportFailure("index", Failure{EXIT_USAGE, "index: unknown option '" + word + "'"});
+            return reportFailure("index",
+                                 Failure{EXIT_USAGE, "index: unknown option '" + word + "'"});
         } else {
             names.push_back(word);
         }

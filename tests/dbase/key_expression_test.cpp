@@ -18,8 +18,11 @@ struct Sample {
     Bytes record;
 
     explicit Sample(const std::vector<std::string>& values) {
-        spec.fields = {{"FIRST", 'C', 10}, {"LAST", 'C', 10}, {"EMP:NMBR", 'N', 6},
-                       {"PRICE", 'N', 8, 2}, {"OK", 'L', 1}};
+        spec.fields = {{"FIRST", 'C', 10},
+                       {"LAST", 'C', 10},
+                       {"EMP:NMBR", 'N', 6},
+                       {"PRICE", 'N', 8, 2},
+                       {"OK", 'L', 1}};
         spec.records = {values};
         const Bytes image = test_support::dbfImage(spec);
         header = *dbase::readDbfHeader(image);
@@ -33,7 +36,8 @@ std::string textKey(const std::string& expression, const Sample& sample) {
         return "refused: " + *why;
     }
     const dbase::RecordKey key = std::get<KeyExpression>(parsed).keyOf(sample.record);
-    return key.bytes.empty() ? "no key: " + key.why : std::string(key.bytes.begin(), key.bytes.end());
+    return key.bytes.empty() ? "no key: " + key.why
+                             : std::string(key.bytes.begin(), key.bytes.end());
 }
 
 TEST(KeyExpressionTest, ComputesTextKeysPaddedToTheDeclaredWidth) {
@@ -78,7 +82,8 @@ TEST(KeyExpressionTest, RefusesWhatItCannotComputeExactly) {
         {"LAST FIRST", "unexpected \"F\" at column 6"},
         {"(LAST)", "\"(\" at column 1 is not understood"},
         {"''", "a key of width 0 (1 to 251)"},
-        {"!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(LAST)))))))))))))))))))))))))))))))))",
+        {"!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(!(LAST)))))))))))))))))))"
+         "))))))))))))))",
          "nested too deep"},
     };
     for (const auto& c : cases) {

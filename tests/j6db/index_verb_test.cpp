@@ -42,7 +42,13 @@ std::string padded(std::string text, std::size_t width) {
 // code page bytes and repeats (equal keys), negative numbers, every seventh
 // record deleted.
 DbfSpec stock(std::size_t count) {
-    const char* names[] = {"burgundy", "Chablis", "\x82t\xE9", "Merlot  x", "rioja", "\x9A" "ber"};
+    const char* names[] = {"burgundy",
+                           "Chablis",
+                           "\x82t\xE9",
+                           "Merlot  x",
+                           "rioja",
+                           "\x9A"
+                           "ber"};
     DbfSpec spec;
     spec.fields = {{"NAME", 'C', 10}, {"DESC", 'C', 98}, {"CODE", 'N', 6}, {"PRICE", 'N', 8, 2}};
     for (std::size_t i = 0; i < count; ++i) {
@@ -92,12 +98,9 @@ TEST(IndexVerbTest, BuildsTheWritersIndexThatDbauxStepsAndFindsThrough) {
         bool numeric;
         int depth;
     } cases[] = {
-        {"DESC", 3, 100, false, 1},
-        {"DESC", 12, 100, false, 2},
-        {"DESC", 48, 100, false, 3},
-        {"DESC", 150, 100, false, 4},
-        {"PRICE", 2000, 8, true, 3},
-        {"!(TRIM(NAME))+STR(CODE,6)", 500, 18, false, 3},
+        {"DESC", 3, 100, false, 1},         {"DESC", 12, 100, false, 2},
+        {"DESC", 48, 100, false, 3},        {"DESC", 150, 100, false, 4},
+        {"PRICE", 2000, 8, true, 3},        {"!(TRIM(NAME))+STR(CODE,6)", 500, 18, false, 3},
         {"$(name, 2, 4)", 40, 6, false, 1},
     };
     for (const auto& c : cases) {
@@ -105,7 +108,8 @@ TEST(IndexVerbTest, BuildsTheWritersIndexThatDbauxStepsAndFindsThrough) {
         TempDir dir;
         const DbfSpec spec = stock(c.records);
         ASSERT_TRUE(writeFile(dir.file("STOCK.DBF"), dbfImage(spec)));
-        const ProgramRun run = runJ6db({"index", "stock", "byexpr", "--on", c.expression}, dir.path());
+        const ProgramRun run =
+            runJ6db({"index", "stock", "byexpr", "--on", c.expression}, dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
 
         std::vector<NdxEntry> entries;
@@ -190,7 +194,9 @@ TEST(IndexVerbTest, WritesNothingWhenTheKeysCannotBeMade) {
          1,
          "expression not understood: UPPER(NAME) (the function UPPER() is not understood)"},
         {{"index", "STOCK", "NEW", "--on", "CODE"}, 1, "record 7: no key: CODE holds"},
-        {{"index", "STOCK", "NEW", "--on", "PRICE+PRICE"}, 1, "the key width of this sum is not known"},
+        {{"index", "STOCK", "NEW", "--on", "PRICE+PRICE"},
+         1,
+         "the key width of this sum is not known"},
         {{"index", "STOCK", "MISSING"}, 2, "MISSING.NDX: cannot open it"},
         {{"index", "STOCK", "STOCK.DBF", "--on", "NAME"}, 2, "is the data file itself"},
         {{"index", "STOCK"}, 2, "give DATABASE and INDEX"},
