@@ -22,7 +22,9 @@ void FindingList::note(std::string kind, std::string message, std::uint32_t reco
 
 std::vector<CheckFinding> FindingList::take() {
     std::vector<CheckFinding> out = std::move(kept_);
-    for (const auto& [kind, count] : counts_) {
+    for (const auto& counted : counts_) {
+        const std::string& kind = counted.first;
+        const std::size_t count = counted.second;
         if (count > KEPT_OF_A_KIND) {
             const auto first = std::find_if(out.begin(), out.end(),
                                             [&](const CheckFinding& f) { return f.kind == kind; });

@@ -6,7 +6,7 @@
 #include "common/file_replace.h"
 #include "common/le_bytes.h"
 #include "dbase/data_check.h"
-#include "dbase/index_build.h"
+#include "dbase/index_from_data.h"
 #include "dbase/key_expression.h"
 #include "dbase/ndx_layout.h"
 #include "j6db/database_pair.h"
@@ -108,41 +108,29 @@ int build(const std::string& dataName, const std::string& indexArgument,
             "", damaged("expression not understood: " + old.expression + " (" + *why + ")"));
     }
     const dbase::KeyExpression& expression = std::get<dbase::KeyExpression>(parsed);
-    dbase::IndexPlan plan;
-    plan.keySize = expression.keySize();
-    plan.expression = old.expression;
+    std::uint8_t keyType = 0;
     if (expression.kind() == dbase::KeyExpression::NUMBER) {
         if (expression.width()) {
-            plan.keyType = static_cast<std::uint8_t>(*expression.width());
+            keyType = static_cast<std::uint8_t>(*expression.width());
         } else if (!on && old.keyType != 0) {
-            plan.keyType = old.keyType;
+            keyType = old.keyType;
         } else {
             return reportFailure("", damaged("expression not understood: " + old.expression +
                                              " (the key width of this sum is not known)"));
         }
     }
-
-    dbase::IndexKeys keys;
-    keys.keyBytes = plan.keySize - 2;
-    keys.numeric = expression.kind() == dbase::KeyExpression::NUMBER;
-    keys.bytes.reserve(keys.keyBytes * header.recordCount);
-    keys.recnos.reserve(header.recordCount);
-    for (std::uint32_t n = 1; n <= header.recordCount; ++n) {
-        const dbase::RecordKey key = expression.keyOf(dbase::recordBytes(dataCheck, data, n));
-        if (key.bytes.empty()) {
-            return reportFailure("", damaged(dataName + ": record " + std::to_string(n) +
-                                             ": no key: " + key.why + "; nothing written"));
-        }
-        keys.add(key.bytes, static_cast<std::uint16_t>(n));
+    std::variant<std::vector<std::uint8_t>, dbase::IndexRefusal> built =
+        dbase::indexFromData(expression, old.expression, keyType, data, dataCheck);
+    if (const dbase::IndexRefusal* refusal = std::get_if<dbase::IndexRefusal>(&built)) {
+        const std::string where =
+            refusal->record
+                ? dataName + ": record " + std::to_string(refusal->record) + ": no key: "
+                : indexName + ": ";
+        return reportFailure("", damaged(where + refusal->why + "; nothing written"));
     }
-    const std::vector<std::uint32_t> order = dbase::indexOrder(keys);
-    const std::optional<std::vector<std::uint8_t>> bytes = dbase::buildIndex(plan, keys, order);
-    if (!bytes) {
-        return reportFailure("", damaged(indexName + ": the index would need more than 65,535 "
-                                                     "blocks; nothing written"));
-    }
+    const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(built);
     const confman::SaveResult saved =
-        confman::replaceFileContents(indexName, *bytes, confman::systemFileCalls());
+        confman::replaceFileContents(indexName, bytes, confman::systemFileCalls());
     if (!saved.ok) {
         return reportFailure("", damaged(indexName + ": cannot write it: " + saved.reason));
     }
