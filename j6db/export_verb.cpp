@@ -10,6 +10,8 @@
 #include "j6db/verb_report.h"
 #include "j6db/verbs.h"
 
+#include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace j6db {
@@ -33,10 +35,26 @@ int exportDatabase(const Options& options) {
         return fail(*failure);
     }
     const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
-    if (std::optional<Failure> stopped =
-            exportRecords(database, std::get<ExportPlan>(plan), *writer, out)) {
+    std::optional<KeyCheck> keys;
+    if (database.hasIndex()) {
+        keys.emplace(database);
+        if (!keys->comparing()) {
+            std::fprintf(stderr, "j6db: %s: keys not compared: %s\n", database.indexName().c_str(),
+                         keys->notComparedReason().c_str());
+        }
+    }
+    if (std::optional<Failure> stopped = exportRecords(
+            database, std::get<ExportPlan>(plan), *writer, out, stderr, keys ? &*keys : nullptr)) {
         out.abandon();
         return fail(*stopped);
+    }
+    if (keys && keys->staleCount() > 0) {
+        std::fprintf(stderr,
+                     "j6db: %s: the index is stale: keys that do not match their records: %u "
+                     "(the first: record %u), so the order and --find may be wrong; rebuild "
+                     "it with 'j6db index'\n",
+                     database.indexName().c_str(), keys->staleCount(), keys->firstStale());
+        return options.trustIndex ? EXIT_DONE : EXIT_DAMAGED;
     }
     return EXIT_DONE;
 }
