@@ -169,11 +169,11 @@ void checkRecords(DataCheck& check, std::span<const std::uint8_t> file, FindingL
             if (field.type != 'N' || field.offset + field.span > record.size()) {
                 continue;
             }
-            const std::string text(record.begin() + static_cast<std::ptrdiff_t>(field.offset),
-                                   record.begin() +
-                                       static_cast<std::ptrdiff_t>(field.offset + field.span));
+            const std::string_view text(reinterpret_cast<const char*>(record.data()) + field.offset,
+                                        field.span);
             if (!decimalFromField(text)) {
-                findings.fault("not-a-number", field.name + " holds \"" + text + "\", not a number",
+                findings.fault("not-a-number",
+                               field.name + " holds \"" + std::string(text) + "\", not a number",
                                n);
             }
         }

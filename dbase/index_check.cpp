@@ -47,7 +47,7 @@ class TreeCheck {
               IndexCheck& result)
         : index_(index), data_(data), dataCheck_(dataCheck), header_(header),
           expression_(expression), findings_(findings), result_(result), visited_(65536, false),
-          seen_(65536, 0) {}
+          seen_(65536, 0), keyAt_(65536, nullptr), nodeOf_(65536, 0) {}
 
     void run() {
         const std::size_t blocks = index_.size() / ndx::BLOCK_SIZE;
@@ -60,6 +60,7 @@ class TreeCheck {
             walk(header_.root, 1);
             result_.depth = leafDepth_;
         }
+        compareKeys();
         checkRecordsCovered();
     }
 
@@ -72,9 +73,13 @@ class TreeCheck {
     FindingList& findings_;
     IndexCheck& result_;
     std::vector<bool> visited_;
-    std::vector<std::uint8_t> seen_;
+    std::vector<std::uint8_t> seen_;         // entries met of each record, 2 for more
+    std::vector<const std::uint8_t*> keyAt_; // the key of each record's first entry
+    std::vector<std::uint16_t> nodeOf_;      // the node of that entry
     std::uint32_t leafDepth_ = 0;
-    std::optional<Entry> lastLeaf_; // the leaf entry met last, in tree order
+    std::optional<Entry> lastLeaf_;      // the leaf entry met last, in tree order
+    std::vector<std::uint8_t> computed_; // the key of the record compared last
+    std::string why_;
 
     bool numeric() const { return header_.keyType != 0; }
 
@@ -263,21 +268,37 @@ class TreeCheck {
         if (seen_[entry.recno] > 2) {
             seen_[entry.recno] = 2;
         }
-        if (!expression_) {
+        if (seen_[entry.recno] == 1) {
+            keyAt_[entry.recno] = entry.key.data();
+            nodeOf_[entry.recno] = n;
+        }
+    }
+
+    // Each record's key against the first entry that lists it, in record
+    // order: the data file is read front to back, the index's keys (the
+    // smaller file) in any order.
+    void compareKeys() {
+        if (!expression_ || !dataCheck_.header) {
             return;
         }
-        const std::span<const std::uint8_t> record = recordBytes(dataCheck_, data_, entry.recno);
-        if (record.empty()) {
-            return; // the data file's check tells that the record is cut short or missing
-        }
-        const RecordKey key = expression_->keyOf(record);
-        if (key.bytes.empty()) {
-            findings_.note("key-not-computed", "key not compared: " + key.why, entry.recno, n);
-        } else if (compare(key.bytes, entry.key) != 0) {
-            findings_.fault("stale-key",
-                            "the index holds the key " + shown(entry.key) +
-                                ", but the record gives " + shown(key.bytes),
-                            entry.recno, n);
+        const std::size_t keyBytes = header_.keySize - 2;
+        for (std::uint32_t r = 1; r <= dataCheck_.header->recordCount; ++r) {
+            if (keyAt_[r] == nullptr) {
+                continue;
+            }
+            const std::span<const std::uint8_t> record = recordBytes(dataCheck_, data_, r);
+            if (record.empty()) {
+                continue; // the data file's check tells that the record is cut short or missing
+            }
+            const std::span<const std::uint8_t> stored(keyAt_[r], keyBytes);
+            if (!expression_->keyInto(record, computed_, why_)) {
+                findings_.note("key-not-computed", "key not compared: " + why_, r, nodeOf_[r]);
+            } else if (compare(computed_, stored) != 0) {
+                findings_.fault("stale-key",
+                                "the index holds the key " + shown(stored) +
+                                    ", but the record gives " + shown(computed_),
+                                r, nodeOf_[r]);
+            }
         }
     }
 

@@ -457,26 +457,46 @@ std::size_t KeyExpression::keySize() const {
 }
 
 RecordKey KeyExpression::keyOf(std::span<const std::uint8_t> record) const {
-    Evaluation evaluation(*nodes_, record);
-    const int root = static_cast<int>(nodes_->size()) - 1;
     RecordKey key;
-    if (kind_ == TEXT) {
-        std::optional<std::string> text = evaluation.text(root);
-        if (text) {
-            text->resize(*width_, ' ');
-            key.bytes.assign(text->begin(), text->end());
-        }
-    } else if (const std::optional<DecimalValue> value = evaluation.number(root)) {
-        if (const auto packed = numericKeyPack(*value)) {
-            key.bytes.assign(packed->begin(), packed->end());
-        } else {
-            evaluation.why = "the value has more than ten digits or is out of range";
-        }
-    }
-    if (key.bytes.empty()) {
-        key.why = evaluation.why.empty() ? "not computed" : evaluation.why;
+    if (!keyInto(record, key.bytes, key.why)) {
+        key.bytes.clear();
     }
     return key;
+}
+
+bool KeyExpression::keyInto(std::span<const std::uint8_t> record, std::vector<std::uint8_t>& bytes,
+                            std::string& why) const {
+    const Node& root = nodes_->back();
+    bytes.clear();
+    if (root.op == Node::FIELD && root.kind == TEXT) {
+        // The most common key, a character field, straight from the record.
+        const DbfField& field = root.fieldCopy;
+        if (field.offset + field.span > record.size()) {
+            why = "the record is cut short";
+            return false;
+        }
+        bytes.assign(record.begin() + static_cast<std::ptrdiff_t>(field.offset),
+                     record.begin() + static_cast<std::ptrdiff_t>(field.offset + field.span));
+        bytes.resize(*width_, ' ');
+        return true;
+    }
+    Evaluation evaluation(*nodes_, record);
+    const int rootIndex = static_cast<int>(nodes_->size()) - 1;
+    if (kind_ == TEXT) {
+        if (const std::optional<std::string> text = evaluation.text(rootIndex)) {
+            bytes.assign(text->begin(), text->end());
+            bytes.resize(*width_, ' ');
+            return true;
+        }
+    } else if (const std::optional<DecimalValue> value = evaluation.number(rootIndex)) {
+        if (const auto packed = numericKeyPack(*value)) {
+            bytes.assign(packed->begin(), packed->end());
+            return true;
+        }
+        evaluation.why = "the value has more than ten digits or is out of range";
+    }
+    why = evaluation.why.empty() ? "not computed" : evaluation.why;
+    return false;
 }
 
 } // namespace dbase

@@ -15,20 +15,18 @@ std::variant<std::vector<std::uint8_t>, Failure> readWholeFile(const std::string
         return Failure{EXIT_USAGE, name + ": cannot open it: " + std::strerror(error)};
     }
     std::vector<std::uint8_t> bytes;
-    // A pipe tells no size: read it in pieces until it ends.
-    constexpr std::size_t PIECE = 1 << 20;
+    // A pipe tells no size: it is read in pieces until it ends.
     const std::int64_t size = file->size();
-    if (size > 0) {
-        bytes.reserve(static_cast<std::size_t>(size));
-    }
+    std::size_t piece = size > 0 ? static_cast<std::size_t>(size) + 1 : std::size_t{1} << 20;
     for (;;) {
         const std::size_t at = bytes.size();
-        bytes.resize(at + PIECE);
-        const std::size_t got = file->read(bytes.data() + at, PIECE);
+        bytes.resize(at + piece);
+        const std::size_t got = file->read(bytes.data() + at, piece);
         bytes.resize(at + got);
-        if (got < PIECE) {
+        if (got < piece) {
             break;
         }
+        piece = std::size_t{1} << 20;
     }
     dbase::dbFileClose(file);
     return bytes;
