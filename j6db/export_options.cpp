@@ -13,6 +13,7 @@ enum LongOnly : int {
     OPT_FIND,
     OPT_DELETED,
     OPT_KEEP_BLANKS,
+    OPT_TRUST_INDEX,
     OPT_HELP,
     OPT_VERSION,
 };
@@ -24,6 +25,7 @@ const option LONG_OPTIONS[] = {
     {"find", required_argument, nullptr, OPT_FIND},
     {"deleted", no_argument, nullptr, OPT_DELETED},
     {"keep-blanks", no_argument, nullptr, OPT_KEEP_BLANKS},
+    {"trust-index", no_argument, nullptr, OPT_TRUST_INDEX},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -104,6 +106,9 @@ ParsedCommandLine parseExportCommandLine(int argc, char** argv) {
         case OPT_KEEP_BLANKS:
             options.keepBlanks = true;
             break;
+        case OPT_TRUST_INDEX:
+            options.trustIndex = true;
+            break;
         case OPT_HELP:
             parsed.action = ParsedCommandLine::HELP;
             return parsed;
@@ -157,13 +162,16 @@ const char* exportHelpText() {
            "                    order (needs INDEX)\n"
            "  --deleted         export deleted records too, marked in a _deleted column\n"
            "  --keep-blanks     keep the trailing blanks of character fields\n"
+           "  --trust-index     exit 0 even when keys of the index do not match their\n"
+           "                    records (a stale index is told on standard error)\n"
            "  --help            show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
            "Texts are converted from code page 437 to UTF-8. The files are only read.\n"
            "\n"
            "Exit status: 0 when every record was written; 1 when a file cannot be read\n"
-           "or is damaged, or the output cannot be written; 2 for a wrong command line.\n";
+           "or is damaged, the index is stale (without --trust-index), or the output\n"
+           "cannot be written; 2 for a wrong command line.\n";
 }
 
 } // namespace j6db

@@ -15,6 +15,7 @@ struct Options {
     std::optional<std::string> find; // --find, as given (UTF-8)
     bool deleted = false;            // --deleted
     bool keepBlanks = false;         // --keep-blanks
+    bool trustIndex = false;         // --trust-index
     std::string database;
     std::optional<std::string> index;
     std::optional<std::string> output; // -o: the file --format sqlite makes

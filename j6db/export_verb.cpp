@@ -13,6 +13,7 @@
 #include "j6db/verbs.h"
 
 #include <cstdio>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,18 +33,20 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 int exportToSqlite(const Options& options, const Database& database, const ExportPlan& plan,
-                   Output& out) {
+                   Output& out, KeyCheck* keys) {
     // An existing file is found whatever its letter case, as the inputs are.
-    const std::string existing = dbase::findExistingName(*options.output);
+    const std::string existing = dbase::existingFileName(options.output->c_str()).value_or("");
     const std::string target = existing.empty() ? *options.output : existing;
     for (const std::string& input : {database.dataName(), database.indexName()}) {
-        if (!input.empty() && sameFile(target, dbase::findExistingName(input))) {
+        if (!input.empty() &&
+            sameFile(target, dbase::existingFileName(input.c_str()).value_or(""))) {
             return fail(Failure{EXIT_USAGE, target + " is an input of the export; it is not "
                                                      "written over"});
         }
     }
     const std::unique_ptr<SqliteWriter> writer = makeSqliteWriter(database, plan);
-    if (std::optional<Failure> stopped = exportRecords(database, plan, *writer, out)) {
+    if (std::optional<Failure> stopped =
+            exportRecords(database, plan, *writer, out, stderr, keys)) {
         return fail(*stopped);
     }
     if (std::optional<std::string> error = writer->error()) {
@@ -71,18 +74,40 @@ int exportDatabase(const Options& options) {
     for (const std::string& warning : std::get<ExportPlan>(plan).warnings) {
         std::fprintf(stderr, "j6db: %s\n", warning.c_str());
     }
-    if (options.format == Format::SQLITE) {
-        return exportToSqlite(options, database, std::get<ExportPlan>(plan), out);
-    }
-    const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
-    if (std::optional<Failure> stopped =
-            exportRecords(database, std::get<ExportPlan>(plan), *writer, out)) {
-        out.abandon();
-        const int status = fail(*stopped);
-        if (out.recordsBegun()) {
-            std::fputs(stoppedExportNote(out).c_str(), stderr);
+    std::optional<KeyCheck> keys;
+    if (database.hasIndex()) {
+        keys.emplace(database);
+        if (!keys->comparing()) {
+            std::fprintf(stderr, "j6db: %s: keys not compared: %s\n", database.indexName().c_str(),
+                         keys->notComparedReason().c_str());
         }
-        return status;
+    }
+    if (options.format == Format::SQLITE) {
+        const int status = exportToSqlite(options, database, std::get<ExportPlan>(plan), out,
+                                          keys ? &*keys : nullptr);
+        if (status != EXIT_DONE) {
+            return status;
+        }
+    } else {
+        const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
+        if (std::optional<Failure> stopped =
+                exportRecords(database, std::get<ExportPlan>(plan), *writer, out, stderr,
+                              keys ? &*keys : nullptr)) {
+            out.abandon();
+            const int status = fail(*stopped);
+            if (out.recordsBegun()) {
+                std::fputs(stoppedExportNote(out).c_str(), stderr);
+            }
+            return status;
+        }
+    }
+    if (keys && keys->staleCount() > 0) {
+        std::fprintf(stderr,
+                     "j6db: %s: the index is stale: keys that do not match their records: %u "
+                     "(the first: record %u), so the order and --find may be wrong; rebuild "
+                     "it with 'j6db index'\n",
+                     database.indexName().c_str(), keys->staleCount(), keys->firstStale());
+        return options.trustIndex ? EXIT_DONE : EXIT_DAMAGED;
     }
     return EXIT_DONE;
 }

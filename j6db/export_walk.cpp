@@ -17,9 +17,9 @@ namespace {
 class Walk {
   public:
     Walk(const Database& database, const ExportPlan& plan, RecordWriter& writer, Output& out,
-         std::FILE* warnings)
+         std::FILE* warnings, KeyCheck* keys)
         : database_(database), plan_(plan), writer_(writer), out_(out),
-          cells_(database, plan, warnings), reader_(database.control()) {}
+          cells_(database, plan, warnings), reader_(database.control()), keys_(keys) {}
 
     std::optional<Failure> run() {
         writer_.begin(cells_.columnNames());
@@ -93,6 +93,9 @@ class Walk {
             }
             listed[recno] = true;
             ++listedCount;
+            if (keys_ != nullptr) {
+                keys_->keepCurrentKey(recno);
+            }
             reader_.add(recno);
             return reader_.full() ? writeBatch() : std::nullopt;
         };
@@ -139,6 +142,9 @@ class Walk {
     }
 
     std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
+        if (keys_ != nullptr && plan_.keyOrder) {
+            keys_->compare(recno, stored);
+        }
         if (isDeleted(stored) && !plan_.deleted) {
             return std::nullopt;
         }
@@ -168,13 +174,15 @@ class Walk {
     Output& out_;
     RecordCells cells_;
     RecordReader reader_;
+    KeyCheck* keys_;
 };
 
 } // namespace
 
 std::optional<Failure> exportRecords(const Database& database, const ExportPlan& plan,
-                                     RecordWriter& writer, Output& out, std::FILE* warnings) {
-    return Walk(database, plan, writer, out, warnings).run();
+                                     RecordWriter& writer, Output& out, std::FILE* warnings,
+                                     KeyCheck* keys) {
+    return Walk(database, plan, writer, out, warnings, keys).run();
 }
 
 } // namespace j6db

@@ -6,6 +6,7 @@
 #include "j6db/database_pair.h"
 #include "j6db/export_plan.h"
 #include "j6db/failure.h"
+#include "j6db/key_check.h"
 #include "j6db/output.h"
 #include "j6db/record_writer.h"
 
@@ -22,9 +23,10 @@ namespace j6db {
 // an entry for no record, a record listed twice, or a record left out is
 // damage, for an export that claims every record must not miss one.
 // Warnings about single fields (a number field that holds no number) go to
-// `warnings`, one a line.
+// `warnings`, one a line. In key order, keys (when given) compares each
+// entry's key with its record.
 std::optional<Failure> exportRecords(const Database& database, const ExportPlan& plan,
                                      RecordWriter& writer, Output& out,
-                                     std::FILE* warnings = stderr);
+                                     std::FILE* warnings = stderr, KeyCheck* keys = nullptr);
 
 } // namespace j6db

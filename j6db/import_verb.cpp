@@ -89,7 +89,7 @@ std::string targetName(const std::string& given) {
     const std::size_t slash = given.rfind('/');
     const std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
     const std::string name = base.find('.') == std::string::npos ? given + ".DBF" : given;
-    const std::string existing = dbase::findExistingName(name);
+    const std::string existing = dbase::existingFileName(name.c_str()).value_or("");
     return existing.empty() ? name : existing;
 }
 
@@ -200,7 +200,9 @@ int importRows(const ImportOptions& options) {
     const std::string target = targetName(options.output);
     if (sameFile(target, options.input) ||
         (options.like &&
-         sameFile(target, dbase::findExistingName(withExtension(*options.like, ".DBF"))))) {
+         sameFile(
+             target,
+             dbase::existingFileName(withExtension(*options.like, ".DBF").c_str()).value_or("")))) {
         return fail(usage(target + " is an input of the import; it is not written over"));
     }
     if (options.like) {

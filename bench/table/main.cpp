@@ -33,11 +33,10 @@ struct Section {
     void (*add)(Setup&, Table&);
 };
 
-constexpr Section SECTIONS[] = {{"link", addLinkRows},
-                                {"scans", addScanRows},
-                                {"finds", addFindRows},
-                                {"readers", addReaderRows},
-                                {"confman", addConfmanRows}};
+constexpr Section SECTIONS[] = {
+    {"link", addLinkRows},       {"scans", addScanRows},
+    {"finds", addFindRows},      {"readers", addReaderRows},
+    {"confman", addConfmanRows}, {"j6db-index-check", addIndexCheckRows}};
 
 std::string processorName() {
     std::ifstream in("/proc/cpuinfo");

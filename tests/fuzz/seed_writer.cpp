@@ -102,6 +102,28 @@ std::vector<Bytes> dbaseSeeds() {
             dbasePair(dbf, ndxBuild(byPrice, prices).bytes, "")};
 }
 
+// Expressions of every form understood, each over a record.
+std::vector<Bytes> expressionSeeds() {
+    using namespace test_support;
+    DbfSpec plan;
+    plan.fields = {{"FIRST", 'C', 10},
+                   {"LAST", 'C', 10},
+                   {"EMP:NMBR", 'N', 6},
+                   {"PRICE", 'N', 8, 2},
+                   {"OK", 'L', 1}};
+    const Bytes record = dbfRecord(plan, {"john", "Smith", "42", "-0.50", "T"});
+    std::vector<Bytes> seeds;
+    for (const char* expression :
+         {"!(trim(first)) +' '+ !(trim(last))", "$(LAST,2,3)+\"x\"", "STR(PRICE,8,2)",
+          "STR(EMP:NMBR,6)+LAST", "EMP:NMBR+PRICE", "PRICE"}) {
+        const std::string line = std::string(expression) + "\n";
+        Bytes seed(line.begin(), line.end());
+        seed.insert(seed.end(), record.begin(), record.end());
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
 // The same files; the text's first byte picks the export options (bits 0-1
 // the format, 2 --deleted, 3 --keep-blanks, 4-5 both for --info, 6 without
 // the index, 7 --find with the rest of the text).
@@ -169,9 +191,10 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     const std::pair<const char*, std::vector<Bytes>> corpora[] = {
-        {"config_load", configSeeds()}, {"config_text", configTextSeeds()},
-        {"dbase", dbaseSeeds()},        {"j6db_export", exportSeeds()},
-        {"link_request", linkSeeds()},  {"script_line", scriptSeeds()},
+        {"config_load", configSeeds()},   {"config_text", configTextSeeds()},
+        {"dbase", dbaseSeeds()},          {"j6db_export", exportSeeds()},
+        {"link_request", linkSeeds()},    {"script_line", scriptSeeds()},
+        {"database_check", dbaseSeeds()}, {"key_expression", expressionSeeds()},
     };
     for (const auto& [target, seeds] : corpora) {
         std::filesystem::remove_all(dir / target); // every run starts from the same corpus
