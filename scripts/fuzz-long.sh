@@ -5,8 +5,8 @@
 #   scripts/fuzz-long.sh TARGET|all MINUTES
 #
 # TARGET is one of the fuzz targets in tests/fuzz/ (config_load, config_text,
-# database_check, dbase, j6db_export, key_expression, link_request, script_line:
-# each NAME_fuzz.cpp there). Each run
+# database_check, dbase, j6db_export, j6db_import, key_expression, link_request,
+# script_line: each NAME_fuzz.cpp there). Each run
 #   - builds build-fuzz-long/ (clang, the fuzz build) and the generated seeds,
 #   - runs libFuzzer jobs (-jobs/-workers) on J6_FUZZ_WORKERS workers (default
 #     6, or fewer on a smaller machine), going on past crashes, timeouts and

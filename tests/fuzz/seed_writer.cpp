@@ -22,6 +22,24 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Rows as export writes them; the first byte picks the format (0 CSV, 1
+// JSON, 2 JSON lines), --truncate (4) and a --fields line (8).
+std::vector<Bytes> importSeeds() {
+    const std::pair<std::uint8_t, std::string> texts[] = {
+        {0, "\xEF\xBB\xBFNAME,PRICE,OK,emp:nmbr,_deleted\r\nClaret,12.50,true,7,false\r\n"
+            "\"a,\"\"b\"\"\",-0.5,,,true\r\n"},
+        {1, "[\n{\"NAME\": \"Rioja\", \"PRICE\": 15.25, \"OK\": null},\n{\"PRICE\": -1}\n]"},
+        {2, "{\"NAME\": \"x\", \"OK\": \"Y\"}\n\n{\"EMP:NMBR\": 12, \"_deleted\": true}\n"},
+        {8 | 4, "A:C:2,B:N:6:2,C:L\nA,B,C\nlong,1.5,F\n"},
+    };
+    std::vector<Bytes> seeds;
+    for (const auto& [choice, text] : texts) {
+        seeds.emplace_back(1, choice);
+        seeds.back().insert(seeds.back().end(), text.begin(), text.end());
+    }
+    return seeds;
+}
+
 std::vector<Bytes> configSeeds() {
     std::vector<Bytes> seeds;
     std::string reason;
@@ -195,6 +213,7 @@ int main(int argc, char** argv) {
         {"dbase", dbaseSeeds()},          {"j6db_export", exportSeeds()},
         {"link_request", linkSeeds()},    {"script_line", scriptSeeds()},
         {"database_check", dbaseSeeds()}, {"key_expression", expressionSeeds()},
+        {"j6db_import", importSeeds()},
     };
     for (const auto& [target, seeds] : corpora) {
         std::filesystem::remove_all(dir / target); // every run starts from the same corpus
