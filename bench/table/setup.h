@@ -43,5 +43,6 @@ void addFindRows(Setup& setup, Table& table);
 void addReaderRows(Setup& setup, Table& table);
 void addConfmanRows(Setup& setup, Table& table);
 void addIndexCheckRows(Setup& setup, Table& table);
+void addJ6dbRows(Setup& setup, Table& table);
 
 } // namespace benchtable
