@@ -242,19 +242,13 @@ DbFile* openReadOnlyFile(const char* name) {
     return wrap(stream);
 }
 
-std::optional<std::string> existingFileName(const char* name) {
+std::string findExistingName(const std::string& name) {
     struct stat status {};
-    if (name == nullptr || *name == '\0') {
-        return std::nullopt;
-    }
-    if (::stat(name, &status) == 0) {
-        return std::string(name);
+    if (::stat(name.c_str(), &status) == 0) {
+        return name;
     }
     char found[LONGEST_PATH];
-    if (errno == ENOENT && findIgnoringCase(name, found)) {
-        return std::string(found);
-    }
-    return std::nullopt;
+    return findIgnoringCase(name.c_str(), found) ? std::string(found) : std::string();
 }
 
 void setFileOpener(FileOpener opener) {

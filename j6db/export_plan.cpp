@@ -7,6 +7,7 @@
 #include "dbase/index_header.h"
 #include "dbase/raw_record.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace j6db {
@@ -38,9 +39,38 @@ std::string fieldList(const dbase::DatabaseControl* db) {
     return list;
 }
 
+// Names for every field that no two columns share; a warning for each
+// field renamed.
+void nameColumns(const Database& database, ExportPlan& plan) {
+    const dbase::DatabaseControl* db = database.control();
+    std::vector<std::string> own;
+    for (std::size_t i = 0; i < db->m_field_count; ++i) {
+        own.push_back(cp437::toUtf8(std::string_view(db->m_fields[i].m_name)));
+    }
+    const auto taken = [&](const std::string& name, const std::string& base) {
+        return std::find(plan.names.begin(), plan.names.end(), name) != plan.names.end() ||
+               (name != base && std::find(own.begin(), own.end(), name) != own.end());
+    };
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        std::string name = own[i];
+        for (int n = 2; taken(name, own[i]); ++n) {
+            name = own[i] + "_" + std::to_string(n);
+        }
+        if (name != own[i]) {
+            plan.warnings.push_back(database.dataName() + ": field " + std::to_string(i + 1) +
+                                    " has the name " + own[i] +
+                                    " of an earlier field (the two may differ in letter case "
+                                    "only); it is exported as " +
+                                    name);
+        }
+        plan.names.push_back(std::move(name));
+    }
+}
+
 // The fields --fields names, in its order; every field without it.
-std::variant<std::vector<std::size_t>, Failure> chooseFields(const Options& options,
-                                                             const Database& database) {
+std::variant<std::vector<std::size_t>, Failure>
+chooseFields(const Options& options, const Database& database,
+             const std::vector<std::string>& names) {
     const dbase::DatabaseControl* db = database.control();
     std::vector<std::size_t> chosen;
     if (options.fields.empty()) {
@@ -52,7 +82,7 @@ std::variant<std::vector<std::size_t>, Failure> chooseFields(const Options& opti
     for (const std::string& name : options.fields) {
         const std::string wanted = upper(name);
         std::size_t i = 0;
-        while (i < db->m_field_count && wanted != db->m_fields[i].m_name) {
+        while (i < db->m_field_count && wanted != upper(names[i])) {
             ++i;
         }
         if (i == db->m_field_count) {
@@ -86,7 +116,7 @@ std::optional<Failure> checkRecords(const Database& database) {
     }
     dbase::FieldSpan spans[dbase::MAX_FIELDS];
     const std::size_t needed = dbase::fieldSpans(db, spans);
-    if (needed > db->m_rec_len) {
+    if (needed > db->m_rec_len && !dbase::dbNeverFilled(db)) {
         return damaged(database, "the fields take " + std::to_string(needed) +
                                      " bytes a record, but the header gives records of " +
                                      std::to_string(db->m_rec_len));
@@ -132,7 +162,8 @@ std::variant<ExportPlan, Failure> planExport(const Options& options, const Datab
         }
         plan.find.emplace(bytes.begin(), bytes.end());
     }
-    auto fields = chooseFields(options, database);
+    nameColumns(database, plan);
+    auto fields = chooseFields(options, database, plan.names);
     if (Failure* failure = std::get_if<Failure>(&fields)) {
         return *failure;
     }

@@ -21,6 +21,11 @@ struct ExportPlan {
     bool keepBlanks = false;
     bool keyOrder = false;           // through the index
     std::optional<std::string> find; // the text in code page 437, with keyOrder
+    // The column name of every field of the file, by field: its name, or,
+    // for a later field whose name an earlier one has (in the file they may
+    // differ in letter case only), the name with _2, _3, ... added.
+    std::vector<std::string> names;
+    std::vector<std::string> warnings; // for standard error, one a line
 };
 
 // The plan, or why the command line asks for what cannot be done (exit 2)

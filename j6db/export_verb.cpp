@@ -34,6 +34,9 @@ int exportDatabase(const Options& options) {
     if (const Failure* failure = std::get_if<Failure>(&plan)) {
         return fail(*failure);
     }
+    for (const std::string& warning : std::get<ExportPlan>(plan).warnings) {
+        std::fprintf(stderr, "j6db: %s\n", warning.c_str());
+    }
     const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
     std::optional<KeyCheck> keys;
     if (database.hasIndex()) {
@@ -46,7 +49,11 @@ int exportDatabase(const Options& options) {
     if (std::optional<Failure> stopped = exportRecords(
             database, std::get<ExportPlan>(plan), *writer, out, stderr, keys ? &*keys : nullptr)) {
         out.abandon();
-        return fail(*stopped);
+        const int status = fail(*stopped);
+        if (out.recordsBegun()) {
+            std::fputs(stoppedExportNote(out).c_str(), stderr);
+        }
+        return status;
     }
     if (keys && keys->staleCount() > 0) {
         std::fprintf(stderr,

@@ -26,6 +26,7 @@ class Walk {
         if (!out_.commit()) {
             return writeFailure();
         }
+        out_.beginRecords();
         std::optional<Failure> stopped = plan_.keyOrder ? inKeyOrder() : inFileOrder();
         if (stopped) {
             return stopped;
@@ -148,7 +149,7 @@ class Walk {
             return std::nullopt;
         }
         writer_.record(cells_.make(recno, stored));
-        if (!out_.commit()) {
+        if (!out_.commitRecord()) {
             return writeFailure();
         }
         return std::nullopt;

@@ -19,6 +19,9 @@ Output* reportOutput = nullptr;
         reportOutput->abandon();
     }
     std::fprintf(stderr, "j6db: %s: %s\n", reportedIndexName.c_str(), fatalMessage(report).c_str());
+    if (reportOutput != nullptr && reportOutput->recordsBegun()) {
+        std::fputs(stoppedExportNote(*reportOutput).c_str(), stderr);
+    }
     std::exit(EXIT_DAMAGED);
 }
 

@@ -7,6 +7,14 @@
 
 namespace j6db {
 
+std::string stoppedExportNote(const Output& out) {
+    const std::size_t n = out.records();
+    const std::string what = n == 0   ? "no record was"
+                             : n == 1 ? "1 record was"
+                                      : std::to_string(n) + " records were";
+    return "j6db: " + what + " written before the export stopped\n";
+}
+
 bool Output::commit() {
     committed_ = text_.size();
     return committed_ < CHUNK_BYTES || flush();
@@ -35,6 +43,9 @@ bool Output::writeOut(std::size_t count) {
             return false;
         }
         done += static_cast<std::size_t>(wrote);
+    }
+    if (count == committed_) {
+        recordsWritten_ = recordsCommitted_;
     }
     text_.erase(0, count);
     committed_ -= count;

@@ -28,6 +28,17 @@ class Output {
     // Why the last write failed.
     const std::string& error() const { return error_; }
 
+    // The export under way: begun once its header is committed; then
+    // commitRecord() after each record, so that an export that stops can
+    // say how many records reached the output.
+    void beginRecords() { recordsBegun_ = true; }
+    bool commitRecord() {
+        ++recordsCommitted_;
+        return commit();
+    }
+    bool recordsBegun() const { return recordsBegun_; }
+    std::size_t records() const { return recordsWritten_; }
+
   private:
     static constexpr std::size_t CHUNK_BYTES = 64 * 1024;
 
@@ -37,6 +48,13 @@ class Output {
     std::string text_;
     std::size_t committed_ = 0; // bytes of text_ that are whole
     std::string error_;
+    bool recordsBegun_ = false;
+    std::size_t recordsCommitted_ = 0;
+    std::size_t recordsWritten_ = 0; // of those committed, the ones written out
 };
+
+// "j6db: 3 records were written before the export stopped" and the like,
+// with a line end: what an export that stops after its header says.
+std::string stoppedExportNote(const Output& out);
 
 } // namespace j6db

@@ -48,7 +48,7 @@ std::span<const Cell> RecordCells::make(std::uint16_t recno, StoredBytes stored)
 }
 
 std::string RecordCells::fieldName(std::size_t field) const {
-    return cp437::toUtf8(std::string_view(database_.control()->m_fields[field].m_name));
+    return plan_.names[field];
 }
 
 Cell RecordCells::cell(std::uint16_t recno, std::size_t field, StoredBytes bytes,

@@ -10,9 +10,12 @@ namespace j6db {
 
 namespace {
 
-// A run read takes this much at once; a batch holds this much.
+// A run read takes this much at once. A batch holds up to this much: every
+// data file dBASE II makes (65,535 records of at most 1,000 bytes) fits in
+// one, so that a key-order export reads the data file once, in runs; only a
+// larger file is read in several batches, each of which spans the file.
 constexpr std::size_t RUN_BYTES = 64 * 1024;
-constexpr std::size_t BATCH_BYTES = 1024 * 1024;
+constexpr std::size_t BATCH_BYTES = 64 * 1024 * 1024;
 
 } // namespace
 
@@ -38,18 +41,56 @@ std::span<const std::uint8_t> RecordReader::runFrom(std::uint16_t first) {
     return std::span<const std::uint8_t>(run_).first(wanted);
 }
 
+// Left unfilled: every byte handed out is read into it first.
+void RecordReader::reserveBatch(std::size_t bytes) {
+    if (batchBytes_ < bytes) {
+        batch_.reset(new std::uint8_t[bytes]);
+        batchBytes_ = bytes;
+    }
+}
+
 bool RecordReader::readBatch() {
-    if (batch_.size() < wanted_.size() * recordLength_) {
-        batch_.resize(wanted_.size() * recordLength_);
+    fromFile_ = wanted_.size() * 2 >= db_->m_rec_count;
+    return fromFile_ ? readSpan() : readScattered();
+}
+
+// Most of the file is wanted: the records from the lowest wanted to the
+// highest are read as they lie, in runs, and handed out from there.
+bool RecordReader::readSpan() {
+    const auto [lowest, highest] = std::minmax_element(wanted_.begin(), wanted_.end());
+    spanFirst_ = *lowest;
+    const std::size_t count = std::size_t{*highest} - spanFirst_ + 1;
+    reserveBatch(count * recordLength_);
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t part = std::min(runRecords_, count - done);
+        const auto first = static_cast<std::uint16_t>(spanFirst_ + done);
+        const std::size_t got =
+            dbase::dbReadRaw(db_, first, part, batch_.get() + done * recordLength_);
+        if (got != part * recordLength_) {
+            shortRecord_ = static_cast<std::uint16_t>(first + got / recordLength_);
+            return false;
+        }
+        done += part;
+    }
+    return true;
+}
+
+// A few records scattered over the file: in ascending order (a counting
+// sort over the record numbers), each run starting at the lowest record not
+// yet read and serving every wanted record it covers.
+bool RecordReader::readScattered() {
+    reserveBatch(wanted_.size() * recordLength_);
+    std::vector<std::uint32_t> starts(std::size_t{db_->m_rec_count} + 2, 0);
+    for (const std::uint16_t recno : wanted_) {
+        ++starts[std::size_t{recno} + 1];
+    }
+    for (std::size_t r = 1; r < starts.size(); ++r) {
+        starts[r] += starts[r - 1];
     }
     fileOrder_.resize(wanted_.size());
-    for (std::uint32_t i = 0; i < fileOrder_.size(); ++i) {
-        fileOrder_[i] = i;
+    for (std::uint32_t i = 0; i < wanted_.size(); ++i) {
+        fileOrder_[starts[wanted_[i]]++] = i;
     }
-    std::sort(fileOrder_.begin(), fileOrder_.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return wanted_[a] < wanted_[b]; });
-    // Each run starts at the lowest record not yet read and serves every
-    // wanted record it covers; it reads only up to the last of them.
     for (std::size_t k = 0; k < fileOrder_.size();) {
         const std::uint16_t first = wanted_[fileOrder_[k]];
         std::size_t lastK = k;
@@ -65,7 +106,7 @@ bool RecordReader::readBatch() {
         }
         for (; k <= lastK; ++k) {
             const std::uint32_t slot = fileOrder_[k];
-            std::memcpy(batch_.data() + slot * recordLength_,
+            std::memcpy(batch_.get() + slot * recordLength_,
                         run_.data() + (wanted_[slot] - first) * recordLength_, recordLength_);
         }
     }
@@ -73,7 +114,8 @@ bool RecordReader::readBatch() {
 }
 
 std::span<const std::uint8_t> RecordReader::batchRecord(std::size_t i) const {
-    return std::span<const std::uint8_t>(batch_).subspan(i * recordLength_, recordLength_);
+    const std::size_t at = fromFile_ ? std::size_t{wanted_[i]} - spanFirst_ : i;
+    return {batch_.get() + at * recordLength_, recordLength_};
 }
 
 } // namespace j6db

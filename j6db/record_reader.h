@@ -3,14 +3,16 @@
 //
 // An export in key order meets the records scattered over the file; read
 // one at a time they would cost a seek and a read each. They are gathered
-// instead: up to a batch of record numbers in key order, read in ascending
-// order in runs of neighbouring records, and handed out in key order.
+// instead: up to a batch of record numbers in key order (a batch holds a
+// whole data file of dBASE II's size), read in ascending order in runs of
+// neighbouring records, and handed out in key order.
 #pragma once
 
 #include "dbase/database.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -42,12 +44,21 @@ class RecordReader {
     std::uint16_t shortRecord() const { return shortRecord_; }
 
   private:
+    void reserveBatch(std::size_t bytes);
+    bool readSpan();
+    bool readScattered();
+
     dbase::DatabaseControl* db_;
     std::size_t recordLength_;
     std::size_t runRecords_;   // records in one read of the run buffer
     std::size_t batchRecords_; // record numbers gathered before a batch is read
     std::vector<std::uint8_t> run_;
-    std::vector<std::uint8_t> batch_;      // batchRecords_ records, in the order added
+    // The records of a batch: those wanted in the order added, or (fromFile_)
+    // every record from spanFirst_ on, as they lie in the file.
+    std::unique_ptr<std::uint8_t[]> batch_;
+    std::size_t batchBytes_ = 0;
+    bool fromFile_ = false;
+    std::uint16_t spanFirst_ = 0;
     std::vector<std::uint16_t> wanted_;    // the record numbers added
     std::vector<std::uint32_t> fileOrder_; // indexes into wanted_, by record number
     std::uint16_t shortRecord_ = 0;

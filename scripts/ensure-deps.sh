@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang clang-format-14 libclang-rt-14-dev libncurses-dev libgtest-dev
-    libbenchmark-dev nlohmann-json3-dev tmux groff-base man-db)
+    libbenchmark-dev nlohmann-json3-dev libsqlite3-dev sqlite3 tmux groff-base man-db)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 // j6db export, timed from outside as a user meets it: a whole-process export
 // of a generated 65,535-record database in key order (through its index)
 // against the same export in file order, run in turn so that a drift of the
-// machine's speed moves both; the peak memory of each, against a 3,000-record
-// export (it must not grow with the database); and, in process, what a
+// machine's speed moves both; the peak memory of each (key order holds the
+// records, so it grows with the data file); and, in process, what a
 // key-order walk reads of the index, by the kernel's count of this
 // process's reads.
 //
@@ -10,7 +10,8 @@
 //
 // RUNS defaults to 11 of each; NPM_DIR to bench/npm, where the xlsx reader
 // that j6db export is set against is installed (npm ci). Goals: key order
-// within 3x of file order; each index node read once; the peak memory flat;
+// within 1.2x of file order; each index node read once; key order's peak
+// above file order's by at most the data file's size (it reads it once);
 // at least 10x faster than xlsx on a 3,000-record file.
 #include "dbase/database.h"
 #include "dbase/db_file.h"
@@ -272,9 +273,14 @@ int main(int argc, char** argv) {
                 median(file_order) * 1000, median(file_peak));
     std::printf("  key order (CSV, index)     %8.1f ms   peak %5.1f MiB\n",
                 median(key_order) * 1000, median(key_peak));
-    std::printf("  key order / file order     %8.2fx     goal: at most 3x\n", median(ratios));
-    std::printf("  key order, %d records    peak %5.1f MiB (goal: the same as for %d)\n",
-                SMALL_RECORDS, median(small_peak), RECORDS);
+    std::printf("  key order / file order     %8.2fx     goal: at most 1.2x\n", median(ratios));
+    // Key order holds the records it reads (the data file is read once), so
+    // its peak grows with the data: by no more than the records' size.
+    const double recordsMib =
+        static_cast<double>(std::filesystem::file_size(big + ".DBF")) / (1024.0 * 1024.0);
+    std::printf("  key order over file order  %+8.1f MiB  goal: at most the data file's %.1f MiB\n",
+                median(key_peak) - median(file_peak), recordsMib);
+    std::printf("  key order, %d records    peak %5.1f MiB\n", SMALL_RECORDS, median(small_peak));
     std::printf("  (a peak cannot read below this program's own, %.1f MiB)\n",
                 own.ru_maxrss / 1024.0);
     std::printf("index of %u nodes, depth %u: a key-order walk reads %.0f blocks of 512 bytes in "

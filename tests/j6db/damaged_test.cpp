@@ -122,6 +122,11 @@ std::string unreadableNode(std::uint16_t node) {
            "or leads back to a node above it)\n";
 }
 
+// What an export that stops after its header adds. In key order the records
+// are read after the index has been walked, so none is written before an
+// index fault.
+const std::string NONE_WRITTEN = "j6db: no record was written before the export stopped\n";
+
 TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
     const std::uint16_t firstLeaf = indexOf(entriesOf(dataSpec())).levels[0][0];
     const std::size_t endOfData = 521 + 5 * 15;
@@ -225,35 +230,37 @@ TEST(Damaged, OneMessageExitOneAndNothingPassedOffAsWhole) {
         {"a leaf with more keys than a node may hold",
          files({}, [](Bytes& index) { index[firstLeafAt()] = 5; }),
          {"export", "DATA", "DATA"},
-         unreadableNode(firstLeaf),
+         unreadableNode(firstLeaf) + NONE_WRITTEN,
          Shown::WHOLE_LINES},
         {"a child past the end of the file",
          files({}, [](Bytes& index) { index[rootAt() + 1] = 0x40; }),
          {"export", "DATA", "DATA", "--format", "json"},
-         unreadableNode(0x40),
+         unreadableNode(0x40) + NONE_WRITTEN,
          Shown::NOTHING},
         {"a child that leads back to the root",
          files(
              {},
              [](Bytes& index) { index[rootAt() + 1] = static_cast<std::uint8_t>(rootAt() / 512); }),
          {"export", "DATA", "DATA"},
-         unreadableNode(static_cast<std::uint16_t>(rootAt() / 512)),
+         unreadableNode(static_cast<std::uint16_t>(rootAt() / 512)) + NONE_WRITTEN,
          Shown::WHOLE_LINES},
         {"an entry for no record",
          withEntries([](std::vector<NdxEntry>& entries) { entries[2].recno = 9; }),
          {"export", "DATA", "DATA"},
-         "j6db: DATA.NDX: an entry stands for record 9, but DATA.DBF holds 5 records\n",
+         "j6db: DATA.NDX: an entry stands for record 9, but DATA.DBF holds 5 records\n" +
+             NONE_WRITTEN,
          Shown::WHOLE_LINES},
         {"a record listed twice",
          withEntries([](std::vector<NdxEntry>& entries) { entries[4].recno = 2; }),
          {"export", "DATA", "DATA"},
-         "j6db: DATA.NDX: record 2 is listed twice\n",
+         "j6db: DATA.NDX: record 2 is listed twice\n" + NONE_WRITTEN,
          Shown::WHOLE_LINES},
         {"a record left out of the index",
          withEntries([](std::vector<NdxEntry>& entries) { entries.pop_back(); }),
          {"export", "DATA", "DATA", "--format", "json"},
          "j6db: DATA.NDX: it lists 4 of the 5 records of DATA.DBF (record 5 is not in it); "
-         "without the index every record is exported, in file order\n",
+         "without the index every record is exported, in file order\n"
+         "j6db: 4 records were written before the export stopped\n",
          Shown::UNCLOSED_JSON},
     };
     for (const Damage& c : cases) {
@@ -304,7 +311,7 @@ TEST(Damaged, AnOutputThatCannotBeWrittenIsAFailure) {
     files({})(dir);
     const ProgramRun run = runJ6db({"export", "DATA", "DATA"}, dir.path(), "/dev/full");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "j6db: cannot write the output: No space left on device\n");
+    EXPECT_EQ(run.err, "j6db: cannot write the output: No space left on device\n" + NONE_WRITTEN);
 }
 
 } // namespace

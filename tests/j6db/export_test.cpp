@@ -339,6 +339,58 @@ TEST(EmptyDatabases, GiveTheHeaderRowOrAnEmptyArray) {
                               });
 }
 
+TEST(EmptyDatabases, ARecordLengthOfZeroWithNoRecordsIsANeverFilledDatabase) {
+    // dBASE II writes a record length of 0 into a database it created and
+    // never filled.
+    TempDir dir;
+    DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 8}, {"QTY", 'N', 3}};
+    plan.recordLength = 0;
+    ASSERT_TRUE(test_support::writeFile(dir.file("NEW.DBF"), test_support::dbfImage(plan)));
+    expectOutputs(dir.path(), {
+                                  {{"export", "NEW"}, "NAME,QTY\r\n"},
+                                  {{"export", "NEW", "--format", "json"}, "[]\n"},
+                              });
+    const ProgramRun info = runIn(dir.path(), {"info", "NEW"});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("records:       0\nlast update:   none\nrecord length: 0 bytes\n"),
+              std::string::npos)
+        << info.out;
+
+    plan.records = {{"A", "1"}};
+    ASSERT_TRUE(test_support::writeFile(dir.file("NEW.DBF"), test_support::dbfImage(plan)));
+    const ProgramRun damaged = runIn(dir.path(), {"export", "NEW"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "j6db: NEW.DBF: the fields take 12 bytes a record, but the header "
+                           "gives records of 0\n");
+}
+
+TEST(Columns, FieldsWhoseNamesDifferOnlyInLetterCaseGetColumnsOfTheirOwn) {
+    TempDir dir;
+    DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 4}, {"QTY", 'N', 3}, {"name", 'C', 4}};
+    plan.records = {{"ab", "1", "cd"}};
+    ASSERT_TRUE(test_support::writeFile(dir.file("TWICE.DBF"), test_support::dbfImage(plan)));
+    const std::string warning = "j6db: TWICE.DBF: field 3 has the name NAME of an earlier field "
+                                "(the two may differ in letter case only); it is exported as "
+                                "NAME_2\n";
+    const Case cases[] = {
+        {{"export", "TWICE"}, "NAME,QTY,NAME_2\r\nab,1,cd\r\n"},
+        {{"export", "TWICE", "--format", "jsonl"},
+         R"({"NAME": "ab", "QTY": 1, "NAME_2": "cd"})"
+         "\n"},
+        {{"export", "TWICE", "--fields", "name"}, "NAME\r\nab\r\n"},
+        {{"export", "TWICE", "--fields", "name_2,NAME"}, "NAME_2,NAME\r\ncd,ab\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ProgramRun run = runIn(dir.path(), c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, warning);
+    }
+}
+
 TEST(CommandLine, HelpVersionAndWrongUse) {
     const struct {
         Args args;
