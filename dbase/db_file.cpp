@@ -242,13 +242,19 @@ DbFile* openReadOnlyFile(const char* name) {
     return wrap(stream);
 }
 
-std::string findExistingName(const std::string& name) {
+std::optional<std::string> existingFileName(const char* name) {
     struct stat status {};
-    if (::stat(name.c_str(), &status) == 0) {
-        return name;
+    if (name == nullptr || *name == '\0') {
+        return std::nullopt;
+    }
+    if (::stat(name, &status) == 0) {
+        return std::string(name);
     }
     char found[LONGEST_PATH];
-    return findIgnoringCase(name.c_str(), found) ? std::string(found) : std::string();
+    if (errno == ENOENT && findIgnoringCase(name, found)) {
+        return std::string(found);
+    }
+    return std::nullopt;
 }
 
 void setFileOpener(FileOpener opener) {

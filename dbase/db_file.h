@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace dbase {
@@ -76,10 +77,10 @@ DbFile* openExistingFile(const char* name);
 // with errno telling why (EISDIR for a directory).
 DbFile* openReadOnlyFile(const char* name);
 
-// The name under which the lookup above finds an existing file: name itself
-// when it exists, else the case-blind match in its directory; empty when
-// there is none.
-std::string findExistingName(const std::string& name);
+// The name under which a file that name finds exists: name itself when a
+// file has exactly that name, else the match that openExistingFile would
+// take; nothing when there is none.
+std::optional<std::string> existingFileName(const char* name);
 
 // How db_open opens its files; tests install one that wraps the real files.
 using FileOpener = DbFile* (*)(const char* name);

@@ -37,7 +37,7 @@ class CsvWriter final : public RecordWriter {
         out_.append("\r\n");
     }
 
-    void record(std::span<const Cell> cells) override {
+    void record(std::uint16_t, std::span<const Cell> cells) override {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) {
                 out_.push_back(',');

@@ -19,6 +19,7 @@ enum LongOnly : int {
 };
 
 const option LONG_OPTIONS[] = {
+    {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, OPT_FORMAT},
     {"fields", required_argument, nullptr, OPT_FIELDS},
     {"find", required_argument, nullptr, OPT_FIND},
@@ -39,6 +40,9 @@ std::optional<Format> formatNamed(const std::string& name) {
     }
     if (name == "jsonl") {
         return Format::JSON_LINES;
+    }
+    if (name == "sqlite") {
+        return Format::SQLITE;
     }
     return std::nullopt;
 }
@@ -74,7 +78,7 @@ ParsedCommandLine parseExportCommandLine(int argc, char** argv) {
     optind = 1;
     for (;;) {
         // A leading ':' makes a missing value ':' and anything unknown '?'.
-        const int code = getopt_long(argc, argv, ":", LONG_OPTIONS, nullptr);
+        const int code = getopt_long(argc, argv, ":o:", LONG_OPTIONS, nullptr);
         if (code == -1) {
             break;
         }
@@ -83,8 +87,12 @@ ParsedCommandLine parseExportCommandLine(int argc, char** argv) {
             if (const std::optional<Format> format = formatNamed(optarg)) {
                 options.format = *format;
             } else {
-                return wrong("unknown format '" + std::string(optarg) + "' (csv, json or jsonl)");
+                return wrong("unknown format '" + std::string(optarg) +
+                             "' (csv, json, jsonl or sqlite)");
             }
+            break;
+        case 'o':
+            options.output = optarg;
             break;
         case OPT_FIELDS:
             options.fields = splitNames(optarg);
@@ -129,18 +137,26 @@ ParsedCommandLine parseExportCommandLine(int argc, char** argv) {
     if (names == 2) {
         options.index = argv[optind + 1];
     }
+    if (options.format == Format::SQLITE && !options.output) {
+        return wrong("--format sqlite makes a file: name it with -o FILE.sqlite");
+    }
+    if (options.format != Format::SQLITE && options.output) {
+        return wrong("-o is for --format sqlite; the other formats go to standard output");
+    }
     return parsed;
 }
 
 const char* exportHelpText() {
     return "Usage: j6db export [OPTION]... DATABASE [INDEX]\n"
-           "Write every record of a dBASE II database to standard output as CSV or JSON:\n"
-           "in key order through the index INDEX when it is given, in file order otherwise.\n"
+           "Write every record of a dBASE II database to standard output as CSV or JSON, or\n"
+           "into a new SQLite file, in key order through the index INDEX when it is given,\n"
+           "in file order otherwise.\n"
            "DATABASE and INDEX may be named without .DBF and .NDX, in any letter case.\n"
            "\n"
            "  --format FORMAT   csv: a header row of field names, then a line a record\n"
            "                    (the default); json: one array of objects; jsonl: one\n"
-           "                    object a line\n"
+           "                    object a line; sqlite: a database file (needs -o)\n"
+           "  -o, --output FILE the SQLite file to make (replaced only whole)\n"
            "  --fields A,B,...  export these fields only, in this order\n"
            "  --find TEXT       export the records whose key begins with TEXT, in key\n"
            "                    order (needs INDEX)\n"

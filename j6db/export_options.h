@@ -7,7 +7,7 @@
 
 namespace j6db {
 
-enum class Format { CSV, JSON, JSON_LINES };
+enum class Format { CSV, JSON, JSON_LINES, SQLITE };
 
 struct Options {
     Format format = Format::CSV;
@@ -18,6 +18,7 @@ struct Options {
     bool trustIndex = false;         // --trust-index
     std::string database;
     std::optional<std::string> index;
+    std::optional<std::string> output; // -o: the file --format sqlite makes
 };
 
 struct ParsedCommandLine {

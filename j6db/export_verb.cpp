@@ -1,5 +1,6 @@
 // j6db export: a dBASE II database to CSV, JSON or JSON lines on standard
 // output (export_options.cpp tells the command line).
+#include "dbase/db_file.h"
 #include "j6db/database_pair.h"
 #include "j6db/export_options.h"
 #include "j6db/export_plan.h"
@@ -7,11 +8,13 @@
 #include "j6db/index_failure_report.h"
 #include "j6db/output.h"
 #include "j6db/record_writer.h"
+#include "j6db/sqlite_writer.h"
 #include "j6db/verb_report.h"
 #include "j6db/verbs.h"
 
 #include <cstdio>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace j6db {
@@ -20,6 +23,40 @@ namespace {
 
 int fail(const Failure& failure) {
     return reportFailure("export", failure);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+int exportToSqlite(const Options& options, const Database& database, const ExportPlan& plan,
+                   Output& out, KeyCheck* keys) {
+    // An existing file is found whatever its letter case, as the inputs are.
+    const std::string existing = dbase::existingFileName(options.output->c_str()).value_or("");
+    const std::string target = existing.empty() ? *options.output : existing;
+    for (const std::string& input : {database.dataName(), database.indexName()}) {
+        if (!input.empty() &&
+            sameFile(target, dbase::existingFileName(input.c_str()).value_or(""))) {
+            return fail(Failure{EXIT_USAGE, target + " is an input of the export; it is not "
+                                                     "written over"});
+        }
+    }
+    const std::unique_ptr<SqliteWriter> writer = makeSqliteWriter(database, plan);
+    if (std::optional<Failure> stopped =
+            exportRecords(database, plan, *writer, out, stderr, keys)) {
+        return fail(*stopped);
+    }
+    if (std::optional<std::string> error = writer->error()) {
+        return fail(
+            Failure{EXIT_DAMAGED, target + ": the SQLite database cannot be made: " + *error});
+    }
+    if (std::optional<std::string> error = writer->save(target)) {
+        return fail(Failure{EXIT_DAMAGED, target + ": cannot write it: " + *error});
+    }
+    return EXIT_DONE;
 }
 
 int exportDatabase(const Options& options) {
@@ -37,7 +74,6 @@ int exportDatabase(const Options& options) {
     for (const std::string& warning : std::get<ExportPlan>(plan).warnings) {
         std::fprintf(stderr, "j6db: %s\n", warning.c_str());
     }
-    const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
     std::optional<KeyCheck> keys;
     if (database.hasIndex()) {
         keys.emplace(database);
@@ -46,14 +82,24 @@ int exportDatabase(const Options& options) {
                          keys->notComparedReason().c_str());
         }
     }
-    if (std::optional<Failure> stopped = exportRecords(
-            database, std::get<ExportPlan>(plan), *writer, out, stderr, keys ? &*keys : nullptr)) {
-        out.abandon();
-        const int status = fail(*stopped);
-        if (out.recordsBegun()) {
-            std::fputs(stoppedExportNote(out).c_str(), stderr);
+    if (options.format == Format::SQLITE) {
+        const int status = exportToSqlite(options, database, std::get<ExportPlan>(plan), out,
+                                          keys ? &*keys : nullptr);
+        if (status != EXIT_DONE) {
+            return status;
         }
-        return status;
+    } else {
+        const std::unique_ptr<RecordWriter> writer = makeWriter(options.format, out);
+        if (std::optional<Failure> stopped =
+                exportRecords(database, std::get<ExportPlan>(plan), *writer, out, stderr,
+                              keys ? &*keys : nullptr)) {
+            out.abandon();
+            const int status = fail(*stopped);
+            if (out.recordsBegun()) {
+                std::fputs(stoppedExportNote(out).c_str(), stderr);
+            }
+            return status;
+        }
     }
     if (keys && keys->staleCount() > 0) {
         std::fprintf(stderr,

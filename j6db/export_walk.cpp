@@ -148,7 +148,7 @@ class Walk {
         if (isDeleted(stored) && !plan_.deleted) {
             return std::nullopt;
         }
-        writer_.record(cells_.make(recno, stored));
+        writer_.record(recno, cells_.make(recno, stored));
         if (!out_.commitRecord()) {
             return writeFailure();
         }

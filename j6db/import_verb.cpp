@@ -1,13 +1,17 @@
 // j6db import: a new dBASE II data file from CSV or JSON rows, written only
 // when every value has been taken, through the safe replace.
 #include "common/file_replace.h"
+#include "dbase/data_check.h"
 #include "dbase/db_file.h"
+#include "dbase/index_from_data.h"
+#include "dbase/key_expression.h"
 #include "j6db/database_pair.h"
 #include "j6db/field_spec.h"
 #include "j6db/import_options.h"
 #include "j6db/record_builder.h"
 #include "j6db/verb_report.h"
 #include "j6db/verbs.h"
+#include "j6db/whole_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -83,21 +87,15 @@ std::optional<dbase::HeaderDate> dateOf(const ImportOptions& options) {
     return dbase::headerDate(year, month, day);
 }
 
-// The file a new data file goes to: the name as given, with .DBF when it
-// has no extension; an existing file of that name in any letter case.
-std::string targetName(const std::string& given) {
+// The file a new data file or index goes to: the name as given, with the
+// extension when it has none; an existing file of that name in any letter
+// case.
+std::string targetName(const std::string& given, const char* extension) {
     const std::size_t slash = given.rfind('/');
     const std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
-    const std::string name = base.find('.') == std::string::npos ? given + ".DBF" : given;
-    const std::string existing = dbase::findExistingName(name);
+    const std::string name = base.find('.') == std::string::npos ? given + extension : given;
+    const std::string existing = dbase::existingFileName(name.c_str()).value_or("");
     return existing.empty() ? name : existing;
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::optional<Failure> readWhole(const std::string& path, std::string& text) {
@@ -150,6 +148,46 @@ std::variant<std::vector<dbase::NewField>, Failure> fieldsLike(const std::string
     return fields;
 }
 
+// The bytes of an index on expressionText over the data file image, built
+// in bulk as j6db index builds it.
+std::variant<std::vector<std::uint8_t>, Failure> indexOf(const std::vector<std::uint8_t>& image,
+                                                         const std::string& expressionText,
+                                                         const std::string& indexName) {
+    if (expressionText.size() > 100) {
+        return Failure{EXIT_DAMAGED, indexName + ": the expression is longer than the 100 "
+                                                 "characters an index holds"};
+    }
+    const dbase::DataCheck dataCheck = dbase::checkDataFile(image);
+    const dbase::DbfHeader& header = *dataCheck.header;
+    std::variant<dbase::KeyExpression, std::string> parsed =
+        dbase::KeyExpression::parse(expressionText, header);
+    if (const std::string* why = std::get_if<std::string>(&parsed)) {
+        return Failure{EXIT_DAMAGED, indexName + ": expression not understood: " + expressionText +
+                                         " (" + *why + ")"};
+    }
+    const dbase::KeyExpression& expression = std::get<dbase::KeyExpression>(parsed);
+    std::uint8_t keyType = 0;
+    if (expression.kind() == dbase::KeyExpression::NUMBER) {
+        if (!expression.width()) {
+            return Failure{EXIT_DAMAGED, indexName +
+                                             ": expression not understood: " + expressionText +
+                                             " (the key width of this sum is not known)"};
+        }
+        keyType = static_cast<std::uint8_t>(*expression.width());
+    }
+    std::variant<std::vector<std::uint8_t>, dbase::IndexRefusal> built =
+        dbase::indexFromData(expression, expressionText, keyType, image, dataCheck);
+    if (const dbase::IndexRefusal* refusal = std::get_if<dbase::IndexRefusal>(&built)) {
+        return Failure{EXIT_DAMAGED,
+                       indexName + ": " +
+                           (refusal->record
+                                ? "record " + std::to_string(refusal->record) + ": no key: "
+                                : std::string()) +
+                           refusal->why};
+    }
+    return std::get<std::vector<std::uint8_t>>(std::move(built));
+}
+
 std::string shownFault(const std::string& input, const InputFault& fault) {
     std::string shown = input + ": line " + std::to_string(fault.line);
     if (!fault.column.empty()) {
@@ -185,10 +223,6 @@ int importRows(const ImportOptions& options) {
         return fail(
             usage("--date: '" + *options.date + "' is not a date YYYY-MM-DD from 1900 to 2155"));
     }
-    if (!options.indexes.empty()) {
-        return fail(usage("--index: building an index is not available yet; import without it "
-                          "and build the index with 'j6db index' when it is"));
-    }
     std::vector<dbase::NewField> fields;
     if (options.fields) {
         auto parsed = parseFieldSpec(*options.fields);
@@ -197,10 +231,12 @@ int importRows(const ImportOptions& options) {
         }
         fields = std::get<std::vector<dbase::NewField>>(std::move(parsed));
     }
-    const std::string target = targetName(options.output);
+    const std::string target = targetName(options.output, ".DBF");
     if (sameFile(target, options.input) ||
         (options.like &&
-         sameFile(target, dbase::findExistingName(withExtension(*options.like, ".DBF"))))) {
+         sameFile(
+             target,
+             dbase::existingFileName(withExtension(*options.like, ".DBF").c_str()).value_or("")))) {
         return fail(usage(target + " is an input of the import; it is not written over"));
     }
     if (options.like) {
@@ -231,10 +267,42 @@ int importRows(const ImportOptions& options) {
         std::fprintf(stderr, "j6db: nothing was written\n");
         return EXIT_DAMAGED;
     }
+    // The indexes are built before anything is written, so that a key that
+    // cannot be made leaves no file behind.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> indexes;
+    if (!options.indexes.empty()) {
+        std::vector<std::uint8_t> image =
+            dbase::newDataFileHeader(fields, builder.recordCount(), *date);
+        image.insert(image.end(), builder.records().begin(), builder.records().end());
+        const std::vector<std::uint8_t> marks = dbase::endMarksAfter(image.size());
+        image.insert(image.end(), marks.begin(), marks.end());
+        for (const IndexRequest& request : options.indexes) {
+            const std::string name = targetName(request.name, ".NDX");
+            if (name == target || sameFile(name, target) || sameFile(name, options.input)) {
+                return fail(usage(name + " is an input or the data file of the import; it is "
+                                         "not written over"));
+            }
+            std::variant<std::vector<std::uint8_t>, Failure> built =
+                indexOf(image, request.expression, name);
+            if (const Failure* refused = std::get_if<Failure>(&built)) {
+                std::fprintf(stderr, "j6db: %s\nj6db: nothing was written\n",
+                             refused->message.c_str());
+                return EXIT_DAMAGED;
+            }
+            indexes.emplace_back(name, std::get<std::vector<std::uint8_t>>(std::move(built)));
+        }
+    }
     const confman::SaveResult saved = confman::replaceFileContents(
         target, RecordsContents(fields, *date, builder), confman::systemFileCalls());
     if (!saved.ok) {
         return fail(Failure{EXIT_DAMAGED, target + ": cannot write it: " + saved.reason});
+    }
+    for (const auto& [name, bytes] : indexes) {
+        const confman::SaveResult written =
+            confman::replaceFileContents(name, bytes, confman::systemFileCalls());
+        if (!written.ok) {
+            return fail(Failure{EXIT_DAMAGED, name + ": cannot write it: " + written.reason});
+        }
     }
     if (builder.truncatedTexts() > 0) {
         std::fprintf(stderr, "j6db: %s: %zu %s cut to the width of %s field\n",

@@ -44,7 +44,7 @@ class JsonWriter final : public RecordWriter {
         }
     }
 
-    void record(std::span<const Cell> cells) override {
+    void record(std::uint16_t, std::span<const Cell> cells) override {
         if (!onePerLine_) {
             out_.append(records_ == 0 ? "[\n" : ",\n");
         }

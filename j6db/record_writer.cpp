@@ -27,6 +27,7 @@ std::unique_ptr<RecordWriter> makeWriter(Format format, Output& out) {
     case Format::JSON_LINES:
         return makeJsonWriter(out.text(), true);
     case Format::CSV:
+    case Format::SQLITE: // made by makeSqliteWriter, not into the output
         break;
     }
     return makeCsvWriter(out.text());

@@ -5,6 +5,7 @@
 #include "j6db/export_options.h"
 #include "j6db/output.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,8 +25,8 @@ class RecordWriter {
     virtual ~RecordWriter() = default;
     // Before the first record: the column names (UTF-8), in order.
     virtual void begin(std::span<const std::string> columns) = 0;
-    // One record: a cell for each column.
-    virtual void record(std::span<const Cell> cells) = 0;
+    // One record, record recno of the data file: a cell for each column.
+    virtual void record(std::uint16_t recno, std::span<const Cell> cells) = 0;
     // After the last record.
     virtual void end() = 0;
 };

@@ -33,8 +33,8 @@ std::variant<std::vector<std::uint8_t>, Failure> readWholeFile(const std::string
 }
 
 std::string fileToWrite(const std::string& name, const char* extension) {
-    if (std::string existing = dbase::findExistingName(name); !existing.empty()) {
-        return existing;
+    if (std::optional<std::string> existing = dbase::existingFileName(name.c_str())) {
+        return *existing;
     }
     const std::size_t slash = name.rfind('/');
     const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);

@@ -405,7 +405,7 @@ TEST(CommandLine, HelpVersionAndWrongUse) {
         {{"export", "--format", "xml", "STOCK"},
          2,
          "",
-         "j6db: unknown format 'xml' (csv, json or jsonl)\n"},
+         "j6db: unknown format 'xml' (csv, json, jsonl or sqlite)\n"},
         {{"export", "--fields"}, 2, "", "j6db: option '--fields' needs a value\n"},
         {{"export", "--colour", "STOCK"}, 2, "", "j6db: unknown option '--colour'\n"},
         {{"export", "-x", "STOCK"}, 2, "", "j6db: unknown option '-x'\n"},

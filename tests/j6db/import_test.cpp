@@ -300,3 +300,35 @@ TEST(Import, KeepsItsInputsAndNamesTheNewFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Import, BuildsTheIndexesAskedForOrWritesNothing) {
+    TempDir dir;
+    write(dir, "in.csv", "NAME,PRICE\r\nrioja,15.25\r\nBurgundy,24.00\r\nchablis,9.99\r\n");
+    const ProgramRun run =
+        runJ6db({"import", "in.csv", "-o", "WINE", "--fields", "NAME:C:10,PRICE:N:6:2", "--index",
+                 "BYNAME", "--on", "!(NAME)", "--index", "byprice.ndx", "--on", "PRICE"},
+                dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"BYNAME.NDX", "WINE.DBF", "byprice.ndx", "in.csv"}));
+    const ProgramRun check = runJ6db({"check", "WINE", "BYNAME", "byprice"}, dir.path());
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(runJ6db({"export", "WINE", "BYNAME", "--fields", "NAME"}, dir.path()).out,
+              "NAME\r\nBurgundy\r\nchablis\r\nrioja\r\n");
+    EXPECT_EQ(runJ6db({"export", "WINE", "byprice", "--fields", "NAME"}, dir.path()).out,
+              "NAME\r\nchablis\r\nrioja\r\nBurgundy\r\n");
+
+    TempDir other;
+    write(other, "in.csv", "NAME\r\nA\r\n");
+    const ProgramRun refused = runJ6db(
+        {"import", "in.csv", "-o", "OUT", "--fields", "NAME:C:4", "--index", "X", "--on", "COLOUR"},
+        other.path());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "j6db: X.NDX: expression not understood: COLOUR (no field COLOUR)\n"
+                           "j6db: nothing was written\n");
+    EXPECT_EQ(other.names(), std::vector<std::string>{"in.csv"});
+}
+
+} // namespace
