@@ -1,8 +1,8 @@
 // j6db check DATABASE [INDEX]... [--json]: reads the files and says what is
 // wrong with them, changing nothing. Exit 0 sound, 1 findings, 2 a wrong
 // command line or a file that cannot be read.
-#include "dbase/data_check.h"
-#include "dbase/index_check.h"
+#include "common/option_scan.h"
+#include "dbase/dbase.h"
 #include "j6db/database_pair.h"
 #include "j6db/failure.h"
 #include "j6db/verb_report.h"
@@ -109,24 +109,24 @@ int report(const std::vector<CheckedFile>& files, bool json) {
 } // namespace
 
 int runCheck(int argc, char** argv) {
+    static constexpr cli::OptionSpec OPTIONS[] = {{"--json"}, {"--help"}};
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cli::Scan scan = cli::scanOptions(args, OPTIONS, {});
     bool json = false;
     std::vector<std::string> names;
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (!optionsEnd && word == "--help") {
+    for (const cli::Word& word : scan.words) {
+        if (word.is("--help")) {
             return printText(USAGE);
         }
-        if (!optionsEnd && word == "--json") {
+        if (word.is("--json")) {
             json = true;
-        } else if (!optionsEnd && word == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && word.size() > 1 && word[0] == '-') {
-            return reportFailure("check",
-                                 Failure{EXIT_USAGE, "check: unknown option '" + word + "'"});
         } else {
-            names.push_back(word);
+            names.push_back(word.text);
         }
+    }
+    if (scan.error) {
+        return reportFailure(
+            "check", Failure{EXIT_USAGE, "check: unknown option '" + scan.error->word + "'"});
     }
     if (names.empty()) {
         return reportFailure("check", Failure{EXIT_USAGE, "check: no database given"});

@@ -5,10 +5,8 @@
 // computed.
 #include "common/file_replace.h"
 #include "common/le_bytes.h"
-#include "dbase/data_check.h"
-#include "dbase/index_from_data.h"
-#include "dbase/key_expression.h"
-#include "dbase/ndx_layout.h"
+#include "common/option_scan.h"
+#include "dbase/dbase.h"
 #include "j6db/database_pair.h"
 #include "j6db/failure.h"
 #include "j6db/verb_report.h"
@@ -140,30 +138,27 @@ int build(const std::string& dataName, const std::string& indexArgument,
 } // namespace
 
 int runIndex(int argc, char** argv) {
+    static constexpr cli::OptionSpec OPTIONS[] = {{"--on", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+                                                  {"--help"}};
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cli::Scan scan = cli::scanOptions(args, OPTIONS, {});
     std::vector<std::string> names;
     std::optional<std::string> on;
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (!optionsEnd && word == "--help") {
+    for (const cli::Word& word : scan.words) {
+        if (word.is("--help")) {
             return printText(USAGE);
         }
-        if (!optionsEnd && word == "--on") {
-            if (i + 1 >= argc) {
-                return reportFailure("index",
-                                     Failure{EXIT_USAGE, "index: --on needs an expression"});
-            }
-            on = argv[++i];
-        } else if (!optionsEnd && word.rfind("--on=", 0) == 0) {
-            on = word.substr(5);
-        } else if (!optionsEnd && word == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && word.size() > 1 && word[0] == '-') {
-            return reportFailure("index",
-                                 Failure{EXIT_USAGE, "index: unknown option '" + word + "'"});
+        if (word.is("--on")) {
+            on = word.value;
         } else {
-            names.push_back(word);
+            names.push_back(word.text);
         }
+    }
+    if (scan.error) {
+        const std::string why = scan.error->kind == cli::ScanError::Kind::MISSING_VALUE
+                                    ? "index: --on needs an expression"
+                                    : "index: unknown option '" + scan.error->word + "'";
+        return reportFailure("index", Failure{EXIT_USAGE, why});
     }
     if (names.size() != 2) {
         return reportFailure("index", Failure{EXIT_USAGE, "index: give DATABASE and INDEX"});

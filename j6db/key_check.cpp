@@ -1,10 +1,5 @@
 #include "j6db/key_check.h"
 
-#include "dbase/index_header.h"
-#include "dbase/node_buffer.h"
-#include "dbase/numeric_key.h"
-#include "dbase/raw_record.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -46,53 +41,26 @@ KeyCheck::KeyCheck(const Database& database) : database_(database) {
         return;
     }
     dbase::KeyExpression expression = std::get<dbase::KeyExpression>(parsed);
-    numeric_ = index.m_key_numeric != 0;
-    if (numeric_ != (expression.kind() == dbase::KeyExpression::NUMBER)) {
+    const bool numeric = index.m_key_numeric != 0;
+    if (numeric != (expression.kind() == dbase::KeyExpression::NUMBER)) {
         reason_ = "the index header does not fit its expression " + text;
         return;
     }
-    keyBytes_ = numeric_ ? sizeof(double) : index.m_key_size - 2u;
-    kept_.resize((std::size_t{db->m_rec_count} + 1) * keyBytes_);
+    kept_.resize(std::size_t{db->m_rec_count} + 1);
     expression_ = std::move(expression);
 }
 
 void KeyCheck::keepCurrentKey(std::uint16_t recno) {
-    const dbase::KeyEntry* current = database_.control()->m_index_hdr->m_current;
-    if (!expression_ || current == nullptr || recno > database_.control()->m_rec_count) {
-        return;
+    if (expression_ && recno < kept_.size()) {
+        kept_[recno] = dbase::ndxCurrentKey(database_.control());
     }
-    std::uint8_t* into = kept_.data() + std::size_t{recno} * keyBytes_;
-    // Numeric: the decoded double in its bytes, compared by value below.
-    std::memcpy(into, current->m_key, std::min<std::size_t>(keyBytes_, current->keyBytes));
 }
 
 void KeyCheck::compare(std::uint16_t recno, std::span<const std::uint8_t> record) {
-    if (!expression_ || recno > database_.control()->m_rec_count) {
-        return;
-    }
-    const dbase::RecordKey key = expression_->keyOf(record);
-    if (key.bytes.empty()) {
+    if (!expression_ || recno >= kept_.size() || !expression_->keyInto(record, computed_, why_)) {
         return; // a record whose key cannot be computed is not judged
     }
-    const std::uint8_t* kept = kept_.data() + std::size_t{recno} * keyBytes_;
-    bool same = false;
-    if (numeric_) {
-        double stored = 0;
-        double computed = 0;
-        std::memcpy(&stored, kept, sizeof stored);
-        dbase::numeric_key_decode(computed, key.bytes);
-        same = stored == computed;
-    } else {
-        // The index's text ends at a zero byte, the computed key never does.
-        // A key size other than the expression's makes the writer's keys
-        // blank-padded or cut to it; the computed key is fitted alike.
-        std::vector<std::uint8_t> fitted = key.bytes;
-        fitted.resize(keyBytes_, ' ');
-        const std::size_t length = strnlen(reinterpret_cast<const char*>(kept), keyBytes_);
-        same = length == strnlen(reinterpret_cast<const char*>(fitted.data()), keyBytes_) &&
-               std::equal(kept, kept + length, fitted.begin());
-    }
-    if (!same) {
+    if (!dbase::heldKeyEquals(database_.control(), kept_[recno], computed_)) {
         firstStale_ = stale_ == 0 ? recno : firstStale_;
         ++stale_;
     }

@@ -3,7 +3,7 @@
 // told rather than followed silently into a wrong order and missed records.
 #pragma once
 
-#include "dbase/key_expression.h"
+#include "dbase/dbase.h"
 #include "j6db/database_pair.h"
 
 #include <cstdint>
@@ -36,9 +36,9 @@ class KeyCheck {
     const Database& database_;
     std::optional<dbase::KeyExpression> expression_;
     std::string reason_;
-    bool numeric_ = false;
-    std::size_t keyBytes_ = 0;
-    std::vector<std::uint8_t> kept_; // keyBytes_ a record, by record number
+    std::vector<dbase::HeldKey> kept_; // by record number
+    std::vector<std::uint8_t> computed_;
+    std::string why_;
     std::uint32_t stale_ = 0;
     std::uint16_t firstStale_ = 0;
 };
