@@ -3,6 +3,7 @@
 #include "j6db/verb_report.h"
 #include "j6db/verbs.h"
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,9 @@ std::string overview() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, which is reported
+    // as a failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         return reportFailure("", Failure{EXIT_USAGE, "no verb given (" + verbNames() + ")"});
     }
