@@ -32,11 +32,19 @@ bool heldKeyEquals(const DatabaseControl* db, const HeldKey& held,
         numeric_key_decode(value, computed);
         return value == held.value;
     }
+    // computed blank-padded or cut to the key size, up to a zero byte.
     const std::size_t keyBytes = db->m_index_hdr->m_key_size - 2u;
-    std::string fitted(computed.begin(), computed.end());
-    fitted.resize(keyBytes, ' ');
-    fitted.resize(strnlen(fitted.c_str(), keyBytes));
-    return fitted == held.text;
+    std::size_t i = 0;
+    for (; i < keyBytes; ++i) {
+        const std::uint8_t byte = i < computed.size() ? computed[i] : ' ';
+        if (byte == 0) {
+            break;
+        }
+        if (i >= held.text.size() || static_cast<std::uint8_t>(held.text[i]) != byte) {
+            return false;
+        }
+    }
+    return i == held.text.size();
 }
 
 } // namespace dbase
