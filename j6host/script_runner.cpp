@@ -12,13 +12,13 @@ namespace j6host {
 
 namespace {
 
-std::string trimmed(std::string_view line) {
+std::string_view trimmed(std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
         return {};
     }
     const std::size_t last = line.find_last_not_of(" \t\r\n");
-    return std::string(line.substr(first, last - first + 1));
+    return line.substr(first, last - first + 1);
 }
 
 bool isEndRequest(const Request& request) {
@@ -35,13 +35,24 @@ class Runner {
     void setOwnError() { ownError_ = true; }
 
     // Sends one request and prints its outcome; line 0 is an implicit request.
-    void send(const std::string& text, const Request& request, long line) {
+    void send(std::string_view text, const Request& request, long line) {
         const Reply reply = session_.send(request);
-        out_ << (settings_.json ? formatJson(text, reply) + "\n" : formatText(text, reply));
+        // One text, its room kept from request to request, and one write.
+        printed_.clear();
+        if (settings_.json) {
+            appendJson(printed_, text, reply);
+            printed_ += '\n';
+        } else {
+            appendText(printed_, text, reply);
+        }
+        out_.write(printed_.data(), static_cast<std::streamsize>(printed_.size()));
         if (settings_.flushEachReply) {
             out_.flush();
         }
         checkOutput();
+        if (reply.outcome == Outcome::HANDED_BACK) {
+            return;
+        }
         const std::string where =
             "j6host: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string());
         switch (reply.outcome) {
@@ -119,6 +130,7 @@ class Runner {
     bool ownError_ = false; // j6host could not do what a line asked: no further line runs
     bool outputLost_ = false;
     int exitCode_ = 0;
+    std::string printed_; // the outcome being printed
 };
 
 } // namespace
@@ -132,6 +144,9 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
     long lineNumber = 0;
     int readError = 0; // a script that cannot be read (a directory) is not an empty one
     std::string line;
+    // Kept from line to line, with the room of the last line's request.
+    ScriptLine parsed;
+    std::string error;
     while (!runner.ended() && !runner.ownError()) {
         if (settings.interactive) {
             out << "j6host> " << std::flush;
@@ -147,8 +162,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
         ++lineNumber;
-        ScriptLine parsed;
-        std::string error;
+        error.clear();
         if (!parseScriptLine(line, parsed, error)) {
             err << "j6host: line " << lineNumber << ": " << error << "\n";
             if (settings.interactive) {

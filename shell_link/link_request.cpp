@@ -2,6 +2,7 @@
 
 #include "common/le_bytes.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace j6host {
@@ -25,8 +26,10 @@ Arg Arg::real(float v) {
 }
 
 Arg Arg::string(std::string_view cp437Bytes, std::uint8_t type) {
-    Arg a{type, std::vector<std::uint8_t>(cp437Bytes.begin(), cp437Bytes.end()), std::nullopt};
-    a.value.push_back(0);
+    // Made at its full size at once, the NUL included: a script's every
+    // argument passes here.
+    Arg a{type, std::vector<std::uint8_t>(cp437Bytes.size() + 1), std::nullopt};
+    std::copy(cp437Bytes.begin(), cp437Bytes.end(), a.value.begin());
     return a;
 }
 
