@@ -16,6 +16,11 @@ constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 constexpr char LOWER_HEX_DIGITS[] = "0123456789abcdef";
 
 void appendNumber(std::string& out, long long n) {
+    // Statuses, counts, slots and types are mostly one digit.
+    if (n >= 0 && n < 10) {
+        out += static_cast<char>('0' + n);
+        return;
+    }
     char text[24];
     const auto [end, ec] = std::to_chars(text, text + sizeof text, n);
     out.append(text, end);

@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "common/hex_digit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -13,6 +14,11 @@ namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Appends the code page 437 bytes of UTF-8 text to out, or gives false with
@@ -157,7 +163,7 @@ bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::strin
         return false;
     }
     if (quoted) {
-        arg = Arg::string(text);
+        arg.setString(text);
         return true;
     }
     std::int64_t n = 0;
@@ -205,13 +211,18 @@ bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::strin
         } else if (!toCp437(word.substr(6), bytes, error)) {
             return false;
         }
-        arg = Arg::string(bytes, TYPE_KIND5);
+        arg.setString(bytes, TYPE_KIND5);
+        return true;
+    }
+    if (isAscii(word)) {
+        // The common case: the word is its own code page 437 text.
+        arg.setString(word);
         return true;
     }
     if (!toCp437(word, text, error)) {
         return false;
     }
-    arg = Arg::string(text);
+    arg.setString(text);
     return true;
 }
 
@@ -228,7 +239,20 @@ void reset(ScriptLine& line) {
     line.request.codeForm = false;
     line.request.code = 0;
     line.request.name.clear();
+    for (Arg& arg : line.request.args) {
+        line.spareArgs.push_back(std::move(arg));
+    }
     line.request.args.clear();
+}
+
+// The next argument of the line, in the room of an earlier one when there is one.
+Arg& nextArg(ScriptLine& line) {
+    if (line.spareArgs.empty()) {
+        return line.request.args.emplace_back();
+    }
+    line.request.args.push_back(std::move(line.spareArgs.back()));
+    line.spareArgs.pop_back();
+    return line.request.args.back();
 }
 
 } // namespace
@@ -297,7 +321,7 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
             error = "a request has at most 127 arguments";
             return false;
         }
-        if (!parseArgument(line, pos, out.request.args.emplace_back(), text, error)) {
+        if (!parseArgument(line, pos, nextArg(out), text, error)) {
             return false;
         }
     }

@@ -2,7 +2,6 @@
 
 #include "common/le_bytes.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace j6host {
@@ -26,11 +25,17 @@ Arg Arg::real(float v) {
 }
 
 Arg Arg::string(std::string_view cp437Bytes, std::uint8_t type) {
-    // Made at its full size at once, the NUL included: a script's every
-    // argument passes here.
-    Arg a{type, std::vector<std::uint8_t>(cp437Bytes.size() + 1), std::nullopt};
-    std::copy(cp437Bytes.begin(), cp437Bytes.end(), a.value.begin());
+    Arg a;
+    a.value.reserve(cp437Bytes.size() + 1);
+    a.setString(cp437Bytes, type);
     return a;
+}
+
+void Arg::setString(std::string_view cp437Bytes, std::uint8_t stringType) {
+    type = stringType;
+    at.reset();
+    value.assign(cp437Bytes.begin(), cp437Bytes.end());
+    value.push_back(0);
 }
 
 Arg Arg::pointer(std::uint8_t type, Far where) {
