@@ -1,6 +1,7 @@
 #include "j6host/reply_format.h"
 
 #include "common/cp437.h"
+#include "j6host/text_buffer.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,40 +10,61 @@ namespace j6host {
 
 namespace {
 
-// Every outcome of a long script passes through here, so each piece is
-// appended to the one output text instead of being made on its own.
+// Every outcome of a long script passes through here, so each piece is put
+// into the one output text instead of being made on its own.
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 constexpr char LOWER_HEX_DIGITS[] = "0123456789abcdef";
 
-void appendNumber(std::string& out, long long n) {
+void putNumber(TextBuffer& out, long long n) {
     // Statuses, counts, slots and types are mostly one digit.
     if (n >= 0 && n < 10) {
-        out += static_cast<char>('0' + n);
+        out.put(static_cast<char>('0' + n));
         return;
     }
-    char text[24];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, n);
-    out.append(text, end);
+    constexpr std::size_t LONGEST = 20; // "-9223372036854775808"
+    char* text = out.room(LONGEST);
+    out.commit(static_cast<std::size_t>(std::to_chars(text, text + LONGEST, n).ptr - text));
 }
 
-void appendHex4(std::string& out, std::uint16_t v) {
+void putHex4(TextBuffer& out, std::uint16_t v) {
     for (int shift = 12; shift >= 0; shift -= 4) {
-        out += HEX_DIGITS[(v >> shift) & 0xF];
+        out.put(HEX_DIGITS[(v >> shift) & 0xF]);
     }
 }
 
-void appendReal(std::string& out, float value) {
-    if (std::isnan(value)) {
-        out += "nan";
+// A whole number below 2^24 in magnitude whose last digit is not 0 is its
+// own shortest form, which then needs no search: a decimal of fewer digits
+// lies at least 1 away, beyond the half unit that reads back as the same
+// single, and the exponent form is longer.
+bool putWholeReal(TextBuffer& out, float value) {
+    constexpr float EXACT_LIMIT = 16777216.0f; // 2^24
+    if (!(value > -EXACT_LIMIT && value < EXACT_LIMIT)) {
+        return false;
+    }
+    const auto n = static_cast<std::int32_t>(value);
+    if (static_cast<float>(n) != value || n % 10 == 0) {
+        return false;
+    }
+    putNumber(out, n);
+    return true;
+}
+
+void putReal(TextBuffer& out, float value) {
+    if (putWholeReal(out, value)) {
         return;
     }
-    char text[64];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    if (std::isnan(value)) {
+        out.put("nan");
+        return;
+    }
+    constexpr std::size_t ROOM = 64;
+    char* text = out.room(ROOM);
+    const auto [end, ec] = std::to_chars(text, text + ROOM, value);
     if (ec == std::errc{}) {
-        out.append(text, end);
+        out.commit(static_cast<std::size_t>(end - text));
     } else {
-        out += '?';
+        out.put('?');
     }
 }
 
@@ -56,69 +78,69 @@ bool quotesAsItself(std::uint8_t b) {
     return b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
 }
 
-void appendQuoted(std::string& out, std::string_view bytes) {
-    out += '"';
+void putQuoted(TextBuffer& out, std::string_view bytes) {
+    out.put('"');
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t start = pos;
         while (pos < bytes.size() && quotesAsItself(static_cast<std::uint8_t>(bytes[pos]))) {
             ++pos;
         }
-        out.append(bytes.data() + start, pos - start);
+        out.put(bytes.substr(start, pos - start));
         if (pos == bytes.size()) {
             break;
         }
         const char c = bytes[pos++];
         const auto b = static_cast<std::uint8_t>(c);
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
+            out.put('\\');
+            out.put(c);
         } else if (isControl(b)) {
-            out += "\\x";
-            out += HEX_DIGITS[b >> 4];
-            out += HEX_DIGITS[b & 0xF];
+            out.put("\\x");
+            out.put(HEX_DIGITS[b >> 4]);
+            out.put(HEX_DIGITS[b & 0xF]);
         } else {
-            cp437::appendUtf8(out, cp437::toUnicode(b));
+            cp437::appendUtf8(out.flushed(), cp437::toUnicode(b));
         }
     }
-    out += '"';
+    out.put('"');
 }
 
-void appendJsonString(std::string& out, std::string_view utf8) {
-    out += '"';
+void putJsonString(TextBuffer& out, std::string_view utf8) {
+    out.put('"');
     for (const char c : utf8) {
         const auto b = static_cast<std::uint8_t>(c);
         switch (c) {
         case '"':
-            out += "\\\"";
+            out.put("\\\"");
             break;
         case '\\':
-            out += "\\\\";
+            out.put("\\\\");
             break;
         case '\n':
-            out += "\\n";
+            out.put("\\n");
             break;
         case '\r':
-            out += "\\r";
+            out.put("\\r");
             break;
         case '\t':
-            out += "\\t";
+            out.put("\\t");
             break;
         default:
             if (isControl(b)) {
-                out += "\\u00";
-                out += LOWER_HEX_DIGITS[b >> 4];
-                out += LOWER_HEX_DIGITS[b & 0xF];
+                out.put("\\u00");
+                out.put(LOWER_HEX_DIGITS[b >> 4]);
+                out.put(LOWER_HEX_DIGITS[b & 0xF]);
             } else {
-                out += c;
+                out.put(c);
             }
         }
     }
-    out += '"';
+    out.put('"');
 }
 
-void appendJsonText(std::string& out, std::string_view bytes) {
-    appendJsonString(out, cp437::toUtf8(bytes, cp437::Controls::AS_CONTROLS));
+void putJsonText(TextBuffer& out, std::string_view bytes) {
+    putJsonString(out, cp437::toUtf8(bytes, cp437::Controls::AS_CONTROLS));
 }
 
 bool statusKnown(const Reply& r) {
@@ -126,42 +148,46 @@ bool statusKnown(const Reply& r) {
            (r.outcome == Outcome::PROGRAM_ENDED && r.returnCode == 0);
 }
 
-void appendMissingValue(std::string& out, const Result& r) {
+void putMissingValue(TextBuffer& out, const Result& r) {
     if (r.type >= TYPE_INT16 && r.type <= TYPE_KIND5) {
-        out += "no value: ";
-        appendHex4(out, r.at.segment);
-        out += ':';
-        appendHex4(out, r.at.offset);
-        out += " leaves the area";
+        out.put("no value: ");
+        putHex4(out, r.at.segment);
+        out.put(':');
+        putHex4(out, r.at.offset);
+        out.put(" leaves the area");
         return;
     }
-    out += "no value: type ";
-    appendNumber(out, r.type);
-    out += " is not one of 1 to 5";
+    out.put("no value: type ");
+    putNumber(out, r.type);
+    out.put(" is not one of 1 to 5");
 }
 
-void appendTextValue(std::string& out, const Value& v) {
+void putTextValue(TextBuffer& out, const Value& v) {
     if (const auto* i = std::get_if<std::int16_t>(&v)) {
-        appendNumber(out, *i);
+        putNumber(out, *i);
     } else if (const auto* l = std::get_if<std::int32_t>(&v)) {
-        appendNumber(out, *l);
+        putNumber(out, *l);
     } else if (const auto* f = std::get_if<float>(&v)) {
-        appendReal(out, *f);
+        putReal(out, *f);
     } else {
-        appendQuoted(out, std::get<std::string>(v));
+        putQuoted(out, std::get<std::string>(v));
     }
 }
 
-void appendJsonValue(std::string& out, const Value& v) {
+void putJsonValue(TextBuffer& out, const Value& v) {
     if (const auto* f = std::get_if<float>(&v)) {
         const bool finite = std::isfinite(*f);
-        out += finite ? "" : "\"";
-        appendReal(out, *f);
-        out += finite ? "" : "\"";
+        if (!finite) {
+            out.put('"');
+        }
+        putReal(out, *f);
+        if (!finite) {
+            out.put('"');
+        }
     } else if (const auto* s = std::get_if<std::string>(&v)) {
-        appendJsonText(out, *s);
+        putJsonText(out, *s);
     } else {
-        appendTextValue(out, v);
+        putTextValue(out, v);
     }
 }
 
@@ -169,135 +195,153 @@ void appendJsonValue(std::string& out, const Value& v) {
 
 std::string formatReal(float value) {
     std::string out;
-    appendReal(out, value);
+    {
+        TextBuffer text(out);
+        putReal(text, value);
+    }
     return out;
 }
 
 std::string quoteText(std::string_view bytes) {
     std::string out;
-    appendQuoted(out, bytes);
+    {
+        TextBuffer text(out);
+        putQuoted(text, bytes);
+    }
     return out;
 }
 
 std::string jsonString(std::string_view utf8) {
     std::string out;
-    appendJsonString(out, utf8);
+    {
+        TextBuffer text(out);
+        putJsonString(text, utf8);
+    }
     return out;
 }
 
 std::string jsonText(std::string_view bytes) {
     std::string out;
-    appendJsonText(out, bytes);
+    {
+        TextBuffer text(out);
+        putJsonText(text, bytes);
+    }
     return out;
 }
 
-void appendText(std::string& out, std::string_view request, const Reply& reply) {
-    out += "> ";
-    out += request;
-    out += '\n';
+void appendText(std::string& to, std::string_view request, const Reply& reply) {
+    TextBuffer out(to);
+    out.put("> ");
+    out.put(request);
+    out.put('\n');
     for (const std::string& shown : reply.shown) {
-        cp437::appendToUtf8(out, shown, cp437::Controls::AS_CONTROLS);
+        cp437::appendToUtf8(out.flushed(), shown, cp437::Controls::AS_CONTROLS);
         if (shown.empty() || shown.back() != '\n') {
-            out += '\n';
+            out.put('\n');
         }
     }
     switch (reply.outcome) {
     case Outcome::HANDED_BACK:
-        out += "status ";
-        appendNumber(out, reply.status);
-        out += ", count ";
-        appendNumber(out, reply.count);
-        out += '\n';
+        out.put("status ");
+        putNumber(out, reply.status);
+        out.put(", count ");
+        putNumber(out, reply.count);
+        out.put('\n');
         for (const Result& r : reply.results) {
-            out += "slot ";
-            appendNumber(out, r.slot);
-            out += ", type ";
-            appendNumber(out, r.type);
-            out += ": ";
+            out.put("slot ");
+            putNumber(out, r.slot);
+            out.put(", type ");
+            putNumber(out, r.type);
+            out.put(": ");
             if (r.value) {
-                appendTextValue(out, *r.value);
+                putTextValue(out, *r.value);
             } else {
-                appendMissingValue(out, r);
+                putMissingValue(out, r);
             }
-            out += '\n';
+            out.put('\n');
         }
         break;
     case Outcome::PROGRAM_ENDED:
         if (statusKnown(reply)) {
-            out += "status ";
-            appendNumber(out, reply.status);
-            out += "; ";
+            out.put("status ");
+            putNumber(out, reply.status);
+            out.put("; ");
         } else {
-            out += "no hand-back; ";
+            out.put("no hand-back; ");
         }
-        out += "dbaux ended with return code ";
-        appendNumber(out, reply.returnCode);
-        out += '\n';
+        out.put("dbaux ended with return code ");
+        putNumber(out, reply.returnCode);
+        out.put('\n');
         break;
     case Outcome::ABORTED:
-        out += "status ";
-        appendNumber(out, reply.status);
-        out += "; dbaux aborted\n";
+        out.put("status ");
+        putNumber(out, reply.status);
+        out.put("; dbaux aborted\n");
         break;
     case Outcome::DIED:
     case Outcome::TIMED_OUT:
-        out += "no hand-back; ";
-        out += reply.error;
-        out += '\n';
+        out.put("no hand-back; ");
+        out.put(reply.error);
+        out.put('\n');
         break;
     case Outcome::LINK_ERROR:
-        out += "link error: ";
-        out += reply.error;
-        out += '\n';
+        out.put("link error: ");
+        out.put(reply.error);
+        out.put('\n');
         break;
     case Outcome::NOT_SENT:
-        out += "not sent: ";
-        out += reply.error;
-        out += '\n';
+        out.put("not sent: ");
+        out.put(reply.error);
+        out.put('\n');
         break;
     }
 }
 
-void appendJson(std::string& out, std::string_view request, const Reply& reply) {
-    out += "{\"request\": ";
-    appendJsonString(out, request);
-    out += ", \"status\": ";
+void appendJson(std::string& to, std::string_view request, const Reply& reply) {
+    TextBuffer out(to);
+    out.put("{\"request\": ");
+    putJsonString(out, request);
+    out.put(", \"status\": ");
     if (statusKnown(reply)) {
-        appendNumber(out, reply.status);
+        putNumber(out, reply.status);
     } else {
-        out += "null";
+        out.put("null");
     }
-    out += ", \"count\": ";
+    out.put(", \"count\": ");
     if (reply.outcome == Outcome::HANDED_BACK) {
-        appendNumber(out, reply.count);
+        putNumber(out, reply.count);
     } else {
-        out += "null";
+        out.put("null");
     }
-    out += ", \"results\": [";
+    out.put(", \"results\": [");
     bool first = true;
     for (const Result& r : reply.results) {
-        out += first ? "" : ", ";
-        first = false;
-        out += "{\"slot\": ";
-        appendNumber(out, r.slot);
-        out += ", \"type\": ";
-        appendNumber(out, r.type);
-        out += ", \"value\": ";
-        if (r.value) {
-            appendJsonValue(out, *r.value);
-        } else {
-            out += "null";
+        if (!first) {
+            out.put(", ");
         }
-        out += '}';
+        first = false;
+        out.put("{\"slot\": ");
+        putNumber(out, r.slot);
+        out.put(", \"type\": ");
+        putNumber(out, r.type);
+        out.put(", \"value\": ");
+        if (r.value) {
+            putJsonValue(out, *r.value);
+        } else {
+            out.put("null");
+        }
+        out.put('}');
     }
-    out += "], \"shown\": [";
+    out.put("], \"shown\": [");
     first = true;
     for (const std::string& shown : reply.shown) {
-        out += first ? "" : ", ";
+        if (!first) {
+            out.put(", ");
+        }
         first = false;
-        appendJsonText(out, shown);
+        putJsonText(out, shown);
     }
-    out += "]}";
+    out.put("]}");
 }
 
 } // namespace j6host

@@ -13,7 +13,9 @@ namespace j6host {
 namespace {
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    // Most characters are above the blank: one comparison tells.
+    return static_cast<unsigned char>(c) <= ' ' &&
+           (c == ' ' || c == '\t' || c == '\r' || c == '\n');
 }
 
 bool isAscii(std::string_view text) {
@@ -299,7 +301,9 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
         out.request.codeForm = true;
         out.request.code = static_cast<std::uint8_t>(code);
     } else {
-        if (!quoted && !toCp437(raw, name, error)) {
+        if (!quoted && isAscii(raw)) {
+            name.assign(raw);
+        } else if (!quoted && !toCp437(raw, name, error)) {
             return false;
         }
         if (name.empty() || name[0] == 0) {

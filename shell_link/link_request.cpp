@@ -34,7 +34,8 @@ Arg Arg::string(std::string_view cp437Bytes, std::uint8_t type) {
 void Arg::setString(std::string_view cp437Bytes, std::uint8_t stringType) {
     type = stringType;
     at.reset();
-    value.assign(cp437Bytes.begin(), cp437Bytes.end());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(cp437Bytes.data());
+    value.assign(bytes, bytes + cp437Bytes.size());
     value.push_back(0);
 }
 
