@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "j6host/text_buffer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -16,15 +17,19 @@ namespace {
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 constexpr char LOWER_HEX_DIGITS[] = "0123456789abcdef";
 
+void putDigits(TextBuffer& out, long long n) {
+    constexpr std::size_t LONGEST = 20; // "-9223372036854775808"
+    char* text = out.room(LONGEST);
+    out.commit(static_cast<std::size_t>(std::to_chars(text, text + LONGEST, n).ptr - text));
+}
+
 void putNumber(TextBuffer& out, long long n) {
     // Statuses, counts, slots and types are mostly one digit.
     if (n >= 0 && n < 10) {
         out.put(static_cast<char>('0' + n));
-        return;
+    } else {
+        putDigits(out, n);
     }
-    constexpr std::size_t LONGEST = 20; // "-9223372036854775808"
-    char* text = out.room(LONGEST);
-    out.commit(static_cast<std::size_t>(std::to_chars(text, text + LONGEST, n).ptr - text));
 }
 
 void putHex4(TextBuffer& out, std::uint16_t v) {
@@ -72,10 +77,18 @@ bool isControl(std::uint8_t b) {
     return b < 0x20 || b == 0x7F;
 }
 
-// A byte that a quoted text shows as itself: printable ASCII but the quote
-// and the backslash.
+// The bytes that a quoted text shows as themselves: printable ASCII but the
+// quote and the backslash.
+constexpr std::array<bool, 256> QUOTES_AS_ITSELF = [] {
+    std::array<bool, 256> itself{};
+    for (int b = 0x20; b < 0x7F; ++b) {
+        itself[b] = b != '"' && b != '\\';
+    }
+    return itself;
+}();
+
 bool quotesAsItself(std::uint8_t b) {
-    return b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
+    return QUOTES_AS_ITSELF[b];
 }
 
 void putQuoted(TextBuffer& out, std::string_view bytes) {
