@@ -25,6 +25,10 @@ bool isEndRequest(const Request& request) {
     return request.codeForm && request.code == CODE_END;
 }
 
+// Outcomes wait until this much has gathered, unless a person watches: a
+// write to the output a block, not one for each request.
+constexpr std::size_t OUTPUT_BLOCK = 4096;
+
 class Runner {
   public:
     Runner(Session& session, std::ostream& out, std::ostream& err, const RunSettings& settings)
@@ -36,23 +40,21 @@ class Runner {
 
     // Sends one request and prints its outcome; line 0 is an implicit request.
     void send(std::string_view text, const Request& request, long line) {
-        const Reply reply = session_.send(request);
-        // One text, its room kept from request to request, and one write.
-        printed_.clear();
+        session_.send(request, reply_);
+        const Reply& reply = reply_;
         if (settings_.json) {
-            appendJson(printed_, text, reply);
-            printed_ += '\n';
+            appendJson(pending_, text, reply);
+            pending_ += '\n';
         } else {
-            appendText(printed_, text, reply);
+            appendText(pending_, text, reply);
         }
-        out_.write(printed_.data(), static_cast<std::streamsize>(printed_.size()));
-        if (settings_.flushEachReply) {
-            out_.flush();
+        if (settings_.flushEachReply || pending_.size() >= OUTPUT_BLOCK) {
+            writePending();
         }
-        checkOutput();
         if (reply.outcome == Outcome::HANDED_BACK) {
             return;
         }
+        writePending(); // before what is said about it on standard error
         const std::string where =
             "j6host: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string());
         switch (reply.outcome) {
@@ -96,6 +98,7 @@ class Runner {
     // After the last line: a dbaux that still waits is told the link is
     // closed, and the run failed unless j6host's own error already says so.
     void finish() {
+        writePending();
         if (ended_) {
             return;
         }
@@ -108,6 +111,19 @@ class Runner {
     }
 
     int exitCode() const { return ownError_ ? EXIT_OWN_ERROR : exitCode_; }
+
+    // Writes the outcomes that wait; before anything else is written, and at
+    // the end.
+    void writePending() {
+        if (!pending_.empty()) {
+            out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+            pending_.clear();
+            if (settings_.flushEachReply) {
+                out_.flush();
+            }
+            checkOutput();
+        }
+    }
 
     // Outcomes that cannot be written (a full disk) make a failed run, and
     // no further line is run for nobody to read.
@@ -130,7 +146,8 @@ class Runner {
     bool ownError_ = false; // j6host could not do what a line asked: no further line runs
     bool outputLost_ = false;
     int exitCode_ = 0;
-    std::string printed_; // the outcome being printed
+    std::string pending_; // outcomes not yet written
+    Reply reply_;         // the last request's, kept for its room
 };
 
 } // namespace
@@ -148,6 +165,12 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
     ScriptLine parsed;
     std::string error;
     while (!runner.ended() && !runner.ownError()) {
+        if (in.tie() != nullptr) {
+            // Reading flushes the output tied to the input (standard input's
+            // to standard output): a program that feeds j6host through a pipe
+            // gets every answer before j6host waits for its next line.
+            runner.writePending();
+        }
         if (settings.interactive) {
             out << "j6host> " << std::flush;
         }
@@ -164,6 +187,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
         ++lineNumber;
         error.clear();
         if (!parseScriptLine(line, parsed, error)) {
+            runner.writePending();
             err << "j6host: line " << lineNumber << ": " << error << "\n";
             if (settings.interactive) {
                 continue;
@@ -185,6 +209,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
     }
+    runner.writePending();
     if (readError != 0 || in.bad()) {
         err << "j6host: cannot read the script"
             << (lineNumber > 0 ? " after line " + std::to_string(lineNumber) : std::string())

@@ -453,6 +453,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "j6_soak: end request: %s\n", line.c_str());
         }
     }
+    // The exit line still follows: closing the pipe before it is read would
+    // leave j6host a write that fails.
+    if (ok) {
+        ok = readLine(child.out, line) && line == "{\"exit\": 0}";
+        if (!ok) {
+            std::fprintf(stderr, "j6_soak: exit line: %s\n", line.c_str());
+        }
+    }
     std::fclose(child.out);
     int status = 0;
     ::waitpid(child.pid, &status, 0);
