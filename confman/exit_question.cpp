@@ -2,6 +2,7 @@
 
 #include "common/cp437.h"
 #include "config_file/config_store.h"
+#include "config_file/file_stamp.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
 #include "confman/kit/key_codes.h"
@@ -9,6 +10,7 @@
 #include "confman/kit/window.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace confman {
@@ -64,14 +66,11 @@ int upperCase(int key) {
     return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
 }
 
-} // namespace
-
-std::string exitQuestionText(const std::string& configFileName) {
-    return "Do you want to save changes for '" + configFileName + "' [y/n/Esc]? ";
-}
-
-int runExitQuestion(kit::Kit& kit, Session& session) {
-    const std::string question = onScreen(exitQuestionText(session.configFileName));
+// Asks text in a box at the question's place and reads keys until one of
+// answers (letters in either case), beeping at any other; returns that key,
+// upper-cased.
+int askInBox(kit::Kit& kit, const std::string& text, std::initializer_list<int> answers) {
+    const std::string question = onScreen(text);
     std::vector<std::string> lines{question};
     if (static_cast<int>(question.size()) > WIDEST_TEXT + 1) {
         lines = kit::wrapText(question, WIDEST_TEXT);
@@ -91,24 +90,53 @@ int runExitQuestion(kit::Kit& kit, Session& session) {
     box.placeCursor(rows - 1, static_cast<int>(lines.back().size()));
 
     int answer = 0;
-    while (true) {
-        answer = upperCase(kit.readKey());
-        if (answer == 'Y' || answer == 'N' || answer == kit::key::ESC) {
-            break;
-        }
+    while (std::find(answers.begin(), answers.end(), answer = upperCase(kit.readKey())) ==
+           answers.end()) {
         kit.beep();
     }
     box.close();
+    return answer;
+}
 
-    if (answer == 'Y') {
-        const SaveResult saved = saveConfiguration(session.image, session.path);
-        if (saved.ok) {
-            session.quitRequested = 1;
-        } else {
-            showSaveFailure(kit, session.configFileName, saved.reason);
-        }
-    } else if (answer == 'N') {
+// Whether the save may go ahead: at once when the file is as it was read (or
+// gone), after a Y to a second question when another program saved it since.
+bool mayWriteOver(kit::Kit& kit, const Session& session) {
+    const FileStamp now = stampOf(session.path);
+    if (!now.exists || now == session.readStamp) {
+        return true;
+    }
+    return askInBox(kit, changedFileQuestionText(session.configFileName),
+                    {'Y', 'N', kit::key::ESC}) == 'Y';
+}
+
+// Saves; on failure a box says why and the program stays in the menu.
+void saveAndQuit(kit::Kit& kit, Session& session) {
+    const SaveResult saved = saveConfiguration(session.image, session.path);
+    if (saved.ok) {
         session.quitRequested = 1;
+    } else {
+        showSaveFailure(kit, session.configFileName, saved.reason);
+    }
+}
+
+} // namespace
+
+std::string exitQuestionText(const std::string& configFileName) {
+    return "Do you want to save changes for '" + configFileName + "' [y/n/Esc]? ";
+}
+
+std::string changedFileQuestionText(const std::string& configFileName) {
+    return "'" + configFileName +
+           "' was changed by another program since it was read. Save over it [y/n]? ";
+}
+
+int runExitQuestion(kit::Kit& kit, Session& session) {
+    const int answer =
+        askInBox(kit, exitQuestionText(session.configFileName), {'Y', 'N', kit::key::ESC});
+    if (answer == 'N') {
+        session.quitRequested = 1;
+    } else if (answer == 'Y' && mayWriteOver(kit, session)) {
+        saveAndQuit(kit, session);
     }
     kit.setCursorShape(kit::CursorShape::UNDERLINE);
     kit.hideCursor();

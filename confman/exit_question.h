@@ -13,10 +13,17 @@ namespace confman {
 // shows it in code page 437).
 std::string exitQuestionText(const std::string& configFileName);
 
+// "'NAME' was changed by another program since it was read. Save over it
+// [y/n]? ", asked in the exit question's place.
+std::string changedFileQuestionText(const std::string& configFileName);
+
 // Reads keys until Y, N or Esc (in either case), beeping at any other key.
-// Y saves: when the save fails, a message box says why and the program stays
-// in the menu with the edits kept. Y after a good save, or N, sets
-// session.quitRequested. Returns kit::LEAVE_MENU.
+// Y saves, in steps: when the file is no longer the one read at start (its
+// identity, size or modification time differ, or it exists and did not),
+// a second question asks whether to save over it, and N or Esc there returns
+// to the menu; when the save fails, a message box says why and the program
+// stays in the menu. The edits are kept either way. Y after a good save, or
+// N, sets session.quitRequested. Returns kit::LEAVE_MENU.
 int runExitQuestion(kit::Kit& kit, Session& session);
 
 } // namespace confman

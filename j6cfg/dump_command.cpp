@@ -35,11 +35,13 @@ int runDump(const ConfigSource& config) {
         const std::string path = confman::resolveConfigPath(*config);
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
-            // As confman starts on a file that is not there.
-            complain(path + " does not exist: these are the built-in defaults");
-            confman::setDefaultConfiguration(image);
-        } else if (const FileRead read = readConfigFile(path, image);
-                   read.outcome != FileOutcome::LOADED) {
+            // The defaults in its place would read as the file's contents, and
+            // a load of that text would reset the file.
+            complain(path + ": no such file; use --defaults for the built-in configuration");
+            return EXIT_TROUBLE;
+        }
+        if (const FileRead read = readConfigFile(path, image);
+            read.outcome != FileOutcome::LOADED) {
             complain(path + ": " + read.reason);
             return EXIT_TROUBLE;
         }

@@ -15,7 +15,7 @@ const char* const USAGE =
     "       j6cfg diff A B             list the fields in which A and B differ\n"
     "       j6cfg check [FILE]         tell whether confman can read FILE, and why not\n"
     "       j6cfg --help | --version\n"
-    "A dump of a missing file gives the defaults; --defaults may stand for A or B.\n"
+    "A dump of a missing file is refused; --defaults may stand for A or B.\n"
     "Exit status: 0 done (no difference, readable), 1 the files differ or confman cannot\n"
     "read the file, 2 trouble (a bad text, a refused file, a wrong command line).\n";
 

@@ -453,10 +453,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "j6_soak: end request: %s\n", line.c_str());
         }
     }
-    // The exit line still follows: closing the pipe before it is read would
-    // leave j6host a write that fails.
+    // The exit line comes in a write of its own after the end request's
+    // answer: it is read too, or j6host could find its output closed.
     if (ok) {
-        ok = readLine(child.out, line) && line == "{\"exit\": 0}";
+        ok = readLine(child.out, line) && line.rfind("{\"exit\": 0}", 0) == 0;
         if (!ok) {
             std::fprintf(stderr, "j6_soak: exit line: %s\n", line.c_str());
         }
