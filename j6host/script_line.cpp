@@ -293,7 +293,8 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
         return true;
     }
     if (!quoted && raw.starts_with('!')) {
-        error = "unknown directive " + raw + " (the directives are !options and !abort)";
+        error =
+            "unknown directive " + std::string(raw) + " (the directives are !options and !abort)";
         return false;
     }
     out.kind = ScriptLine::Kind::SEND;

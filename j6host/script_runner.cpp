@@ -182,6 +182,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
         if (read == LineRead::TOO_LONG) {
+            runner.writePending();
             err << "j6host: line " << lineNumber + 1 << ": longer than " << MAX_SCRIPT_LINE
                 << " bytes (a request holds at most 61,440 bytes of arguments)\n";
             lineTooLong = true;
