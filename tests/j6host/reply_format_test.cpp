@@ -69,11 +69,17 @@ TEST(ReplyFormat, AnOutcomeLongerThanItsBufferComesOutWhole) {
     reply.status = 0;
     reply.count = 4;
     reply.shown = {std::string(260, 's') + "\x82\n"};
-    reply.results.push_back({1, TYPE_STRING, Value{longText}, {}});
-    reply.results.push_back({2, TYPE_STRING, Value{mixed}, {}});
-    reply.results.push_back({3, TYPE_REAL, Value{18.75f}, {}});
-    reply.results.push_back({127, TYPE_INT16, Value{std::int16_t{-32768}}, {}});
-    reply.results.push_back({5, TYPE_STRING, std::nullopt, Far{0xFFFF, 0x0010}});
+    const auto add = [&reply](int slot, std::uint8_t type) -> Result& {
+        Result& r = reply.results.emplace_back();
+        r.slot = slot;
+        r.type = type;
+        return r;
+    };
+    add(1, TYPE_STRING).value.emplace(longText);
+    add(2, TYPE_STRING).value.emplace(mixed);
+    add(3, TYPE_REAL).value.emplace(18.75f);
+    add(127, TYPE_INT16).value.emplace(std::int16_t{-32768});
+    add(5, TYPE_STRING).at = Far{0xFFFF, 0x0010};
     const std::string request = "read " + std::string(240, 'R');
 
     std::string out = "before\n";
