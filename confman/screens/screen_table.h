@@ -88,12 +88,4 @@ struct ScreenOptions {
     bool offersScrollSize = false;
 };
 
-// The one byte of a colour pair field.
-constexpr RecordField foregroundOf(RecordField pair) {
-    return {pair.offset, 1};
-}
-constexpr RecordField backgroundOf(RecordField pair) {
-    return {pair.offset + 1, 1};
-}
-
 } // namespace confman
