@@ -72,12 +72,15 @@ std::vector<std::uint8_t> endMarksAfter(std::size_t dataEnd) {
     return std::vector<std::uint8_t>(count, dbf::END_MARK);
 }
 
-bool writeNewDataFile(confman::ByteSink& sink, std::span<const NewField> fields, HeaderDate date,
-                      std::uint16_t recordCount, std::span<const std::uint8_t> records) {
+std::vector<std::uint8_t> newDataFile(std::span<const NewField> fields, HeaderDate date,
+                                      std::uint16_t recordCount,
+                                      std::span<const std::uint8_t> records) {
     assert(records.size() == recordCount * newRecordLength(fields));
-    const std::vector<std::uint8_t> head = newDataFileHeader(fields, recordCount, date);
-    const std::vector<std::uint8_t> tail = endMarksAfter(head.size() + records.size());
-    return sink.put(head) && (records.empty() || sink.putLasting(records)) && sink.put(tail);
+    std::vector<std::uint8_t> file = newDataFileHeader(fields, recordCount, date);
+    file.insert(file.end(), records.begin(), records.end());
+    const std::vector<std::uint8_t> marks = endMarksAfter(file.size());
+    file.insert(file.end(), marks.begin(), marks.end());
+    return file;
 }
 
 } // namespace dbase

@@ -6,8 +6,6 @@
 // least one), so that opening and closing the file in dbaux changes no byte.
 #pragma once
 
-#include "common/byte_sink.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,11 +38,11 @@ std::vector<std::uint8_t> newDataFileHeader(std::span<const NewField> fields,
 // The end marks that follow data ending at byte offset dataEnd.
 std::vector<std::uint8_t> endMarksAfter(std::size_t dataEnd);
 
-// Writes the whole file into sink: the header, `records` (recordCount
-// records of newRecordLength bytes one after another, each with its
-// deletion mark), the end marks. The records are handed over as a lasting
-// piece. False when the sink refused a piece.
-bool writeNewDataFile(confman::ByteSink& sink, std::span<const NewField> fields, HeaderDate date,
-                      std::uint16_t recordCount, std::span<const std::uint8_t> records);
+// The whole file: the header, `records` (recordCount records of
+// newRecordLength bytes one after another, each with its deletion mark),
+// the end marks.
+std::vector<std::uint8_t> newDataFile(std::span<const NewField> fields, HeaderDate date,
+                                      std::uint16_t recordCount,
+                                      std::span<const std::uint8_t> records);
 
 } // namespace dbase

@@ -196,22 +196,6 @@ std::string shownFault(const std::string& input, const InputFault& fault) {
     return shown + ": " + fault.message;
 }
 
-class RecordsContents {
-  public:
-    RecordsContents(const std::vector<dbase::NewField>& fields, dbase::HeaderDate date,
-                    const RecordBuilder& built)
-        : fields_(fields), date_(date), built_(built) {}
-    bool operator()(confman::ByteSink& sink) const {
-        return dbase::writeNewDataFile(sink, fields_, date_, built_.recordCount(),
-                                       built_.records());
-    }
-
-  private:
-    const std::vector<dbase::NewField>& fields_;
-    dbase::HeaderDate date_;
-    const RecordBuilder& built_;
-};
-
 int importRows(const ImportOptions& options) {
     const std::optional<InputFormat> format = formatOf(options);
     if (!format) {
@@ -269,13 +253,10 @@ int importRows(const ImportOptions& options) {
     }
     // The indexes are built before anything is written, so that a key that
     // cannot be made leaves no file behind.
+    const std::vector<std::uint8_t> image =
+        dbase::newDataFile(fields, *date, builder.recordCount(), builder.records());
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> indexes;
     if (!options.indexes.empty()) {
-        std::vector<std::uint8_t> image =
-            dbase::newDataFileHeader(fields, builder.recordCount(), *date);
-        image.insert(image.end(), builder.records().begin(), builder.records().end());
-        const std::vector<std::uint8_t> marks = dbase::endMarksAfter(image.size());
-        image.insert(image.end(), marks.begin(), marks.end());
         for (const IndexRequest& request : options.indexes) {
             const std::string name = targetName(request.name, ".NDX");
             if (name == target || sameFile(name, target) || sameFile(name, options.input)) {
@@ -292,8 +273,8 @@ int importRows(const ImportOptions& options) {
             indexes.emplace_back(name, std::get<std::vector<std::uint8_t>>(std::move(built)));
         }
     }
-    const confman::SaveResult saved = confman::replaceFileContents(
-        target, RecordsContents(fields, *date, builder), confman::systemFileCalls());
+    const confman::SaveResult saved =
+        confman::replaceFileContents(target, image, confman::systemFileCalls());
     if (!saved.ok) {
         return fail(Failure{EXIT_DAMAGED, target + ": cannot write it: " + saved.reason});
     }
