@@ -79,7 +79,6 @@ class TreeCheck {
     std::uint32_t leafDepth_ = 0;
     std::optional<Entry> lastLeaf_;      // the leaf entry met last, in tree order
     std::vector<std::uint8_t> computed_; // the key of the record compared last
-    std::string why_;
 
     bool numeric() const { return header_.keyType != 0; }
 
@@ -291,8 +290,10 @@ class TreeCheck {
                 continue; // the data file's check tells that the record is cut short or missing
             }
             const std::span<const std::uint8_t> stored(keyAt_[r], keyBytes);
-            if (!expression_->keyInto(record, computed_, why_)) {
-                findings_.note("key-not-computed", "key not compared: " + why_, r, nodeOf_[r]);
+            if (const j6::Result<void> computed = expression_->keyInto(record, computed_);
+                !computed) {
+                findings_.note("key-not-computed", "key not compared: " + computed.error(), r,
+                               nodeOf_[r]);
             } else if (compare(computed_, stored) != 0) {
                 findings_.fault("stale-key",
                                 "the index holds the key " + shown(stored) +

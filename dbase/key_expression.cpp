@@ -458,27 +458,27 @@ std::size_t KeyExpression::keySize() const {
 
 RecordKey KeyExpression::keyOf(std::span<const std::uint8_t> record) const {
     RecordKey key;
-    if (!keyInto(record, key.bytes, key.why)) {
+    if (const j6::Result<void> computed = keyInto(record, key.bytes); !computed) {
         key.bytes.clear();
+        key.why = computed.error();
     }
     return key;
 }
 
-bool KeyExpression::keyInto(std::span<const std::uint8_t> record, std::vector<std::uint8_t>& bytes,
-                            std::string& why) const {
+j6::Result<void> KeyExpression::keyInto(std::span<const std::uint8_t> record,
+                                        std::vector<std::uint8_t>& bytes) const {
     const Node& root = nodes_->back();
     bytes.clear();
     if (root.op == Node::FIELD && root.kind == TEXT) {
         // The most common key, a character field, straight from the record.
         const DbfField& field = root.fieldCopy;
         if (field.offset + field.span > record.size()) {
-            why = "the record is cut short";
-            return false;
+            return j6::fail("the record is cut short");
         }
         bytes.assign(record.begin() + static_cast<std::ptrdiff_t>(field.offset),
                      record.begin() + static_cast<std::ptrdiff_t>(field.offset + field.span));
         bytes.resize(*width_, ' ');
-        return true;
+        return {};
     }
     Evaluation evaluation(*nodes_, record);
     const int rootIndex = static_cast<int>(nodes_->size()) - 1;
@@ -486,17 +486,16 @@ bool KeyExpression::keyInto(std::span<const std::uint8_t> record, std::vector<st
         if (const std::optional<std::string> text = evaluation.text(rootIndex)) {
             bytes.assign(text->begin(), text->end());
             bytes.resize(*width_, ' ');
-            return true;
+            return {};
         }
     } else if (const std::optional<DecimalValue> value = evaluation.number(rootIndex)) {
         if (const auto packed = numericKeyPack(*value)) {
             bytes.assign(packed->begin(), packed->end());
-            return true;
+            return {};
         }
         evaluation.why = "the value has more than ten digits or is out of range";
     }
-    why = evaluation.why.empty() ? "not computed" : evaluation.why;
-    return false;
+    return j6::fail(evaluation.why.empty() ? std::string("not computed") : evaluation.why);
 }
 
 } // namespace dbase

@@ -5,6 +5,8 @@
 // parts. Anything else is refused with the reason, never guessed at.
 #pragma once
 
+#include "common/result.h"
+
 #include "dbase/dbf_header.h"
 
 #include <cstddef>
@@ -49,10 +51,10 @@ class KeyExpression {
     // The key of the record whose bytes (deletion mark first, at least as
     // many as the fields take) are given.
     RecordKey keyOf(std::span<const std::uint8_t> record) const;
-    // The same into a buffer the caller keeps from record to record: true
-    // with the key in bytes, false with the reason in why.
-    bool keyInto(std::span<const std::uint8_t> record, std::vector<std::uint8_t>& bytes,
-                 std::string& why) const;
+    // The same into a buffer the caller keeps from record to record: the key
+    // in bytes, or why it cannot be computed.
+    j6::Result<void> keyInto(std::span<const std::uint8_t> record,
+                             std::vector<std::uint8_t>& bytes) const;
 
     struct Node;
 

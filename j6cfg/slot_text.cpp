@@ -83,50 +83,43 @@ Json slotToJson(std::span<const std::uint8_t> slot, std::size_t limit) {
     return Json{{TEXT_KEY, text}, {KEPT_KEY, hexBytes(kept)}};
 }
 
-bool slotFromJson(const Json& value, std::span<std::uint8_t> slot, std::size_t limit,
-                  std::string& reason) {
+j6::Result<void> slotFromJson(const Json& value, std::span<std::uint8_t> slot, std::size_t limit) {
     const Json* text = &value;
     std::vector<std::uint8_t> kept;
     if (value.is_object()) {
         for (const auto& [key, member] : value.items()) {
             if (key != TEXT_KEY && key != KEPT_KEY) {
-                reason = "has \"" + key +
-                         "\", which a text does not take (only \"text\" and "
-                         "\"kept\")";
-                return false;
+                return j6::fail("has \"" + key +
+                                "\", which a text does not take (only \"text\" and "
+                                "\"kept\")");
             }
         }
         if (!value.contains(TEXT_KEY)) {
-            reason = "has no \"text\"";
-            return false;
+            return j6::fail("has no \"text\"");
         }
         text = &value[TEXT_KEY];
         const Json& keptText = value.contains(KEPT_KEY) ? value[KEPT_KEY] : Json("");
         if (!keptText.is_string() || !parseHexBytes(keptText.get<std::string>(), kept)) {
-            reason = "has \"kept\" bytes that are not pairs of hexadecimal digits";
-            return false;
+            return j6::fail("has \"kept\" bytes that are not pairs of hexadecimal digits");
         }
         // At least the first byte of the field is the text's or its NUL.
         const std::size_t room = slot.empty() ? 0 : slot.size() - 1;
         if (kept.size() > room) {
-            reason = "keeps " + std::to_string(kept.size()) + " bytes, more than the " +
-                     std::to_string(room) + " the field has after a text";
-            return false;
+            return j6::fail("keeps " + std::to_string(kept.size()) + " bytes, more than the " +
+                            std::to_string(room) + " the field has after a text");
         }
     }
     if (!text->is_string()) {
-        reason = "must be a text";
-        return false;
+        return j6::fail("must be a text");
     }
     std::vector<std::uint8_t> bytes;
-    if (!textBytes(text->get<std::string>(), bytes, reason)) {
-        return false;
+    if (std::string reason; !textBytes(text->get<std::string>(), bytes, reason)) {
+        return j6::fail(std::move(reason));
     }
     const std::size_t reach = std::min(limit, slot.size());
     if (bytes.size() > reach) {
-        reason = "holds " + std::to_string(bytes.size()) + " characters, more than the " +
-                 std::to_string(reach) + " the field takes";
-        return false;
+        return j6::fail("holds " + std::to_string(bytes.size()) + " characters, more than the " +
+                        std::to_string(reach) + " the field takes");
     }
 
     // As confman stores a text over a slot: the kept bytes lie at the slot's
@@ -137,7 +130,7 @@ bool slotFromJson(const Json& value, std::span<std::uint8_t> slot, std::size_t l
     if (bytes.size() < reach) {
         slot[bytes.size()] = 0;
     }
-    return true;
+    return {};
 }
 
 } // namespace j6cfg

@@ -9,6 +9,8 @@
 // after the text, in hexadecimal. Texts are UTF-8 of code page 437.
 #pragma once
 
+#include "common/result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -26,10 +28,9 @@ inline constexpr const char* KEPT_KEY = "kept";
 // The text form of a slot.
 Json slotToJson(std::span<const std::uint8_t> slot, std::size_t limit);
 
-// Fills slot (every byte of it) from a text-form value. Returns false with
-// a reason ("holds 31 characters, more than the 30 the field takes") when
-// the value cannot be stored; the slot is then unspecified.
-bool slotFromJson(const Json& value, std::span<std::uint8_t> slot, std::size_t limit,
-                  std::string& reason);
+// Fills slot (every byte of it) from a text-form value; the reason ("holds
+// 31 characters, more than the 30 the field takes") when the value cannot
+// be stored, and the slot is then unspecified.
+j6::Result<void> slotFromJson(const Json& value, std::span<std::uint8_t> slot, std::size_t limit);
 
 } // namespace j6cfg

@@ -201,9 +201,8 @@ class TextReader {
     }
 
     void text(const Json& value, const FieldPath& path, Bytes slot, std::size_t limit) {
-        std::string reason;
-        if (!slotFromJson(value, slot, limit, reason)) {
-            fault(path, reason);
+        if (const j6::Result<void> stored = slotFromJson(value, slot, limit); !stored) {
+            fault(path, stored.error());
         }
     }
 

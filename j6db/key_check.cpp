@@ -57,7 +57,7 @@ void KeyCheck::keepCurrentKey(std::uint16_t recno) {
 }
 
 void KeyCheck::compare(std::uint16_t recno, std::span<const std::uint8_t> record) {
-    if (!expression_ || recno >= kept_.size() || !expression_->keyInto(record, computed_, why_)) {
+    if (!expression_ || recno >= kept_.size() || !expression_->keyInto(record, computed_).ok()) {
         return; // a record whose key cannot be computed is not judged
     }
     if (!dbase::heldKeyEquals(database_.control(), kept_[recno], computed_)) {

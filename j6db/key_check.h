@@ -38,7 +38,6 @@ class KeyCheck {
     std::string reason_;
     std::vector<dbase::HeldKey> kept_; // by record number
     std::vector<std::uint8_t> computed_;
-    std::string why_;
     std::uint32_t stale_ = 0;
     std::uint16_t firstStale_ = 0;
 };

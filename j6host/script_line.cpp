@@ -257,9 +257,7 @@ Arg& nextArg(ScriptLine& line) {
     return line.request.args.back();
 }
 
-} // namespace
-
-bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error) {
+bool parseInto(std::string_view line, ScriptLine& out, std::string& error) {
     reset(out);
     std::size_t pos = 0;
     skipBlanks(line, pos);
@@ -335,6 +333,16 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
         }
     }
     return true;
+}
+
+} // namespace
+
+j6::Result<void> parseScriptLine(std::string_view line, ScriptLine& out) {
+    std::string error;
+    if (!parseInto(line, out, error)) {
+        return j6::fail(std::move(error));
+    }
+    return {};
 }
 
 } // namespace j6host

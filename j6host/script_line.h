@@ -13,6 +13,8 @@
 // 437 bytes.
 #pragma once
 
+#include "common/result.h"
+
 #include "shell_link/link_request.h"
 
 #include <cstdint>
@@ -31,7 +33,8 @@ struct ScriptLine {
     std::vector<Arg> spareArgs;
 };
 
-// Parses one line. false, with the reason in error, when it cannot.
-bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error);
+// Parses one line into out (whose room is reused); the reason when it
+// cannot.
+j6::Result<void> parseScriptLine(std::string_view line, ScriptLine& out);
 
 } // namespace j6host

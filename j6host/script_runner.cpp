@@ -165,7 +165,6 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
     std::string line;
     // Kept from line to line, with the room of the last line's request.
     ScriptLine parsed;
-    std::string error;
     while (!runner.ended() && !runner.ownError()) {
         if (in.tie() != nullptr) {
             // Reading flushes the output tied to the input (standard input's
@@ -196,10 +195,9 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
         ++lineNumber;
-        error.clear();
-        if (!parseScriptLine(line, parsed, error)) {
+        if (const j6::Result<void> parsedLine = parseScriptLine(line, parsed); !parsedLine) {
             runner.writePending();
-            err << "j6host: line " << lineNumber << ": " << error << "\n";
+            err << "j6host: line " << lineNumber << ": " << parsedLine.error() << "\n";
             if (settings.interactive) {
                 continue;
             }

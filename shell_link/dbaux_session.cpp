@@ -99,7 +99,8 @@ void Session::send(const Request& request, Reply& reply) {
         return;
     }
     reply.outcome = Outcome::NOT_SENT;
-    if (!writeRequest(area(), request, reply.error)) {
+    if (const j6::Result<void> written = writeRequest(area(), request); !written) {
+        reply.error = written.error();
         return;
     }
     const std::optional<Clock::time_point> deadline =

@@ -24,23 +24,21 @@ void writeChanged(std::uint8_t* to, std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-bool writeRequest(std::span<std::uint8_t> area, const Request& request, std::string& error) {
+j6::Result<void> writeRequest(std::span<std::uint8_t> area, const Request& request) {
     if (!request.codeForm && (request.name.empty() || request.name[0] == 0 ||
                               request.name.size() > block_layout::REQUEST.size)) {
-        error = "a request name has 1 to 17 bytes and does not begin with a 0 byte";
-        return false;
+        return j6::fail("a request name has 1 to 17 bytes and does not begin with a 0 byte");
     }
     if (request.args.size() > block::SLOT_COUNT) {
-        error = "a request has at most 127 arguments";
-        return false;
+        return j6::fail("a request has at most 127 arguments");
     }
     std::size_t needed = 0;
     for (const Arg& a : request.args) {
         needed += a.at ? 0 : evenSize(a.value.size());
     }
     if (needed > area::SHELL_BYTES) {
-        error = "the arguments need more than " + std::to_string(area::SHELL_BYTES) + " bytes";
-        return false;
+        return j6::fail("the arguments need more than " + std::to_string(area::SHELL_BYTES) +
+                        " bytes");
     }
     const auto b = area.subspan(area::BLOCK_SEGMENT * 16u, block_layout::SIZE);
     std::uint16_t next = 0;
@@ -64,7 +62,7 @@ bool writeRequest(std::span<std::uint8_t> area, const Request& request, std::str
         std::memcpy(b.data() + block_layout::REQUEST.offset, request.name.data(),
                     request.name.size());
     }
-    return true;
+    return {};
 }
 
 } // namespace j6host

@@ -138,10 +138,9 @@ std::string rangeMessage(const FieldRange& range) {
 }
 
 bool checkNumberRange(Field& field) {
-    std::string message;
-    const std::optional<std::int16_t> value = parseFieldNumber(field.text(), message);
+    const j6::Result<std::int16_t> value = parseFieldNumber(field.text());
     if (!value) {
-        field.form().kit().showError(message);
+        field.form().kit().showError(value.error());
         return false;
     }
     const FieldRange* range = field.userData<const FieldRange>();

@@ -32,27 +32,24 @@ std::string picture(char c, int width) {
     return std::string(static_cast<std::size_t>(std::max(width, 0)), c);
 }
 
-std::optional<std::int16_t> parseFieldNumber(std::string_view text, std::string& message) {
+j6::Result<std::int16_t> parseFieldNumber(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return std::int16_t{0};
     }
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (text.find('.') != std::string_view::npos) {
-        message = "Decimal point not allowed.";
-        return std::nullopt;
+        return j6::fail("Decimal point not allowed.");
     }
     if (text.find_first_of("eE") != std::string_view::npos) {
-        message = "Exponential notation not allowed.";
-        return std::nullopt;
+        return j6::fail("Exponential notation not allowed.");
     }
     const bool negative = text.front() == '-';
     if (text.front() == '-' || text.front() == '+') {
         text.remove_prefix(1);
     }
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
-        message = "Not a number.";
-        return std::nullopt;
+        return j6::fail("Not a number.");
     }
     // Counted in a wide type, stopping once past any 16-bit value, so that
     // no number of digits can overflow.
@@ -67,18 +64,17 @@ std::optional<std::int16_t> parseFieldNumber(std::string_view text, std::string&
         value = -value;
     }
     if (value > 32767 || value < -32768) {
-        message = "Number is too large.";
-        return std::nullopt;
+        return j6::fail("Number is too large.");
     }
     return static_cast<std::int16_t>(value);
 }
 
 bool checkIntegerField(Field& field) {
-    std::string message;
-    if (parseFieldNumber(field.text(), message)) {
+    const j6::Result<std::int16_t> number = parseFieldNumber(field.text());
+    if (number) {
         return true;
     }
-    field.form().kit().showError(message);
+    field.form().kit().showError(number.error());
     return false;
 }
 
@@ -117,8 +113,8 @@ void Field::store(std::string_view text) {
     if (textBuffer_ != nullptr) {
         *textBuffer_ = std::string(text);
     } else {
-        std::string ignored;
-        *numberBuffer_ = parseFieldNumber(text, ignored).value_or(0);
+        const j6::Result<std::int16_t> number = parseFieldNumber(text);
+        *numberBuffer_ = number ? *number : std::int16_t{0};
     }
     if (form_.editing_ == this) {
         form_.beginEdit(*this);
@@ -261,8 +257,8 @@ bool Form::finishEdit(Field& field) {
         if (field.textBuffer_ != nullptr) {
             *field.textBuffer_ = typed;
         } else {
-            std::string ignored;
-            *field.numberBuffer_ = parseFieldNumber(typed, ignored).value_or(0);
+            const j6::Result<std::int16_t> number = parseFieldNumber(typed);
+            *field.numberBuffer_ = number ? *number : std::int16_t{0};
         }
     }
     return true;

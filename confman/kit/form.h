@@ -28,6 +28,7 @@
 // shows messages of a refused value on the error line until the next key.
 #pragma once
 
+#include "common/result.h"
 #include "confman/kit/border_set.h"
 #include "confman/kit/form_keys.h"
 #include "confman/kit/screen.h"
@@ -227,11 +228,11 @@ class Form {
     bool touched_ = false;
 };
 
-// The kit's integer check of a typed number. Gives the value, or nothing
-// with message set to "Decimal point not allowed.", "Exponential notation
-// not allowed.", "Number is too large." (outside -32768 ... 32767) or "Not
-// a number.". Blanks around the number are ignored; no digits at all is 0.
-std::optional<std::int16_t> parseFieldNumber(std::string_view text, std::string& message);
+// The kit's integer check of a typed number. Gives the value, or the
+// message "Decimal point not allowed.", "Exponential notation not
+// allowed.", "Number is too large." (outside -32768 ... 32767) or "Not a
+// number.". Blanks around the number are ignored; no digits at all is 0.
+j6::Result<std::int16_t> parseFieldNumber(std::string_view text);
 
 // The integer check as a validator: shows the message on the error line.
 bool checkIntegerField(Field& field);

@@ -6,10 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     j6host::ScriptLine line;
-    std::string error;
-    if (!j6host::parseScriptLine(std::string_view(reinterpret_cast<const char*>(data), size), line,
-                                 error) &&
-        error.empty()) {
+    const j6::Result<void> read =
+        j6host::parseScriptLine(std::string_view(reinterpret_cast<const char*>(data), size), line);
+    if (!read && read.error().empty()) {
         std::abort(); // a refusal always says why
     }
     return 0;

@@ -46,19 +46,18 @@ TEST(ScriptLine, ALineParsedAfterOthersGivesWhatItGivesAlone) {
     ScriptLine reused;
     for (const std::string& line : lines) {
         ScriptLine alone;
-        std::string aloneError;
-        const bool aloneOk = parseScriptLine(line, alone, aloneError);
-        std::string reusedError;
-        const bool reusedOk = parseScriptLine(line, reused, reusedError);
-        EXPECT_EQ(reusedOk, aloneOk) << line;
-        EXPECT_EQ(reusedError, aloneError) << line;
-        if (aloneOk) {
+        const j6::Result<void> aloneRead = parseScriptLine(line, alone);
+        const j6::Result<void> reusedRead = parseScriptLine(line, reused);
+        EXPECT_EQ(reusedRead.ok(), aloneRead.ok()) << line;
+        if (!aloneRead.ok() && !reusedRead.ok()) {
+            EXPECT_EQ(reusedRead.error(), aloneRead.error()) << line;
+        }
+        if (aloneRead.ok()) {
             EXPECT_EQ(describe(reused), describe(alone)) << line;
         }
     }
     // And the arguments themselves, for one line checked by hand.
-    std::string error;
-    ASSERT_TRUE(parseScriptLine("read AB caf\u00E9", reused, error));
+    ASSERT_TRUE(parseScriptLine("read AB caf\u00E9", reused).ok());
     ASSERT_EQ(reused.request.args.size(), 2u);
     EXPECT_EQ(reused.request.args[0].value, (std::vector<std::uint8_t>{'A', 'B', 0}));
     EXPECT_EQ(reused.request.args[1].value, (std::vector<std::uint8_t>{'c', 'a', 'f', 0x82, 0}));
