@@ -237,6 +237,10 @@ bool TerminalConsole::stopped() const {
     return !state_->active;
 }
 
+int TerminalConsole::rows() const {
+    return state_->active ? LINES : SCREEN_ROWS;
+}
+
 bool TerminalConsole::hasColour() const {
     return state_->colour;
 }
@@ -260,53 +264,93 @@ void TerminalConsole::present(const Screen& screen, bool monochrome) {
     }
 }
 
+Rendering TerminalConsole::rendering() const {
+    const State& s = *state_;
+    return (s.monochrome || !s.colour) ? Rendering::MONO
+           : COLORS >= 16              ? Rendering::COLOUR16
+                                       : Rendering::COLOUR8;
+}
+
+void TerminalConsole::putCell(int row, int column, Cell cell) {
+    State& s = *state_;
+    const CellStyle style = cellStyle(cell.attr, rendering());
+    attr_t attrs = A_NORMAL;
+    if (style.bold) {
+        attrs |= A_BOLD;
+    }
+    if (style.reverse) {
+        attrs |= A_REVERSE;
+    }
+    if (style.underline) {
+        attrs |= A_UNDERLINE;
+    }
+    short pair = 0;
+    if (style.foreground >= 0) {
+        const auto colours = std::make_pair(style.foreground, style.background);
+        const auto found = s.pairs.find(colours);
+        if (found != s.pairs.end()) {
+            pair = found->second;
+        } else if (static_cast<int>(s.pairs.size()) + 1 < COLOR_PAIRS) {
+            pair = static_cast<short>(s.pairs.size() + 1);
+            init_pair(pair, static_cast<short>(style.foreground),
+                      static_cast<short>(style.background));
+            s.pairs.emplace(colours, pair);
+        }
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
+    if (style.invisible) {
+        text[0] = L' ';
+    }
+    cchar_t shown;
+    setcchar(&shown, text, attrs, pair, nullptr);
+    mvwadd_wch(stdscr, row, column, &shown);
+}
+
+// The cells of a larger terminal outside the screen: blanks in the
+// screen's background, and the row under the screen with its line.
+void TerminalConsole::drawSurround(bool full) {
+    State& s = *state_;
+    const bool changed = !s.drawnValid || s.drawn.surround != s.model.surround;
+    const Cell blank{' ', s.model.surround};
+    if (full || changed) {
+        for (int row = 0; row < LINES; ++row) {
+            const int from = row < SCREEN_ROWS ? SCREEN_COLUMNS : 0;
+            for (int column = from; column < COLS; ++column) {
+                putCell(row, column, blank);
+            }
+        }
+    }
+    if (LINES > SCREEN_ROWS && (full || changed || s.drawn.below != s.model.below ||
+                                s.drawn.belowAttr != s.model.belowAttr)) {
+        const Cell lineCell{' ', s.model.belowAttr};
+        const int width = std::min(COLS, SCREEN_COLUMNS);
+        for (int column = 0; column < width; ++column) {
+            Cell cell = s.model.below.empty() ? blank : lineCell;
+            if (static_cast<std::size_t>(column) < s.model.below.size()) {
+                cell.ch =
+                    static_cast<std::uint8_t>(s.model.below[static_cast<std::size_t>(column)]);
+            }
+            putCell(SCREEN_ROWS, column, cell);
+        }
+    }
+}
+
 void TerminalConsole::draw(bool full) {
     State& s = *state_;
-    const Rendering rendering = (s.monochrome || !s.colour) ? Rendering::MONO
-                                : COLORS >= 16              ? Rendering::COLOUR16
-                                                            : Rendering::COLOUR8;
     if (full || !s.drawnValid) {
         clearok(curscr, TRUE);
+        full = true;
     }
     for (int row = 0; row < SCREEN_ROWS; ++row) {
         for (int column = 0; column < SCREEN_COLUMNS; ++column) {
             const Cell cell = s.model.at(row, column);
-            if (!full && s.drawnValid && s.drawn.at(row, column) == cell) {
+            if (!full && s.drawn.at(row, column) == cell) {
                 continue;
             }
-            const CellStyle style = cellStyle(cell.attr, rendering);
-            attr_t attrs = A_NORMAL;
-            if (style.bold) {
-                attrs |= A_BOLD;
-            }
-            if (style.reverse) {
-                attrs |= A_REVERSE;
-            }
-            if (style.underline) {
-                attrs |= A_UNDERLINE;
-            }
-            short pair = 0;
-            if (style.foreground >= 0) {
-                const auto colours = std::make_pair(style.foreground, style.background);
-                const auto found = s.pairs.find(colours);
-                if (found != s.pairs.end()) {
-                    pair = found->second;
-                } else if (static_cast<int>(s.pairs.size()) + 1 < COLOR_PAIRS) {
-                    pair = static_cast<short>(s.pairs.size() + 1);
-                    init_pair(pair, static_cast<short>(style.foreground),
-                              static_cast<short>(style.background));
-                    s.pairs.emplace(colours, pair);
-                }
-            }
-            wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
-            if (style.invisible) {
-                text[0] = L' ';
-            }
-            cchar_t shown;
-            setcchar(&shown, text, attrs, pair, nullptr);
-            mvwadd_wch(stdscr, row, column, &shown);
+            putCell(row, column, cell);
         }
     }
+    drawSurround(full);
     s.drawn = s.model;
     s.drawnValid = true;
     const CursorState& cursor = s.model.cursor;
@@ -314,9 +358,13 @@ void TerminalConsole::draw(bool full) {
                                 cursor.column < SCREEN_COLUMNS;
     if (cursor.visible && cursorOnScreen) {
         showCursorShape(cursor.shape);
-        wmove(stdscr, cursor.row, cursor.column);
     } else {
         curs_set(0);
+    }
+    // A hidden cursor still stands where the program put it: screen readers
+    // follow it to the highlighted menu item.
+    if (cursorOnScreen) {
+        wmove(stdscr, cursor.row, cursor.column);
     }
     wrefresh(stdscr);
 }
