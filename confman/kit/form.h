@@ -184,6 +184,7 @@ class Form {
 
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int index) { return *fields_.at(static_cast<std::size_t>(index)); }
+    const Field& field(int index) const { return *fields_.at(static_cast<std::size_t>(index)); }
     int indexOf(const Field& field) const;
     // The field being edited, while edit() runs.
     Field* currentField() const { return editing_; }

@@ -12,10 +12,13 @@
 #include "confman/menu_editor/entry_table.h"
 #include "confman/menu_editor/menu_editor_state.h"
 #include "confman/menu_editor/menu_order.h"
+#include "confman/preview/preview_draft.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace confman {
@@ -71,6 +74,9 @@ class MenuEditor {
     void buildEntryList();
     void storeShownMenu();
     bool runEntryList();
+    // The header as typed, over the shown menu of a copy of the menus: what
+    // the preview (F8) draws. Gives the labels of the fields not taken.
+    std::vector<std::string> applyHeaderAsTyped(std::vector<Menu>& menus) const;
 
     kit::Kit& kit_;
     MenuEditorState state_;
@@ -79,6 +85,7 @@ class MenuEditor {
     std::unique_ptr<kit::Form> entryListForm_;
     std::array<confman::FieldKeyTable, ENTRY_TABLE_ROWS> rowKeys_;
     EntryTable table_;
+    PreviewDraft draft_;
     bool quit_ = false;
 };
 
@@ -100,6 +107,10 @@ void MenuEditor::run() {
     kit::BarMenu bar(kit_, MAIN_BAR, std::move(items));
 
     addHeaderFields(menuHeaderForm_, header_);
+    draft_.apply = [this](const ConfigImage&, ConfigImage& copy) {
+        return applyHeaderAsTyped(copy.menus);
+    };
+    menuHeaderForm_.setUserData(&draft_);
     fillHeader();
     buildEntryList();
     menuHeaderForm_.draw();
@@ -124,6 +135,38 @@ void MenuEditor::fillHeader() {
     header_.title = header.title();
     header_.accelKey.fill(header.accelKey());
     header_.column = header.column();
+    // The preview opens the shown menu's pull-down under its marked title.
+    if (state_.hasMenus()) {
+        const std::size_t index = state_.currentMenuIndex();
+        draft_.marked = "menus[" + std::to_string(index) + "].title";
+        draft_.overlay = "menu-" + std::to_string(index + 1);
+    } else {
+        draft_.marked.clear();
+        draft_.overlay.clear();
+    }
+}
+
+std::vector<std::string> MenuEditor::applyHeaderAsTyped(std::vector<Menu>& menus) const {
+    std::vector<std::string> notTaken;
+    const std::size_t index = state_.currentMenuIndex();
+    if (!state_.hasMenus() || index >= menus.size() || menuHeaderForm_.fieldCount() < 3) {
+        return notTaken;
+    }
+    MenuTable& header = menus[index].header;
+    const std::string title = menuHeaderForm_.field(0).text();
+    header.setTitle(title);
+    header.setTitleWidth(
+        static_cast<std::int16_t>(std::min(title.size(), menu_table_layout::TITLE.size) + 2));
+    header.setAccelKey(header_.accelKey.code());
+    std::string message;
+    const std::optional<std::int16_t> column =
+        kit::parseFieldNumber(menuHeaderForm_.field(2).text(), message);
+    if (column && *column >= 0 && *column < kit::SCREEN_COLUMNS) {
+        header.setColumn(*column);
+    } else {
+        notTaken.emplace_back("Column:");
+    }
+    return notTaken;
 }
 
 void MenuEditor::buildEntryList() {
@@ -132,6 +175,7 @@ void MenuEditor::buildEntryList() {
     }
     entryListForm_ = std::make_unique<kit::Form>(kit_, ENTRY_LIST_FORM, kit::BORDER_NONE,
                                                  kit::ATTR_FORM, kit::ATTR_FORM);
+    entryListForm_->setUserData(&draft_);
     const std::size_t rows = state_.rowCount();
     for (std::size_t j = 0; j < rows; ++j) {
         const int row = static_cast<int>(j);
@@ -235,6 +279,7 @@ std::int16_t MenuEditor::editMenuEntry(std::int16_t row) {
 
     kit::Form menuEntryForm(kit_, ENTRY_FORM, kit::BORDER_DOUBLE, kit::ATTR_FORM, kit::ATTR_FORM);
     addEntryFields(menuEntryForm, buffers);
+    menuEntryForm.setUserData(&draft_);
     const int listField = kit_.currentFieldIndex;
     kit_.currentFieldIndex = 0;
     while (confman::runForm(menuEntryForm, kit_.currentFieldIndex)) {
