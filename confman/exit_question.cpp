@@ -1,7 +1,9 @@
 #include "confman/exit_question.h"
 
 #include "common/cp437.h"
+#include "config_file/config_image.h"
 #include "config_file/config_store.h"
+#include "config_file/layout_check.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
 #include "confman/kit/key_codes.h"
@@ -20,6 +22,9 @@ namespace {
 constexpr int BOX_ROW = 6;
 constexpr int BOX_COLUMN = 1;
 constexpr int WIDEST_TEXT = kit::SCREEN_COLUMNS - BOX_COLUMN - 1 - 4;
+
+// The box about banner text a save would drop stands in the question's place.
+constexpr int DROPPED_TEXT_BOX_WIDTH = 60;
 
 // The save-failure box lies where the program's other message boxes do.
 constexpr kit::Rect MESSAGE_BOX{10, 13, 7, 53};
@@ -64,14 +69,37 @@ int upperCase(int key) {
     return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
 }
 
-} // namespace
+// ---- The steps of the exit, in order. Each one before the save may send
+// the user back to the menu with every edit kept.
 
-std::string exitQuestionText(const std::string& configFileName) {
-    return "Do you want to save changes for '" + configFileName + "' [y/n/Esc]? ";
+// Step 1: banner text that the save would drop. Shows the warning box in the
+// question's place and waits for Enter (true: go on to the question) or Esc
+// (false: back to the menu); other keys beep. True at once when nothing is
+// dropped.
+bool acceptDroppedText(kit::Kit& kit, const ConfigImage& image) {
+    const std::size_t dropped = droppedTextFindings(image).size();
+    if (dropped == 0) {
+        return true;
+    }
+    const ConstBannerSettings banner = image.record.banner();
+    const std::string text = droppedTextWarning(dropped, banner.height(), banner.width());
+    const int lines = static_cast<int>(kit::wrapText(text, DROPPED_TEXT_BOX_WIDTH - 4).size());
+    kit::Window box(kit, kit::Rect{BOX_ROW, BOX_COLUMN, lines + 2, DROPPED_TEXT_BOX_WIDTH},
+                    kit::BORDER_DOUBLE, kit::ATTR_BAR, kit::ATTR_BAR);
+    kit.hideCursor();
+    box.open();
+    box.printWrapped(text);
+    int key = 0;
+    while ((key = kit.readKey()) != kit::key::ENTER && key != kit::key::ESC) {
+        kit.beep();
+    }
+    box.close();
+    return key == kit::key::ENTER;
 }
 
-int runExitQuestion(kit::Kit& kit, Session& session) {
-    const std::string question = onScreen(exitQuestionText(session.configFileName));
+// Step 2: the save question. Gives 'Y', 'N' or Esc.
+int askSaveQuestion(kit::Kit& kit, const std::string& configFileName) {
+    const std::string question = onScreen(exitQuestionText(configFileName));
     std::vector<std::string> lines{question};
     if (static_cast<int>(question.size()) > WIDEST_TEXT + 1) {
         lines = kit::wrapText(question, WIDEST_TEXT);
@@ -99,16 +127,44 @@ int runExitQuestion(kit::Kit& kit, Session& session) {
         kit.beep();
     }
     box.close();
+    return answer;
+}
 
-    if (answer == 'Y') {
-        const SaveResult saved = saveConfiguration(session.image, session.path);
-        if (saved.ok) {
-            session.quitRequested = 1;
-        } else {
-            showSaveFailure(kit, session.configFileName, saved.reason);
-        }
-    } else if (answer == 'N') {
+// Step 3, on Y: the save. Ends the program when the file was written;
+// otherwise says why and stays in the menu.
+void saveAndEnd(kit::Kit& kit, Session& session) {
+    const SaveResult saved = saveConfiguration(session.image, session.path);
+    if (saved.ok) {
         session.quitRequested = 1;
+    } else {
+        showSaveFailure(kit, session.configFileName, saved.reason);
+    }
+}
+
+} // namespace
+
+std::string droppedTextWarning(std::size_t lines, int height, int width) {
+    const std::string count = lines == 1
+                                  ? "One line of the banner's text lies"
+                                  : std::to_string(lines) + " lines of the banner's text lie";
+    return count + " outside its stored size of " + std::to_string(height) + " x " +
+           std::to_string(width) +
+           " (Banner, Layout): a save will not keep that text.\n\nPress Enter to go on to the "
+           "save question, Esc to return to the menu.";
+}
+
+std::string exitQuestionText(const std::string& configFileName) {
+    return "Do you want to save changes for '" + configFileName + "' [y/n/Esc]? ";
+}
+
+int runExitQuestion(kit::Kit& kit, Session& session) {
+    if (acceptDroppedText(kit, session.image)) {
+        const int answer = askSaveQuestion(kit, session.configFileName);
+        if (answer == 'Y') {
+            saveAndEnd(kit, session);
+        } else if (answer == 'N') {
+            session.quitRequested = 1;
+        }
     }
     kit.setCursorShape(kit::CursorShape::UNDERLINE);
     kit.hideCursor();

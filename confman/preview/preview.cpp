@@ -6,6 +6,7 @@
 #include "confman/kit/border_set.h"
 #include "confman/kit/form.h"
 #include "confman/kit/key_codes.h"
+#include "confman/kit/text_wrap.h"
 #include "confman/kit/window.h"
 #include "confman/preview/picture_paint.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* KEYS_TEXT = "Left/Right: overlays  L: findings  Esc: back";
 constexpr std::size_t HINT_WIDTH = kit::SCREEN_COLUMNS;
+constexpr const char* NO_FINDINGS_TEXT = "No findings: everything fits the screen.";
 
 // Where the findings are listed, over the preview.
 constexpr kit::Rect FINDINGS_BOX{2, 2, 21, 76};
@@ -57,16 +59,20 @@ std::string overlayTitle(const ConfigImage& image, const std::optional<Overlay>&
 // Lists the findings in a box until Esc, L or F8; Up, Down, PgUp, PgDn,
 // Home and End scroll.
 void showFindings(kit::Kit& kit, const ConfigImage& image) {
-    std::vector<std::string> lines;
-    for (const LayoutFinding& finding : checkLayout(image)) {
-        lines.push_back(finding.line());
-    }
-    if (lines.empty()) {
-        lines.push_back("No findings: everything fits the screen.");
-    }
     kit::Window box(kit, FINDINGS_BOX, kit::BORDER_DOUBLE, kit::ATTR_BAR, kit::ATTR_BAR);
     box.setTitle(" Layout findings (Up/Down scroll, Esc: back) ");
     box.open();
+    // A finding a line, wrapped, its further lines indented.
+    std::vector<std::string> lines;
+    for (const LayoutFinding& finding : checkLayout(image)) {
+        const std::vector<std::string> wrapped = kit::wrapText(finding.line(), box.columns() - 2);
+        for (std::size_t i = 0; i < wrapped.size(); ++i) {
+            lines.push_back((i == 0 ? "" : "  ") + wrapped[i]);
+        }
+    }
+    if (lines.empty()) {
+        lines.push_back(NO_FINDINGS_TEXT);
+    }
     const int rows = box.rows();
     const int count = static_cast<int>(lines.size());
     const int last = std::max(0, count - rows);
