@@ -100,6 +100,7 @@ class Kit {
 
     // ---- Menus (bar_menu.h)
 
+    const MenuKeyTable& menuKeys() const { return menuKeys_; }
     void setMenuKeys(MenuKeyTable keys) { menuKeys_ = std::move(keys); }
     // The handler of key in the menu key table, or nullptr.
     const MenuKeyHandler* menuKeyHandler(int key) const;

@@ -5,6 +5,7 @@
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
+#include "confman/kit/key_codes.h"
 #include "confman/main_menu.h"
 #include "confman/menu_editor/ask_yes_no.h"
 #include "confman/menu_editor/editor_forms.h"
@@ -12,7 +13,7 @@
 #include "confman/menu_editor/entry_table.h"
 #include "confman/menu_editor/menu_editor_state.h"
 #include "confman/menu_editor/menu_order.h"
-#include "confman/preview/preview_draft.h"
+#include "confman/preview/preview.h"
 
 #include <algorithm>
 #include <array>
@@ -38,8 +39,8 @@ constexpr int DELETE_SLOT = 4; // F4
 
 class MenuEditor {
   public:
-    MenuEditor(kit::Kit& kit, std::vector<Menu>& menus)
-        : kit_(kit), state_(menus),
+    MenuEditor(kit::Kit& kit, ConfigImage& image)
+        : kit_(kit), image_(image), state_(image.menus),
           menuHeaderForm_(kit, HEADER_FORM, kit::BORDER_NONE, kit::ATTR_FORM, kit::ATTR_FORM),
           table_(kit) {}
 
@@ -79,6 +80,7 @@ class MenuEditor {
     std::vector<std::string> applyHeaderAsTyped(std::vector<Menu>& menus) const;
 
     kit::Kit& kit_;
+    const ConfigImage& image_;
     MenuEditorState state_;
     HeaderBuffers header_;
     kit::Form menuHeaderForm_;
@@ -118,11 +120,20 @@ void MenuEditor::run() {
     table_.show(state_.shownEntries());
     kit_.hideCursor();
 
+    // The preview key of the editor's bar opens the shown menu, with the
+    // header as typed; the main bar's comes back when the editor ends.
+    const kit::MenuKeyTable outerKeys = kit_.menuKeys();
+    kit::MenuKeyTable keys = outerKeys;
+    keys.insert(keys.begin(),
+                {kit::key::F8, [this](kit::Kit& k) { runPreview(k, image_, &draft_); }});
+    kit_.setMenuKeys(std::move(keys));
+
     // Esc on the bar starts it again: only "Quit" ends the editor (or a
     // terminal that is gone, whose key reads all give Esc).
     while (!quit_ && !kit_.consoleStopped()) {
         bar.run();
     }
+    kit_.setMenuKeys(outerKeys);
 
     table_.close();
     entryListForm_.reset();
@@ -352,7 +363,7 @@ int MenuEditor::quitMenuEditor() {
 
 int editPullDownMenus(kit::Kit& kit, ConfigImage& image) {
     {
-        MenuEditor editor(kit, image.menus);
+        MenuEditor editor(kit, image);
         editor.run();
     }
     sortMenusByColumn(image.menus);
