@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace kit {
@@ -138,6 +139,12 @@ struct TerminalConsole::State {
     Screen drawn;            // what the terminal shows now
     bool drawnValid = false; // false: the terminal's content is unknown
     std::map<std::pair<int, int>, short> pairs;
+    std::unordered_map<std::uint32_t, cchar_t> looks; // see lookOf()
+    Rendering looksRendering = Rendering::MONO;
+    const cchar_t* lastLook = nullptr; // the look last given, for lastLookKey
+    std::uint32_t lastLookKey = 0;
+
+    const cchar_t& lookOf(Cell cell, Rendering now);
     std::array<struct sigaction, ENDING_SIGNALS.size()> previous{};
     // The terminal's cursor style sequences (DECSCUSR), when its description
     // has them, and the style last set (-1: none yet).
@@ -271,9 +278,26 @@ Rendering TerminalConsole::rendering() const {
                                        : Rendering::COLOUR8;
 }
 
-void TerminalConsole::putCell(int row, int column, Cell cell) {
-    State& s = *state_;
-    const CellStyle style = cellStyle(cell.attr, rendering());
+// The terminal library's cell for a screen cell, made once for each
+// character and attribute (per rendering) and then taken from the cache.
+const cchar_t& TerminalConsole::State::lookOf(Cell cell, Rendering now) {
+    State& s = *this;
+    if (now != s.looksRendering) {
+        s.looks.clear();
+        s.lastLook = nullptr;
+        s.looksRendering = now;
+    }
+    const std::uint32_t key = static_cast<std::uint32_t>(cell.ch) << 8 | cell.attr;
+    // Runs of one cell (blanks above all) are the common case.
+    if (s.lastLook != nullptr && key == s.lastLookKey) {
+        return *s.lastLook;
+    }
+    s.lastLookKey = key;
+    if (const auto found = s.looks.find(key); found != s.looks.end()) {
+        s.lastLook = &found->second;
+        return found->second;
+    }
+    const CellStyle style = cellStyle(cell.attr, now);
     attr_t attrs = A_NORMAL;
     if (style.bold) {
         attrs |= A_BOLD;
@@ -303,7 +327,12 @@ void TerminalConsole::putCell(int row, int column, Cell cell) {
     }
     cchar_t shown;
     setcchar(&shown, text, attrs, pair, nullptr);
-    mvwadd_wch(stdscr, row, column, &shown);
+    s.lastLook = &s.looks.emplace(key, shown).first->second;
+    return *s.lastLook;
+}
+
+void TerminalConsole::putCell(int row, int column, Cell cell) {
+    mvwadd_wchnstr(stdscr, row, column, &state_->lookOf(cell, rendering()), 1);
 }
 
 // The cells of a larger terminal outside the screen: blanks in the
@@ -341,13 +370,24 @@ void TerminalConsole::draw(bool full) {
         clearok(curscr, TRUE);
         full = true;
     }
+    // Each run of changed cells of a row goes to the library in one call.
+    std::array<cchar_t, SCREEN_COLUMNS> run;
+    const Rendering now = rendering();
     for (int row = 0; row < SCREEN_ROWS; ++row) {
-        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-            const Cell cell = s.model.at(row, column);
-            if (!full && s.drawn.at(row, column) == cell) {
+        int column = 0;
+        while (column < SCREEN_COLUMNS) {
+            if (!full && s.drawn.at(row, column) == s.model.at(row, column)) {
+                ++column;
                 continue;
             }
-            putCell(row, column, cell);
+            const int start = column;
+            std::size_t length = 0;
+            while (column < SCREEN_COLUMNS &&
+                   (full || s.drawn.at(row, column) != s.model.at(row, column))) {
+                run[length++] = s.lookOf(s.model.at(row, column), now);
+                ++column;
+            }
+            mvwadd_wchnstr(stdscr, row, start, run.data(), static_cast<int>(length));
         }
     }
     drawSurround(full);

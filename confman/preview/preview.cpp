@@ -129,17 +129,21 @@ std::string previewHint(const std::string& overlay, const std::vector<std::strin
 }
 
 void runPreview(kit::Kit& kit, const ConfigImage& image, const PreviewDraft* draft) {
-    ConfigImage shown = image;
+    // A copy only when there are values being typed to draw over it: the
+    // image of a large file is worth not copying on every F8.
+    std::optional<ConfigImage> edited;
     std::vector<std::string> notTaken;
     std::string marked;
     std::string startOverlay;
     if (draft != nullptr) {
         if (draft->apply) {
-            notTaken = draft->apply(image, shown);
+            edited = image;
+            notTaken = draft->apply(image, *edited);
         }
         marked = draft->marked;
         startOverlay = draft->overlay;
     }
+    const ConfigImage& shown = edited ? *edited : image;
     const std::vector<Overlay> overlays = overlaysOf(shown);
     const int count = static_cast<int>(overlays.size());
     // -1 is the base screen; 0 ... count - 1 the overlays.
