@@ -5,6 +5,10 @@
 
 namespace confman {
 
+// The name the configuration file has when none is given: confman edits it
+// and j6cfg reads it, in the current directory.
+inline constexpr const char* DEFAULT_CONFIG_NAME = "j6.cfg";
+
 // The file that a typed name stands for, found as a case-blind file system
 // would: the name itself when it exists; otherwise an existing entry of the
 // same directory whose name matches without regard to case (the upper-case

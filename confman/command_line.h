@@ -1,6 +1,8 @@
 // The command line of confman.
 #pragma once
 
+#include "config_file/config_path.h"
+
 #include <cstddef>
 #include <string>
 
@@ -8,9 +10,6 @@ namespace confman {
 
 // The longest configuration file name the program takes, in bytes.
 inline constexpr std::size_t MAX_CONFIG_NAME_LENGTH = 99;
-
-// The name a start without a file name argument edits.
-inline constexpr const char* DEFAULT_CONFIG_NAME = "j6.cfg";
 
 struct CommandLine {
     std::string configFileName = DEFAULT_CONFIG_NAME; // the name shown to the user (upper-cased)

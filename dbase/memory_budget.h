@@ -30,7 +30,7 @@ T* budgetNew() {
     return block ? new (block) T() : nullptr;
 }
 
-// The total budget that defaultMemoryBudget() returns; see memoryBudget.cpp
+// The total budget that defaultMemoryBudget() returns; see memory_budget.cpp
 // for how it was worked out.
 constexpr std::size_t DEFAULT_MEMORY_BUDGET = 96 * 1024;
 

@@ -20,7 +20,7 @@ namespace dbaux {
 // at start, before the first request.
 void prepareDataSegment(HostLink& link);
 
-// Routes the database's fatal report through the shell (fatalReport.h).
+// Routes the database's fatal report through the shell (fatal_report.h).
 void installFatalReport(HostLink& link);
 
 // The initialise request: registers the five commands in slots 0 to 4 and

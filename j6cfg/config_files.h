@@ -20,7 +20,7 @@ enum class FileOutcome {
 
 struct FileRead {
     FileOutcome outcome;
-    std::string reason; // when not Loaded: why, in a few words
+    std::string reason; // when not LOADED: why, in a few words
 };
 
 // Reads the configuration file at path as confman does.

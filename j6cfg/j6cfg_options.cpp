@@ -1,6 +1,9 @@
 #include "j6cfg/j6cfg_options.h"
 
-#include "confman/command_line.h"
+#include "common/option_scan.h"
+#include "config_file/config_path.h"
+
+#include <span>
 
 namespace j6cfg {
 
@@ -41,24 +44,27 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     const std::string& name = args[0];
+    static constexpr cli::OptionSpec OPTIONS[] = {
+        {"--defaults"},
+        {"--output", "-o", cli::TAKES_VALUE},
+    };
+    const cli::Scan scan =
+        cli::scanOptions(std::span(args).subspan(1), OPTIONS, {.doubleDashEndsOptions = true});
     std::vector<ConfigSource> operands;
-    bool optionsEnd = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnd && arg == "--") {
-            optionsEnd = true;
-        } else if (!optionsEnd && arg == "--defaults") {
+    for (const cli::Word& word : scan.words) {
+        if (word.is("--defaults")) {
             operands.emplace_back(std::nullopt);
-        } else if (!optionsEnd && (arg == "-o" || arg == "--output")) {
-            if (i + 1 == args.size()) {
-                return refused(arg + " needs a file name");
-            }
-            command.output = args[++i];
-        } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
-            return refused("unknown option " + arg);
+        } else if (word.is("--output")) {
+            command.output = *word.value;
         } else {
-            operands.emplace_back(arg);
+            operands.emplace_back(word.text);
         }
+    }
+    if (scan.error) {
+        if (scan.error->kind == cli::ScanError::Kind::MISSING_VALUE) {
+            return refused(scan.error->word + " needs a file name");
+        }
+        return refused("unknown option " + scan.error->word);
     }
     const bool hasOutput = !command.output.empty();
 

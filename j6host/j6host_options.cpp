@@ -1,7 +1,10 @@
 #include "j6host/j6host_options.h"
 
+#include "common/option_scan.h"
+
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace j6host {
 
@@ -36,55 +39,54 @@ std::optional<std::chrono::milliseconds> parseTimeout(const std::string& text) {
     return std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000)));
 }
 
-bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+j6::Result<HostOptions> parseCommandLine(int argc, const char* const* argv) {
+    static constexpr cli::OptionSpec OPTIONS[] = {
+        {"--dbaux", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+        {"--timeout", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+        {"--raw"},
+        {"--json"},
+        {"--help", "-h"},
+        {"--version"},
+    };
+    const std::vector<std::string> args(argv, argv + argc);
+    const cli::Scan scan = cli::scanOptions(args, OPTIONS, {.doubleDashEndsOptions = false});
+    HostOptions options;
     bool haveScript = false;
-    for (int i = 0; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::optional<std::string> value;
-        // --dbaux and --timeout take their value as the next word or after '='.
-        for (const char* withValue : {"--dbaux", "--timeout"}) {
-            const std::string name = withValue;
-            if (arg == name) {
-                if (i + 1 >= argc) {
-                    error = name + " needs a value";
-                    return false;
-                }
-                value = argv[++i];
-            } else if (arg.starts_with(name + "=")) {
-                value = arg.substr(name.size() + 1);
-                arg = name;
-            }
-        }
-        if (arg == "--dbaux") {
-            if (value->empty()) {
+    for (const cli::Word& word : scan.words) {
+        if (word.is("--dbaux")) {
+            if (word.value->empty()) {
                 // Not taken as "the default dbaux": that is asked for by leaving it out.
-                error = "--dbaux needs a path";
-                return false;
+                return j6::fail("--dbaux needs a path");
             }
-            options.dbauxPath = *value;
-        } else if (arg == "--timeout") {
-            options.timeout = parseTimeout(*value);
+            options.dbauxPath = *word.value;
+        } else if (word.is("--timeout")) {
+            options.timeout = parseTimeout(*word.value);
             if (!options.timeout) {
-                error = "--timeout \"" + *value + "\" is not a number of seconds from 0 to 1000000";
-                return false;
+                return j6::fail("--timeout \"" + *word.value +
+                                "\" is not a number of seconds from 0 to 1000000");
             }
-        } else if (arg == "--raw") {
+        } else if (word.is("--raw")) {
             options.raw = true;
-        } else if (arg == "--json") {
+        } else if (word.is("--json")) {
             options.json = true;
-        } else if (arg == "--help" || arg == "-h") {
+        } else if (word.is("--help")) {
             options.action = HostOptions::Action::HELP;
-        } else if (arg == "--version") {
+        } else if (word.is("--version")) {
             options.action = HostOptions::Action::VERSION;
-        } else if ((arg == "-" || arg.empty() || arg[0] != '-') && !haveScript) {
-            options.scriptPath = arg;
+        } else if (!haveScript) {
+            options.scriptPath = word.text;
             haveScript = true;
         } else {
-            error = "unknown or repeated argument \"" + arg + "\"";
-            return false;
+            return j6::fail("unknown or repeated argument \"" + word.text + "\"");
         }
     }
-    return true;
+    if (scan.error) {
+        if (scan.error->kind == cli::ScanError::Kind::MISSING_VALUE) {
+            return j6::fail(scan.error->word + " needs a value");
+        }
+        return j6::fail("unknown or repeated argument \"" + scan.error->word + "\"");
+    }
+    return options;
 }
 
 } // namespace j6host

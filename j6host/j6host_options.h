@@ -4,6 +4,8 @@
 //   j6host --help | --version
 #pragma once
 
+#include "common/result.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -26,9 +28,9 @@ constexpr std::chrono::seconds SCRIPT_TIMEOUT{60};
 // The text of --help.
 extern const char* const USAGE;
 
-// Parses the arguments after the program name. False, with the reason, when
-// they cannot be used.
-bool parseCommandLine(int argc, const char* const* argv, HostOptions& options, std::string& error);
+// Parses the arguments after the program name; the reason when they cannot
+// be used.
+j6::Result<HostOptions> parseCommandLine(int argc, const char* const* argv);
 
 // "SECONDS" of --timeout: a number of seconds, fractions allowed, from 0 (no
 // limit) to a million. Nothing when the text is not one.

@@ -1,6 +1,7 @@
 // j6host: our stand-in for the shell's side of dbaux. It starts dbaux, sends
 // the requests of a script (one a line, from a file or standard input),
 // serves dbaux's services and prints every outcome. See docs/j6host.md.
+#include "common/result.h"
 #include "common/version.h"
 #include "j6host/j6host_options.h"
 #include "j6host/script_runner.h"
@@ -41,12 +42,12 @@ bool scriptIsADirectory(const std::string& scriptPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    HostOptions options;
-    std::string error;
-    if (!parseCommandLine(argc - 1, argv + 1, options, error)) {
-        std::cerr << "j6host: " << error << "\n" << USAGE;
+    const j6::Result<HostOptions> parsed = parseCommandLine(argc - 1, argv + 1);
+    if (!parsed) {
+        std::cerr << "j6host: " << parsed.error() << "\n" << USAGE;
         return EXIT_OWN_ERROR;
     }
+    const HostOptions& options = *parsed;
     if (options.action != HostOptions::Action::RUN) {
         if (options.action == HostOptions::Action::HELP) {
             std::cout << USAGE;

@@ -10,7 +10,7 @@
 set -uo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-"$top/scripts/ensure-deps.sh" || exit 1
+"$top/scripts/ensure-deps.sh" tests || exit 1
 
 jobs=$(nproc 2>/dev/null || echo 2)
 failed=()
@@ -28,11 +28,15 @@ build_and_test() {
     echo "== $name build: FAILED =="
 }
 
-build_and_test plain "$top/build" -DJ6_WERROR=ON -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF
+# Every option is given, so that a build/ first configured by
+# scripts/run-confman.sh (without tests) gets them all.
+build_and_test plain "$top/build" -DJ6_WERROR=ON -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF -DJ6_TESTS=ON \
+    -DJ6_BENCH=ON
 build_and_test release "$top/build-release" -DCMAKE_BUILD_TYPE=Release -DJ6_WERROR=ON \
-    -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF
-build_and_test sanitizer "$top/build-sanitize" -DJ6_WERROR=ON -DJ6_SANITIZE=ON -DJ6_BENCH=OFF
+    -DJ6_SANITIZE=OFF -DJ6_FUZZ=OFF -DJ6_TESTS=ON -DJ6_BENCH=ON
+build_and_test sanitizer "$top/build-sanitize" -DJ6_WERROR=ON -DJ6_SANITIZE=ON -DJ6_FUZZ=OFF \
+    -DJ6_TESTS=ON -DJ6_BENCH=OFF
 [ ${#failed[@]} -eq 0 ] || echo "== failed so far: ${failed[*]} =="
-CXX=clang++ build_and_test fuzz "$top/build-fuzz" -DJ6_WERROR=ON -DJ6_FUZZ=ON -DJ6_BENCH=OFF
+CXX=clang++ build_and_test fuzz "$top/build-fuzz" -DJ6_WERROR=ON -DJ6_FUZZ=ON -DJ6_TESTS=ON -DJ6_BENCH=OFF
 
 [ ${#failed[@]} -eq 0 ]

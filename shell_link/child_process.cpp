@@ -43,10 +43,10 @@ bool pollReadable(int fd, std::optional<Clock::time_point> deadline) {
 
 } // namespace
 
-Started startChild(const ChildSpec& child) {
+j6::Result<pid_t> startChild(const ChildSpec& child) {
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        return {-1, std::strerror(errno)};
+        return j6::fail(std::strerror(errno));
     }
     // Everything the child needs is made before the fork: between fork and
     // exec it makes only async-signal-safe calls.
@@ -82,7 +82,7 @@ Started startChild(const ChildSpec& child) {
     if (pid < 0) {
         const int e = errno;
         ::close(errPipe[0]);
-        return {-1, std::strerror(e)};
+        return j6::fail(std::strerror(e));
     }
     int execError = 0;
     ssize_t got;
@@ -92,9 +92,9 @@ Started startChild(const ChildSpec& child) {
     ::close(errPipe[0]);
     if (got == static_cast<ssize_t>(sizeof execError)) {
         waitForExit(pid, std::nullopt);
-        return {-1, std::strerror(execError)};
+        return j6::fail(std::strerror(execError));
     }
-    return {pid, {}};
+    return pid;
 }
 
 bool awaitClosed(int fd, std::optional<Clock::time_point> deadline) {

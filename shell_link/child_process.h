@@ -3,6 +3,8 @@
 // host, the wait for it to end, and its end in words.
 #pragma once
 
+#include "common/result.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -20,15 +22,11 @@ struct ChildSpec {
     std::string workingDirectory;         // empty: the host's own
 };
 
-struct Started {
-    pid_t pid = -1;    // -1 when the program could not be started
-    std::string error; // why not
-};
-
 // Starts the program. The child gets SIGKILL when the thread that started
 // it ends, so it never outlives the host. Returns once the child runs the
-// program, or with the reason it could not (the exec's own error included).
-Started startChild(const ChildSpec& child);
+// program, with its process id, or with the reason it could not (the
+// exec's own error included).
+j6::Result<pid_t> startChild(const ChildSpec& child);
 
 // Waits until the descriptor's other end is closed (the child closed it, or
 // ended). False when the deadline came first.

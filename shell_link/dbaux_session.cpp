@@ -127,18 +127,18 @@ bool Session::start(Reply& reply, std::optional<Clock::time_point> deadline) {
     }
     const std::string link = "area=" + std::to_string(memory_.fd()) + ",psp=" + hex4(area::PSP) +
                              ",ready=" + std::to_string(ready[1]);
-    const Started started = startChild(ChildSpec{options_.dbauxPath,
-                                                 childEnvironment(link),
-                                                 {memory_.fd(), ready[1]},
-                                                 options_.workingDirectory});
+    const j6::Result<pid_t> started = startChild(ChildSpec{options_.dbauxPath,
+                                                           childEnvironment(link),
+                                                           {memory_.fd(), ready[1]},
+                                                           options_.workingDirectory});
     ::close(ready[1]);
-    if (started.pid < 0) {
+    if (!started) {
         ::close(ready[0]);
         fail(reply, Outcome::LINK_ERROR,
-             "cannot start dbaux (" + options_.dbauxPath + "): " + started.error);
+             "cannot start dbaux (" + options_.dbauxPath + "): " + started.error());
         return false;
     }
-    pid_ = started.pid;
+    pid_ = *started;
     const bool closed = awaitClosed(ready[0], deadline);
     ::close(ready[0]);
     if (!closed) {
@@ -194,7 +194,7 @@ void Session::serve(Reply& reply, std::size_t arguments,
         }
         switch (h.kind) {
         case message::SERVICE_CALL:
-            if (!serveService(h.words, reply)) {
+            if (!takeServiceCall(h.words, reply)) {
                 return;
             }
             continue;
@@ -239,7 +239,7 @@ bool Session::checkReturnCall(const Words& w, Reply& reply) {
     return true;
 }
 
-bool Session::serveService(const Words& w, Reply& reply) {
+bool Session::takeServiceCall(const Words& w, Reply& reply) {
     const auto b = block();
     const Far entry{w[message::ENTRY_OFFSET], w[message::ENTRY_SEGMENT]};
     const Far params{w[message::DI], w[message::ES]};

@@ -81,7 +81,10 @@ class Session {
     // Serves dbaux's services until it hands the request of `arguments`
     // arguments back, ends, dies or runs past the deadline.
     void serve(Reply& reply, std::size_t arguments, std::optional<Clock::time_point> deadline);
-    bool serveService(const Words& words, Reply& reply);
+    // A hand-over through the service entry: checks the call, has the service
+    // desk serve it and gives dbaux the turn back. False, with the reply
+    // failed, when the call is not one dbaux may make or the turn cannot go back.
+    bool takeServiceCall(const Words& words, Reply& reply);
     bool checkReturnCall(const Words& words, Reply& reply);
     std::string timeoutText() const;
     void reap(bool kill);

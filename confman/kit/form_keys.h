@@ -45,7 +45,7 @@ using FormKeyHandler = std::function<int(Kit&)>;
 struct FormKey {
     int key; // key_codes.h
     FormKeyAction action;
-    FormKeyHandler handler = {}; // for CallHandler
+    FormKeyHandler handler = {}; // for FormKeyAction::CALL_HANDLER
 };
 
 using FormKeyTable = std::vector<FormKey>;

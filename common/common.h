@@ -1,0 +1,15 @@
+// What every part shares. What it offers:
+//
+//   le_bytes.h      little-endian reads and writes of fields over byte spans
+//   record_layout.h how a fixed layout of bytes is described: RecordField, fieldsTileRecord
+//   cp437.h         code page 437, the PC character set of every stored text, to and from UTF-8
+//   hex_digit.h     the value of one hexadecimal digit
+//   turn_word.h     the hand-over's turn word, shared by two processes
+//   life_word.h     the hand-over's life word, which wakes a sleeper when the other side dies
+//   file_replace.h  replacing a file safely: a new file beside it, put in place when whole
+//   save_result.h   the outcome of writing a file
+//   byte_sink.h     where a writer puts its bytes
+//   result.h        j6::Result, what our own operations return when they can fail
+//   option_scan.h   reading a tool's command line into options and operands
+//   version.h       the version of the tools (generated)
+#pragma once
