@@ -17,6 +17,8 @@
 //   value_names.h           the names under which coded values are shown
 //   text_slot.h             texts in fixed slots of records
 //   field_access.h          reading and writing one field through its RecordField
+//   screen_model.h          the shell's 80 x 25 screen as the image sets it, with its overlays
+//   layout_check.h          advice on that screen: windows past the edge, hidden text, clashes
 #pragma once
 
 #include "config_file/choice_list.h"
@@ -28,10 +30,12 @@
 #include "config_file/config_store.h"
 #include "config_file/default_menus.h"
 #include "config_file/field_access.h"
+#include "config_file/layout_check.h"
 #include "config_file/menu_choices.h"
 #include "config_file/menu_record_layout.h"
 #include "config_file/menu_records.h"
 #include "config_file/record_schema.h"
 #include "config_file/screen_choices.h"
+#include "config_file/screen_model.h"
 #include "config_file/text_slot.h"
 #include "config_file/value_names.h"

@@ -152,9 +152,9 @@ void drawPullDown(ScreenPicture& picture, const ConfigImage& image, std::size_t 
         const Colors colors = i == 0 ? highlight : box.inside;
         const Area line{box.area.row + 1 + i, box.area.column + 1, 1, innerWidth};
         canvas::fill(picture, line, ' ', colors);
-        canvas::write(picture, line.row, line.column + 1,
+        canvas::write(picture, line.row, line.column,
                       menuText(menu.entries[entry].bytes(), cmd_menu_layout::TITLE), colors,
-                      innerWidth - 1);
+                      innerWidth);
         picture.addRect(canvas::onScreen(entryName(index, entry) + ".title", line));
     }
 }

@@ -1,11 +1,7 @@
 #include "config_file/config_image.h"
-#include "config_file/config_path.h"
-#include "config_file/config_store.h"
-#include "j6cfg/config_files.h"
+#include "j6cfg/config_source.h"
 #include "j6cfg/config_text.h"
 #include "j6cfg/verbs.h"
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -29,20 +25,8 @@ int afterPrinting(int status) {
 
 int runDump(const ConfigSource& config) {
     confman::ConfigImage image;
-    if (!config) {
-        confman::setDefaultConfiguration(image);
-    } else {
-        const std::string path = confman::resolveConfigPath(*config);
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
-            // As confman starts on a file that is not there.
-            complain(path + " does not exist: these are the built-in defaults");
-            confman::setDefaultConfiguration(image);
-        } else if (const FileRead read = readConfigFile(path, image);
-                   read.outcome != FileOutcome::LOADED) {
-            complain(path + ": " + read.reason);
-            return EXIT_TROUBLE;
-        }
+    if (!readConfigSource(config, image)) {
+        return EXIT_TROUBLE;
     }
     std::cout << configToText(image);
     return afterPrinting(EXIT_DONE);

@@ -13,11 +13,16 @@ const char* const USAGE =
     "a file\n"
     "       j6cfg load TEXT -o FILE    build FILE from TEXT (- for standard input or output)\n"
     "       j6cfg diff A B             list the fields in which A and B differ\n"
-    "       j6cfg check [FILE]         tell whether confman can read FILE, and why not\n"
+    "       j6cfg check [--strict] [FILE]  tell whether confman can read FILE, and why not,\n"
+    "                                  and how its layout looks on the shell's screen\n"
+    "       j6cfg render FILE|--defaults [-o OUT.svg|OUT.html] [--overlay NAME]\n"
+    "                                  draw the shell's screen as SVG (or a page of HTML)\n"
     "       j6cfg --help | --version\n"
     "A dump of a missing file gives the defaults; --defaults may stand for A or B.\n"
+    "Overlays: file-box, prompt-box, edit-box, confirmation-box, menu-N, banner, consultation.\n"
     "Exit status: 0 done (no difference, readable), 1 the files differ or confman cannot\n"
-    "read the file, 2 trouble (a bad text, a refused file, a wrong command line).\n";
+    "read the file, 2 trouble (a bad text, a refused file, a wrong command line), 3 check\n"
+    "--strict found layout advice.\n";
 
 namespace {
 
@@ -47,6 +52,8 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     static constexpr cli::OptionSpec OPTIONS[] = {
         {"--defaults"},
         {"--output", "-o", cli::TAKES_VALUE},
+        {"--overlay", nullptr, cli::TAKES_VALUE},
+        {"--strict"},
     };
     const cli::Scan scan =
         cli::scanOptions(std::span(args).subspan(1), OPTIONS, {.doubleDashEndsOptions = true});
@@ -56,13 +63,19 @@ Command parseCommandLine(const std::vector<std::string>& args) {
             operands.emplace_back(std::nullopt);
         } else if (word.is("--output")) {
             command.output = *word.value;
+        } else if (word.is("--overlay")) {
+            command.overlay = *word.value;
+        } else if (word.is("--strict")) {
+            command.strict = true;
         } else {
             operands.emplace_back(word.text);
         }
     }
     if (scan.error) {
         if (scan.error->kind == cli::ScanError::Kind::MISSING_VALUE) {
-            return refused(scan.error->word + " needs a file name");
+            return refused(scan.error->word + (scan.error->word == "--overlay"
+                                                   ? " needs an overlay name"
+                                                   : " needs a file name"));
         }
         return refused("unknown option " + scan.error->word);
     }
@@ -70,8 +83,10 @@ Command parseCommandLine(const std::vector<std::string>& args) {
 
     if (name == "help") {
         command.kind = Command::Kind::HELP;
-    } else if (name == "--defaults" || name == "dump" || name == "check") {
-        command.kind = name == "check" ? Command::Kind::CHECK : Command::Kind::DUMP;
+    } else if (name == "--defaults" || name == "dump" || name == "check" || name == "render") {
+        command.kind = name == "check"    ? Command::Kind::CHECK
+                       : name == "render" ? Command::Kind::RENDER
+                                          : Command::Kind::DUMP;
         if (name == "--defaults") {
             operands.insert(operands.begin(), std::nullopt);
         }
@@ -102,8 +117,14 @@ Command parseCommandLine(const std::vector<std::string>& args) {
     } else {
         return refused("unknown command " + name);
     }
-    if (hasOutput && command.kind != Command::Kind::LOAD) {
-        return refused("-o goes with load only");
+    if (hasOutput && command.kind != Command::Kind::LOAD && command.kind != Command::Kind::RENDER) {
+        return refused("-o goes with load and render only");
+    }
+    if (!command.overlay.empty() && command.kind != Command::Kind::RENDER) {
+        return refused("--overlay goes with render only");
+    }
+    if (command.strict && command.kind != Command::Kind::CHECK) {
+        return refused("--strict goes with check only");
     }
     command.configs = std::move(operands);
     return command;

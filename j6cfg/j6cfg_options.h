@@ -12,11 +12,13 @@ namespace j6cfg {
 using ConfigSource = std::optional<std::string>;
 
 struct Command {
-    enum class Kind { DUMP, LOAD, DIFF, CHECK, HELP, VERSION };
+    enum class Kind { DUMP, LOAD, DIFF, CHECK, RENDER, HELP, VERSION };
     Kind kind = Kind::HELP;
-    std::vector<ConfigSource> configs; // dump, check: one; diff: two
+    std::vector<ConfigSource> configs; // dump, check, render: one; diff: two
     std::string text;                  // load: the text file, "-" for standard input
-    std::string output;                // load: the file to write, "-" for standard output
+    std::string output;                // load, render: the file to write, "-" for standard output
+    std::string overlay;               // render: the overlay to draw, "" for none
+    bool strict = false;               // check: layout findings make the exit status 3
     std::string error;                 // not empty: the line is refused, and why
 };
 

@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
         case Command::Kind::DIFF:
             return runDiff(command.configs[0], command.configs[1]);
         case Command::Kind::CHECK:
-            return runCheck(*command.configs[0]);
+            return runCheck(*command.configs[0], command.strict);
+        case Command::Kind::RENDER:
+            return runRender(command.configs[0], command.output, command.overlay);
         }
     } catch (const std::bad_alloc&) {
         complain("out of memory");

@@ -43,7 +43,7 @@ for source in "$top"/man/*.1; do
 done
 
 docs="$prefix/share/doc/j6tools"
-for doc in README.md docs/config-file.md docs/confman.md examples/STOCK.DBF examples/stock.j6; do
+for doc in README.md docs/config-file.md docs/confman.md docs/default-screen.svg examples/STOCK.DBF examples/stock.j6; do
     [ -f "$docs/$doc" ] || fail "share/doc/j6tools/$doc is not installed"
 done
 

@@ -16,7 +16,7 @@ set -euo pipefail
 # library of j6cfg among them); the tests add their frameworks and tools.
 build_packages=(cmake ninja-build g++ libncurses-dev nlohmann-json3-dev)
 test_packages=(clang clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev tmux
-    groff-base man-db)
+    groff-base man-db chromium libpng-dev)
 
 case "${1:-tests}" in
 confman) packages=("${build_packages[@]}") ;;

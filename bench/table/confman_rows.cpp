@@ -1,7 +1,8 @@
 // confman: load and save of a large configuration against the bare write
-// sequence, and start-up to the first drawn bar menu against a bare
-// full-screen program.
+// sequence, start-up to the first drawn bar menu against a bare full-screen
+// program, and j6cfg's picture of the same file against its dump.
 #include "bench/table/config_timing.h"
+#include "bench/table/process_run.h"
 #include "bench/table/samples.h"
 #include "bench/table/screen_timing.h"
 #include "bench/table/setup.h"
@@ -130,6 +131,24 @@ void addPreviewRow(const Setup& setup, Table& table, const std::string& director
                atMost(r, 1.5, "at most 1.5x")});
 }
 
+// j6cfg's picture of the screen against its text of the same file, whole
+// process each: drawing and writing the SVG should cost no more than the dump.
+void addRenderRow(const Setup& setup, Table& table, const std::string& directory) {
+    const std::string j6cfg = setup.programs + "/j6cfg";
+    const ProcessPlan render{{j6cfg, "render", "j6.cfg"}, directory, {}, {}};
+    const ProcessPlan dump{{j6cfg, "dump", "j6.cfg"}, directory, {}, {}};
+    const Rounds rounds = runRounds({render, dump}, setup.smoke ? 1 : setup.runs);
+    if (!rounds.error.empty()) {
+        table.failed("j6cfg render", rounds.error);
+        return;
+    }
+    const double r = pairedRatio(rounds.seconds[0], rounds.seconds[1]);
+    table.add({"j6cfg render of the " + std::to_string(MENUS) + "-menu file, whole process",
+               duration(median(rounds.seconds[0])),
+               "j6cfg dump of it, " + duration(median(rounds.seconds[1])), ratio(r),
+               atMost(r, 2.0, "at most 2x")});
+}
+
 } // namespace
 
 void addConfmanRows(Setup& setup, Table& table) {
@@ -144,6 +163,7 @@ void addConfmanRows(Setup& setup, Table& table) {
     addSaveRow(setup, table, config);
     addStartRows(setup, table, directory);
     addPreviewRow(setup, table, directory);
+    addRenderRow(setup, table, directory);
 }
 
 } // namespace benchtable

@@ -222,11 +222,12 @@ TEST(ScreenModelTest, OpensEachPullDownUnderItsTitle) {
     EXPECT_EQ(picture.at(0, 1), (ScreenCell{'E', BLACK, WHITE}));
     // 11 entries and two frame rows at the title's column, 29 wide
     EXPECT_EQ(*picture.findRect("menuBox"), (ScreenRect{"menuBox", 1, 46, 13, 29}));
-    EXPECT_EQ(textAt(picture, 2, 48, 13), "log to a file");
-    EXPECT_EQ(picture.at(2, 48), (ScreenCell{'l', BLACK, GREEN})) << "first entry highlighted";
-    EXPECT_EQ(picture.at(2, 47).back, GREEN);
-    EXPECT_EQ(picture.at(3, 48), (ScreenCell{'l', BRIGHT_WHITE, BLUE}));
-    EXPECT_EQ(textAt(picture, 12, 48, 21), "untrace an expression");
+    EXPECT_EQ(textAt(picture, 2, 47, 13), "log to a file");
+    EXPECT_EQ(picture.at(2, 47), (ScreenCell{'l', BLACK, GREEN})) << "first entry highlighted";
+    EXPECT_EQ(picture.at(2, 73).back, GREEN);
+    EXPECT_EQ(picture.at(2, 74).back, BLUE) << "the frame's right side";
+    EXPECT_EQ(picture.at(3, 47), (ScreenCell{'l', BRIGHT_WHITE, BLUE}));
+    EXPECT_EQ(textAt(picture, 12, 47, 21), "untrace an expression");
     EXPECT_EQ(textAt(picture, 13, 61, 13), "ESC to Cancel");
     EXPECT_EQ(*picture.findRect("menus[3].entries[10].title"),
               (ScreenRect{"menus[3].entries[10].title", 12, 47, 1, 27}));
@@ -238,7 +239,7 @@ TEST(ScreenModelTest, PullDownIsNoTallerThanTheMenuBox) {
     setWord(image, record_layout::MENU_BOX, menu_box_layout::HEIGHT, 5);
     const ScreenPicture picture = drawScreen(image, findOverlay(image, "menu-2"));
     EXPECT_EQ(picture.findRect("menuBox")->height, 5);
-    EXPECT_NE(picture.findRect("menus[1].entries[2].title"), nullptr);
+    EXPECT_EQ(textAt(picture, 4, 16, 27), "addz to end of kb ....ALT-Z") << "the widest title fits";
     EXPECT_EQ(picture.findRect("menus[1].entries[3].title"), nullptr);
 }
 

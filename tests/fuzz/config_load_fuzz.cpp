@@ -1,8 +1,11 @@
-// Any file content: the load ends with a result, and whatever loads writes
-// out as a file that loads to the same bytes again.
+// Any file content: the load ends with a result, whatever loads writes out
+// as a file that loads to the same bytes again, and its screen (with every
+// overlay) and its layout check are drawn and made without a fault.
 #include "config_file/config_encode.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
+#include "config_file/layout_check.h"
+#include "config_file/screen_model.h"
 #include "scratch_dir.h"
 
 #include <cstdlib>
@@ -17,6 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.status != confman::LoadStatus::LOADED) {
         return 0;
     }
+    for (const confman::Overlay& overlay : confman::overlaysOf(image)) {
+        const confman::ScreenPicture picture = confman::drawScreen(image, overlay);
+        for (const confman::ScreenRect& rect : picture.rects()) {
+            if (rect.row < 0 || rect.column < 0 || rect.row + rect.height > confman::SCREEN_ROWS ||
+                rect.column + rect.width > confman::SCREEN_COLUMNS) {
+                std::abort(); // a rectangle is the part on the screen
+            }
+        }
+    }
+    (void)confman::checkLayout(image);
     std::vector<std::uint8_t> first;
     std::string reason;
     if (!confman::encodeConfiguration(image, first, reason)) {

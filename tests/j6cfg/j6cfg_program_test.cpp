@@ -26,6 +26,11 @@ ProgramRun j6cfg(std::vector<std::string> args, const std::string& inputPath = "
     return test_support::runProgram(args, {.inputPath = inputPath});
 }
 
+std::string readFileText(const std::string& path) {
+    const Bytes bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void writeText(const std::string& path, const std::string& text) {
     ASSERT_TRUE(writeFile(path, Bytes(text.begin(), text.end())));
 }
@@ -224,6 +229,14 @@ TEST(Program, CommandLine) {
         {{"diff", "a.cfg"}, 2, "", "j6cfg: diff takes two files"},
         {{"check", "--defaults"}, 2, "", "j6cfg: check takes a file"},
         {{"dump", "--colour"}, 2, "", "j6cfg: unknown option --colour"},
+        {{"render", "--defaults", "--overlay", "menu-9"},
+         2,
+         "",
+         "j6cfg: no overlay menu-9 in this configuration (it has file-box, prompt-box, edit-box, "
+         "confirmation-box, menu-1, menu-2, menu-3, menu-4, banner, consultation)"},
+        {{"render", "--defaults", "--overlay"}, 2, "", "j6cfg: --overlay needs an overlay name"},
+        {{"dump", "--defaults", "--overlay", "banner"}, 2, "", "j6cfg: --overlay goes with render"},
+        {{"dump", "--strict"}, 2, "", "j6cfg: --strict goes with check only"},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
@@ -250,6 +263,71 @@ TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
     ASSERT_EQ(::stat(dir.file("site.cfg").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"d.json", "link.cfg", "site.cfg"}));
+}
+
+} // namespace
+
+namespace {
+
+// The defaults with the Answer window narrowed to end at the last column.
+Bytes cleanLayoutFile() {
+    Bytes file = test_support::defaultFileBytes();
+    file[2 + 480 + 10] = 35; // answerWindow.width, low byte
+    return file;
+}
+
+TEST(Program, CheckListsLayoutFindingsAndStrictMakesThemAnExitStatus) {
+    TempDir dir;
+    ASSERT_TRUE(writeFile(dir.file("default.cfg"), test_support::defaultFileBytes()));
+    ASSERT_TRUE(writeFile(dir.file("clean.cfg"), cleanLayoutFile()));
+    ASSERT_TRUE(writeFile(dir.file("old.cfg"), {7, 0}));
+    const std::string finding = "layout: answerWindow: the window runs past the right edge of "
+                                "the screen: startColumn 45 + width 36 = 81, more than 80\n";
+
+    const ProgramRun plain = j6cfg({"check", dir.file("default.cfg")});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_TRUE(plain.out.ends_with("byte for byte\n" + finding)) << plain.out;
+
+    const ProgramRun strict = j6cfg({"check", "--strict", dir.file("default.cfg")});
+    EXPECT_EQ(strict.status, 3);
+    EXPECT_EQ(strict.out, plain.out);
+
+    const ProgramRun clean = j6cfg({"check", "--strict", dir.file("clean.cfg")});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.out.find("layout:"), std::string::npos) << clean.out;
+
+    const ProgramRun unreadable = j6cfg({"check", "--strict", dir.file("old.cfg")});
+    EXPECT_EQ(unreadable.status, 1) << "no findings on a file confman cannot read";
+    EXPECT_EQ(unreadable.out.find("layout:"), std::string::npos) << unreadable.out;
+}
+
+TEST(Program, RenderWritesTheScreenAsSvgOrHtml) {
+    TempDir dir;
+    const ProgramRun svg = j6cfg({"render", "--defaults"});
+    EXPECT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(
+        svg.out.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\"", 0),
+        0u);
+    // The picture in the documentation is the default screen as it is drawn today.
+    EXPECT_EQ(svg.out, readFileText(DOCS_DIR "/default-screen.svg"));
+
+    ASSERT_TRUE(writeFile(dir.file("j6.cfg"), test_support::defaultFileBytes()));
+    EXPECT_EQ(j6cfg({"render", dir.file("j6.cfg")}).out, svg.out);
+    const ProgramRun menu = j6cfg({"render", dir.file("j6.cfg"), "--overlay", "menu-1"});
+    EXPECT_EQ(menu.status, 0);
+    EXPECT_NE(menu.out, svg.out);
+    EXPECT_NE(menu.out.find(">abort</text>"), std::string::npos) << "the first entry's first word";
+
+    ASSERT_EQ(j6cfg({"render", "--defaults", "-o", dir.file("page.html")}).status, 0);
+    const std::string page = readFileText(dir.file("page.html"));
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("<title>answerWindow (cut at the screen's edge)</title>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<title>menus[0].title</title>"), std::string::npos);
+
+    const ProgramRun unwritable = j6cfg({"render", "--defaults", "-o", dir.file("no/such.svg")});
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.err.find("j6cfg: cannot write"), std::string::npos) << unwritable.err;
 }
 
 } // namespace

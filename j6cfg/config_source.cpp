@@ -1,0 +1,34 @@
+#include "j6cfg/config_source.h"
+
+#include "config_file/config_image.h"
+#include "config_file/config_path.h"
+#include "config_file/config_store.h"
+#include "j6cfg/config_files.h"
+#include "j6cfg/verbs.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace j6cfg {
+
+bool readConfigSource(const ConfigSource& config, confman::ConfigImage& image) {
+    if (!config) {
+        confman::setDefaultConfiguration(image);
+        return true;
+    }
+    const std::string path = confman::resolveConfigPath(*config);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        complain(path + " does not exist: these are the built-in defaults");
+        confman::setDefaultConfiguration(image);
+        return true;
+    }
+    if (const FileRead read = readConfigFile(path, image); read.outcome != FileOutcome::LOADED) {
+        complain(path + ": " + read.reason);
+        return false;
+    }
+    return true;
+}
+
+} // namespace j6cfg

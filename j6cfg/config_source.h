@@ -1,0 +1,18 @@
+// The configuration a command is given: a file read as confman reads it, or
+// the built-in defaults.
+#pragma once
+
+#include "j6cfg/j6cfg_options.h"
+
+namespace confman {
+class ConfigImage;
+}
+
+namespace j6cfg {
+
+// Fills image from config. A file that does not exist gives the built-in
+// defaults, as confman starts on it, with a note on standard error; a file
+// that cannot be read is complained of and gives false.
+bool readConfigSource(const ConfigSource& config, confman::ConfigImage& image);
+
+} // namespace j6cfg
