@@ -12,6 +12,7 @@
 
 #include <cassert>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -208,7 +209,9 @@ PreviewDraft draftOf(const std::deque<FieldState>& states, std::span<std::uint8_
         std::vector<std::string> notTaken;
         const std::span<const std::uint8_t> liveBytes = live.record.bytes();
         const std::uint8_t* start = liveBytes.data();
-        if (record.data() < start || record.data() + record.size() > start + liveBytes.size()) {
+        const std::less<const std::uint8_t*> before;
+        if (before(record.data(), start) ||
+            before(start + liveBytes.size(), record.data() + record.size())) {
             return notTaken; // not the image's record: nothing to draw over it
         }
         const auto offset = static_cast<std::size_t>(record.data() - start);

@@ -217,6 +217,34 @@ TEST(Preview, APopUpBoxScreenOpensOnItsBox) {
     EXPECT_EQ(f.console.stepsLeft(), 0u);
 }
 
+TEST(Preview, BannerTextDrawsTheLineBeingTyped) {
+    PreviewFixture f(26);
+    const confman::BannerSettings banner = f.image.record.banner();
+    banner.setStartRow(3);
+    banner.setStartColumn(10);
+    banner.setWidth(30);
+    banner.setHeight(5);
+    ConfigImage typed = f.image;
+    typed.setBannerText(0, "Hi");
+    const ScreenPicture picture = confman::drawScreen(typed, Overlay{OverlayKind::BANNER});
+    f.console.press('b').press('t').type("Hi").press(key::F8).check([&](const Screen& s) {
+        EXPECT_EQ(below(s).substr(0, 17), "Preview: Banner |");
+        const confman::ScreenRect* rect = picture.findRect("banner");
+        ASSERT_NE(rect, nullptr);
+        // Inside the marked outline, the picture with the typed line.
+        for (int r = rect->row + 1; r < rect->row + rect->height - 1; ++r) {
+            for (int c = rect->column + 1; c < rect->column + rect->width - 1; ++c) {
+                EXPECT_EQ(s.at(r, c).ch, picture.at(r, c).character) << r << "," << c;
+            }
+        }
+    });
+    f.console.press(key::ESC).press(key::F10).press(key::ESC);
+    f.exitWithoutSaving();
+    f.run();
+    EXPECT_EQ(f.image.bannerText(0), "Hi");
+    EXPECT_EQ(f.console.stepsLeft(), 0u);
+}
+
 TEST(Preview, TheMenuEditorOpensTheShownMenuWithTheTitleBeingTyped) {
     PreviewFixture f(26);
     ConfigImage typed = f.image;
