@@ -18,6 +18,7 @@ namespace confman {
 namespace {
 
 constexpr const char* KEYS_TEXT = "Left/Right: overlays  L: findings  Esc: back";
+constexpr const char* SHORT_KEYS_TEXT = "Arrows, L, Esc";
 constexpr std::size_t HINT_WIDTH = kit::SCREEN_COLUMNS;
 constexpr const char* NO_FINDINGS_TEXT = "No findings: everything fits the screen.";
 
@@ -108,24 +109,27 @@ void showFindings(kit::Kit& kit, const ConfigImage& image) {
 } // namespace
 
 std::string previewHint(const std::string& overlay, const std::vector<std::string>& notTaken) {
-    std::string hint = "Preview: " + overlay;
-    if (!notTaken.empty()) {
-        std::string names;
-        for (const std::string& label : notTaken) {
-            std::string name = label;
-            while (!name.empty() && (name.back() == ' ' || name.back() == ':')) {
-                name.pop_back();
-            }
-            names += (names.empty() ? "" : ", ") + name;
+    const std::string head = "Preview: " + overlay;
+    std::string note;
+    for (const std::string& label : notTaken) {
+        std::string name = label;
+        while (!name.empty() && (name.back() == ' ' || name.back() == ':')) {
+            name.pop_back();
         }
-        hint += " | stored value drawn for " + names;
+        note += (note.empty() ? " | drawn as stored: " : ", ") + name;
     }
-    hint += " | ";
-    hint += KEYS_TEXT;
-    if (hint.size() > HINT_WIDTH) {
-        hint.resize(HINT_WIDTH);
+    // The keys always end the line: in short when the line is long, and
+    // what comes before them is cut when even that does not fit.
+    std::string tail;
+    for (const char* keys : {KEYS_TEXT, SHORT_KEYS_TEXT}) {
+        tail = std::string(" | ") + keys;
+        if (head.size() + note.size() + tail.size() <= HINT_WIDTH) {
+            return head + note + tail;
+        }
     }
-    return hint;
+    std::string front = head + note;
+    front.resize(HINT_WIDTH - tail.size());
+    return front + tail;
 }
 
 void runPreview(kit::Kit& kit, const ConfigImage& image, const PreviewDraft* draft) {

@@ -23,7 +23,8 @@ class ConfigImage;
 void runPreview(kit::Kit& kit, const ConfigImage& image, const PreviewDraft* draft);
 
 // The one-line hint: which overlay is shown, the fields drawn with their
-// stored values, and the keys. At most 80 characters.
+// stored values, and the keys (in short when the line is long). At most 80
+// characters, the keys always shown.
 std::string previewHint(const std::string& overlay, const std::vector<std::string>& notTaken);
 
 // The preview key of forms: runs the preview with the draft of the form

@@ -8,6 +8,7 @@
 #include "confman/kit/key_codes.h"
 #include "confman/menu_editor/menu_editor.h"
 #include "confman/preview/picture_paint.h"
+#include "confman/preview/preview.h"
 #include "confman/screens/screens.h"
 #include "confman/session.h"
 #include "tests/support/temp_dir.h"
@@ -194,7 +195,7 @@ TEST(Preview, AValueThatIsRefusedIsDrawnAsStoredAndTheHintSaysSo) {
     const ScreenPicture stored = confman::drawScreen(f.image);
     typeAnswerStartRow(f.console, "30");
     f.console.press(key::F8).check([&](const Screen& s) {
-        EXPECT_EQ(below(s).substr(0, 53), "Preview: Screen | stored value drawn for Starting Row");
+        EXPECT_EQ(below(s), "Preview: Screen | drawn as stored: Starting Row | Arrows, L, Esc");
         const confman::ScreenRect* window = stored.findRect("answerWindow");
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(s.at(window->row, window->column).ch,
@@ -204,6 +205,28 @@ TEST(Preview, AValueThatIsRefusedIsDrawnAsStoredAndTheHintSaysSo) {
     f.exitWithoutSaving();
     f.run();
     EXPECT_EQ(f.image.record.window(confman::WindowId::ANSWER).startRow(), 5);
+}
+
+TEST(Preview, TheHintEndsWithTheKeysWhateverComesBefore) {
+    const std::string keys = " | Left/Right: overlays  L: findings  Esc: back";
+    const std::string longTitle = "Menu 1 " + std::string(60, 'T');
+    struct HintCase {
+        std::string overlay;
+        std::vector<std::string> notTaken;
+        std::string hint;
+    };
+    const HintCase cases[] = {
+        {"File Box", {}, "Preview: File Box" + keys},
+        {"Screen",
+         {"Height: ", "Width: "},
+         "Preview: Screen | drawn as stored: Height, Width | "
+         "Arrows, L, Esc"},
+        {longTitle, {}, ("Preview: " + longTitle).substr(0, 63) + " | Arrows, L, Esc"},
+    };
+    for (const HintCase& c : cases) {
+        EXPECT_EQ(confman::previewHint(c.overlay, c.notTaken), c.hint);
+        EXPECT_LE(confman::previewHint(c.overlay, c.notTaken).size(), 80u);
+    }
 }
 
 TEST(Preview, APopUpBoxScreenOpensOnItsBox) {
