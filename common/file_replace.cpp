@@ -242,6 +242,10 @@ SaveResult replaceFileContents(const std::string& path, const ContentsWriter& co
         if (S_ISDIR(target.existing->st_mode)) {
             return failure(EISDIR);
         }
+        // A device, a FIFO or a socket would become a plain file in its place.
+        if (!S_ISREG(target.existing->st_mode)) {
+            return {false, NOT_A_REGULAR_FILE};
+        }
         // Keep a write-protected file protected, as writing it in place would.
         if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
             return failure(errno);
@@ -252,6 +256,11 @@ SaveResult replaceFileContents(const std::string& path, const ContentsWriter& co
     std::string temporary = directory + "/." + baseNameOf(target.path) + ".XXXXXX";
     int fd = calls.makeTemporary(temporary);
     if (fd < 0) {
+        // The target's own name was accepted above: only the longer name
+        // of the temporary file can be too long.
+        if (errno == ENAMETOOLONG) {
+            return {false, NAME_TOO_LONG_FOR_TEMPORARY};
+        }
         return failure(errno);
     }
 

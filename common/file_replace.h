@@ -16,6 +16,11 @@ struct iovec;
 
 namespace confman {
 
+// The reasons of a refusal that the system has no words for.
+inline constexpr const char* NOT_A_REGULAR_FILE = "it is not a regular file";
+inline constexpr const char* NAME_TOO_LONG_FOR_TEMPORARY =
+    "the name is too long to make a temporary file beside it";
+
 // The system calls that a replacement makes where it can fail for want of
 // room or rights; tests stand in for some of them. Each returns what its
 // POSIX namesake returns and leaves errno set on failure.
@@ -47,8 +52,9 @@ using ContentsWriter = std::function<bool(ByteSink&)>;
 // the whole file is never held twice. A symbolic link is followed: the file it points to is
 // replaced and the link stays. The new file keeps the old one's permission bits (and owner, where
 // allowed); a file that did not exist gets 0666 less the umask. An existing file that may not be
-// written is refused. On failure the old file is untouched, no new file is left behind, and reason
-// tells why in the system's words.
+// written is refused, and so is one that is not a regular file (a device, a FIFO, a socket: it
+// would be replaced by a plain file), with NOT_A_REGULAR_FILE. On failure the old file is
+// untouched, no new file is left behind, and reason tells why in the system's words.
 SaveResult replaceFileContents(const std::string& path, const ContentsWriter& contents,
                                FileSystemCalls& calls);
 

@@ -9,6 +9,7 @@
 //   config_store.h          load, defaults and save of the whole file
 //   config_encode.h         the image as the bytes of its file
 //   config_path.h           the default name, and the file a typed name stands for
+//   file_stamp.h            which version of the file was read: identity, size, time
 //   default_menus.h         the four built-in pull-down menus
 //   choice_list.h           lists of named codes, and their two lookups
 //   screen_choices.h        the screens' choice lists: colours, borders, switches
@@ -30,6 +31,7 @@
 #include "config_file/config_store.h"
 #include "config_file/default_menus.h"
 #include "config_file/field_access.h"
+#include "config_file/file_stamp.h"
 #include "config_file/layout_check.h"
 #include "config_file/menu_choices.h"
 #include "config_file/menu_record_layout.h"

@@ -3,6 +3,7 @@
 #include "common/cp437.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
+#include "config_file/file_stamp.h"
 #include "config_file/layout_check.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
@@ -11,6 +12,7 @@
 #include "confman/kit/window.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace confman {
@@ -69,10 +71,7 @@ int upperCase(int key) {
     return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
 }
 
-// ---- The steps of the exit, in order. Each one before the save may send
-// the user back to the menu with every edit kept.
-
-// Step 1: banner text that the save would drop. Shows the warning box in the
+// Banner text that the save would drop. Shows the warning box in the
 // question's place and waits for Enter (true: go on to the question) or Esc
 // (false: back to the menu); other keys beep. True at once when nothing is
 // dropped.
@@ -97,9 +96,11 @@ bool acceptDroppedText(kit::Kit& kit, const ConfigImage& image) {
     return key == kit::key::ENTER;
 }
 
-// Step 2: the save question. Gives 'Y', 'N' or Esc.
-int askSaveQuestion(kit::Kit& kit, const std::string& configFileName) {
-    const std::string question = onScreen(exitQuestionText(configFileName));
+// Asks text in a box at the question's place and reads keys until one of
+// answers (letters in either case), beeping at any other; returns that key,
+// upper-cased.
+int askInBox(kit::Kit& kit, const std::string& text, std::initializer_list<int> answers) {
+    const std::string question = onScreen(text);
     std::vector<std::string> lines{question};
     if (static_cast<int>(question.size()) > WIDEST_TEXT + 1) {
         lines = kit::wrapText(question, WIDEST_TEXT);
@@ -119,20 +120,27 @@ int askSaveQuestion(kit::Kit& kit, const std::string& configFileName) {
     box.placeCursor(rows - 1, static_cast<int>(lines.back().size()));
 
     int answer = 0;
-    while (true) {
-        answer = upperCase(kit.readKey());
-        if (answer == 'Y' || answer == 'N' || answer == kit::key::ESC) {
-            break;
-        }
+    while (std::find(answers.begin(), answers.end(), answer = upperCase(kit.readKey())) ==
+           answers.end()) {
         kit.beep();
     }
     box.close();
     return answer;
 }
 
-// Step 3, on Y: the save. Ends the program when the file was written;
-// otherwise says why and stays in the menu.
-void saveAndEnd(kit::Kit& kit, Session& session) {
+// Whether the save may go ahead: at once when the file is as it was read (or
+// gone), after a Y to a second question when another program saved it since.
+bool mayWriteOver(kit::Kit& kit, const Session& session) {
+    const FileStamp now = stampOf(session.path);
+    if (!now.exists || now == session.readStamp) {
+        return true;
+    }
+    return askInBox(kit, changedFileQuestionText(session.configFileName),
+                    {'Y', 'N', kit::key::ESC}) == 'Y';
+}
+
+// Saves; on failure a box says why and the program stays in the menu.
+void saveAndQuit(kit::Kit& kit, Session& session) {
     const SaveResult saved = saveConfiguration(session.image, session.path);
     if (saved.ok) {
         session.quitRequested = 1;
@@ -157,13 +165,21 @@ std::string exitQuestionText(const std::string& configFileName) {
     return "Do you want to save changes for '" + configFileName + "' [y/n/Esc]? ";
 }
 
+std::string changedFileQuestionText(const std::string& configFileName) {
+    return "'" + configFileName +
+           "' was changed by another program since it was read. Save over it [y/n]? ";
+}
+
 int runExitQuestion(kit::Kit& kit, Session& session) {
+    // The steps in order; each before the save may send the user back to the
+    // menu with every edit kept.
     if (acceptDroppedText(kit, session.image)) {
-        const int answer = askSaveQuestion(kit, session.configFileName);
-        if (answer == 'Y') {
-            saveAndEnd(kit, session);
-        } else if (answer == 'N') {
+        const int answer =
+            askInBox(kit, exitQuestionText(session.configFileName), {'Y', 'N', kit::key::ESC});
+        if (answer == 'N') {
             session.quitRequested = 1;
+        } else if (answer == 'Y' && mayWriteOver(kit, session)) {
+            saveAndQuit(kit, session);
         }
     }
     kit.setCursorShape(kit::CursorShape::UNDERLINE);

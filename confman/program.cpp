@@ -3,6 +3,7 @@
 #include "config_file/config_image.h"
 #include "config_file/config_path.h"
 #include "config_file/config_store.h"
+#include "config_file/file_stamp.h"
 #include "confman/command_line.h"
 #include "confman/kit/kit.h"
 #include "confman/kit/terminal_check.h"
@@ -11,6 +12,7 @@
 #include "confman/screens/screens.h"
 #include "confman/session.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,6 +57,17 @@ int runConfman(int argc, const char* const* argv) {
     // The file is read before the screen is touched, so its messages appear
     // on the plain terminal.
     const std::string path = resolveConfigPath(line.typedName);
+    // A FIFO would hold the start until something writes to it, and a save
+    // would put a plain file in place of a device: only a regular file (or
+    // none) is taken.
+    if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return refuse("'" + line.configFileName +
+                      "' is not a regular file; confman edits only a "
+                      "regular configuration file");
+    }
+    // Taken before the read: a change that comes between the two is asked
+    // about at the save rather than missed.
+    const FileStamp readStamp = stampOf(path);
     ConfigImage image;
     const LoadResult loaded = loadConfiguration(image, path);
     switch (loaded.status) {
@@ -81,7 +94,7 @@ int runConfman(int argc, const char* const* argv) {
     ScreenActions actions;
     actions.pullDownMenus = [&kit, &image] { return editPullDownMenus(kit, image); };
     actions = configurationScreens(kit, image, actions);
-    Session session{image, line.configFileName, path, line.noColor, 0, actions};
+    Session session{image, line.configFileName, path, line.noColor, 0, actions, readStamp};
     const int status = runSession(kit, session);
     console->stop();
     return status;

@@ -2,6 +2,7 @@
 // question. It works on any console, so it runs in a terminal or headless.
 #pragma once
 
+#include "config_file/file_stamp.h"
 #include "confman/kit/kit.h"
 #include "confman/screen_actions.h"
 
@@ -18,6 +19,7 @@ struct Session {
     bool noColor = false;       // "/NOCOLOR" was given
     int quitRequested = 0;      // set to 1 when the exit question is answered Y (saved) or N
     ScreenActions actions;      // the screens the menu items open
+    FileStamp readStamp = {};   // the file at path as it was read (or found missing)
 };
 
 // Shows the title box for two seconds, runs the bar menu until the exit

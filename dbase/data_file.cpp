@@ -2,6 +2,7 @@
 #include "dbase/data_file.h"
 
 #include "common/le_bytes.h"
+#include "dbase/changed_since_open.h"
 #include "dbase/db_file.h"
 #include "dbase/dbf_layout.h"
 #include "dbase/index_header.h"
@@ -197,6 +198,7 @@ int db_open(DatabaseControl* db) {
     db->m_rec_count = le::get16(header, dbf::header_layout::RECORD_COUNT);
     db->m_rec_len = le::get16(header, dbf::header_layout::RECORD_LENGTH);
     db->m_field_count = readDescriptors(db, header);
+    noteDataFileAtOpen(db);
 
     if (!db->m_use_index) {
         db->m_error = ERR_NONE;
@@ -286,15 +288,19 @@ int db_close(DatabaseControl* db) {
                 fatal_error("error flushing node: %d", slot);
             }
         }
-        if (!ndx_write_header(db)) {
+        // An index that another program rewrote keeps its own header.
+        if (!indexHeaderChangedSinceOpen(db) && !ndx_write_header(db)) {
             fatal_error("error writing key file header");
         }
         ndxRelease(db);
     }
 
     // End marks: at least one, then up to the next 1024-byte boundary; none
-    // when the records the header counts do not fit the file.
-    if (db->m_data_file != nullptr && recordsFit(db) && db_seek_end(db)) {
+    // when the records the header counts do not fit the file, and none when
+    // another program changed the file since the open (the marks would
+    // overwrite the records it appended).
+    if (db->m_data_file != nullptr && recordsFit(db) && !dataFileChangedSinceOpen(db) &&
+        db_seek_end(db)) {
         const std::int64_t at = db->m_data_file->tell();
         std::size_t marks = 1;
         if (at >= 0) {

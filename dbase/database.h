@@ -63,6 +63,7 @@ struct DatabaseControl {
     std::uint8_t m_use_index;
     char m_data_name[NAME_SLOT];
     char m_index_name[NAME_SLOT];
+    std::int64_t dataSizeAtOpen; // the data file's size when it was opened; -1 unknown
 };
 
 // Makes a zero-filled control block with its index header. 1 created, 0

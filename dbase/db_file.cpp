@@ -179,8 +179,19 @@ DbFile* wrap(std::FILE* stream) {
     return file;
 }
 
+// A file without any write permission bit is refused as an unprivileged
+// user finds it, also for a privileged one, who could write it anyway: a
+// read-only file cannot be opened, whoever runs the program.
 std::FILE* openForUpdate(const char* path) {
-    return std::fopen(path, "r+b");
+    std::FILE* stream = std::fopen(path, "r+b");
+    struct stat status {};
+    if (stream != nullptr && fstat(fileno(stream), &status) == 0 &&
+        (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        std::fclose(stream);
+        errno = EACCES;
+        return nullptr;
+    }
+    return stream;
 }
 
 // For reading only, without waiting: an open for reading of a FIFO that no

@@ -42,6 +42,8 @@ int ndx_read_header(DatabaseControl* db) {
     if (block.size() <= hdr::EXPRESSION.offset) {
         return 0; // the fields, and at least one byte of the expression
     }
+    std::memcpy(header->headerAtOpen, bytes, got);
+    header->headerAtOpenSize = got;
     header->m_root = le::get16(block, hdr::ROOT);
     header->m_next_free = le::get16(block, hdr::NEXT_FREE);
     header->m_key_size = le::get8(block, hdr::KEY_SIZE);

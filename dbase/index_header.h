@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dbase/database.h"
+#include "dbase/ndx_layout.h"
 #include "dbase/path_stack.h"
 
 #include <cstddef>
@@ -38,6 +39,11 @@ struct IndexHeader {
     std::uint16_t placed;   // the record number of the entry the path places; a current
                             // entry set by other means is found again by the next step
     std::uint32_t visits;   // nodes entered since the position was set
+
+    // The header's bytes up to the end of the key expression as the open
+    // read them, so that close can tell whether another program changed it.
+    std::uint8_t headerAtOpen[ndx::header_layout::UNUSED.offset];
+    std::size_t headerAtOpenSize; // bytes of headerAtOpen that the file held
 };
 
 // Reads the header of the open index file and builds the node cache. 1

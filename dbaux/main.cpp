@@ -16,6 +16,9 @@
 
 int main() {
     using namespace dbaux;
+    // Past a file-size limit an end mark's write fails with EFBIG and the
+    // marks end there, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const char* entry = std::getenv(LINK_VARIABLE);
     if (entry == nullptr) {
         std::fputs("dbaux: this program is started by the J.6 shell or by j6host, not by hand.\n",

@@ -9,6 +9,7 @@
 #include "dbexport/output.h"
 #include "dbexport/record_writer.h"
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -52,6 +53,9 @@ int run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, which is reported
+    // as a failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     switch (parsed.action) {
     case ParsedCommandLine::HELP:

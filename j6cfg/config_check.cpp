@@ -216,7 +216,8 @@ CheckReport checkConfigFile(const std::string& path) {
     if (isPipeOrDevice(path)) {
         std::string bytes;
         std::string reason;
-        if (!readWholeFile(path, std::numeric_limits<std::size_t>::max(), bytes, reason)) {
+        if (!readWholeFile(path, std::numeric_limits<std::size_t>::max(), bytes, reason,
+                           FifoOpen::NO_WAIT)) {
             return {false, "cannot be read: " + reason, {}};
         }
         const TemporaryCopy copy(bytes);

@@ -5,7 +5,9 @@
 
 #include "common/le_bytes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -61,10 +63,35 @@ FileRead readConfigFile(const std::string& path, confman::ConfigImage& image) {
     return {FileOutcome::REFUSED, result.message};
 }
 
+namespace {
+
+// The file open for reading; without waiting for a writer when told so.
+std::FILE* openForReading(const std::string& path, FifoOpen fifo) {
+    if (fifo == FifoOpen::WAIT_FOR_WRITER) {
+        return std::fopen(path.c_str(), "rb");
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    // Reads wait for the bytes again once the open is done.
+    const int flags = ::fcntl(fd, F_GETFL);
+    std::FILE* file =
+        flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? nullptr : ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
+} // namespace
+
 bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,
-                   std::string& reason) {
+                   std::string& reason, FifoOpen fifo) {
     const bool standardInput = path == "-";
-    std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
+    std::FILE* file = standardInput ? stdin : openForReading(path, fifo);
     if (file == nullptr) {
         reason = std::strerror(errno);
         return false;

@@ -29,9 +29,13 @@ FileRead readConfigFile(const std::string& path, confman::ConfigImage& image);
 // Why a file cannot be opened for reading, in the system's words.
 std::string cannotOpenReason(const std::string& path);
 
+// How a FIFO is opened: an open waits for a writer, unless told not to (a
+// FIFO without one then reads as empty).
+enum class FifoOpen { WAIT_FOR_WRITER, NO_WAIT };
+
 // The whole of a file ("-": standard input) as bytes. False with the
 // reason when it cannot be read or is longer than maxSize.
 bool readWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,
-                   std::string& reason);
+                   std::string& reason, FifoOpen fifo = FifoOpen::WAIT_FOR_WRITER);
 
 } // namespace j6cfg

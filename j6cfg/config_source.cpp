@@ -20,9 +20,10 @@ bool readConfigSource(const ConfigSource& config, confman::ConfigImage& image) {
     const std::string path = confman::resolveConfigPath(*config);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
-        complain(path + " does not exist: these are the built-in defaults");
-        confman::setDefaultConfiguration(image);
-        return true;
+        // The defaults in its place would read as the file's contents, and
+        // a load of that text would reset the file.
+        complain(path + ": no such file; use --defaults for the built-in configuration");
+        return false;
     }
     if (const FileRead read = readConfigFile(path, image); read.outcome != FileOutcome::LOADED) {
         complain(path + ": " + read.reason);

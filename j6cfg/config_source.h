@@ -10,9 +10,8 @@ class ConfigImage;
 
 namespace j6cfg {
 
-// Fills image from config. A file that does not exist gives the built-in
-// defaults, as confman starts on it, with a note on standard error; a file
-// that cannot be read is complained of and gives false.
+// Fills image from config. A file that does not exist or cannot be read is
+// complained of on standard error and gives false.
 bool readConfigSource(const ConfigSource& config, confman::ConfigImage& image);
 
 } // namespace j6cfg

@@ -18,7 +18,7 @@ const char* const USAGE =
     "       j6cfg render FILE|--defaults [-o OUT.svg|OUT.html] [--overlay NAME]\n"
     "                                  draw the shell's screen as SVG (or a page of HTML)\n"
     "       j6cfg --help | --version\n"
-    "A dump of a missing file gives the defaults; --defaults may stand for A or B.\n"
+    "A dump or render of a missing file is refused; --defaults may stand for A or B.\n"
     "Overlays: file-box, prompt-box, edit-box, confirmation-box, menu-N, banner, consultation.\n"
     "Exit status: 0 done (no difference, readable), 1 the files differ or confman cannot\n"
     "read the file, 2 trouble (a bad text, a refused file, a wrong command line), 3 check\n"

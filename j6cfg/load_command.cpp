@@ -1,3 +1,4 @@
+#include "common/file_replace.h"
 #include "config_file/config_encode.h"
 #include "config_file/config_image.h"
 #include "config_file/config_path.h"
@@ -66,6 +67,10 @@ int runLoad(const std::string& text, const std::string& output) {
     // Written as confman saves: to a new file beside the old, then put in its place.
     const std::string path = confman::resolveConfigPath(output);
     const confman::SaveResult saved = confman::saveConfiguration(image, path);
+    if (!saved.ok && saved.reason == confman::NOT_A_REGULAR_FILE) {
+        complain(path + " is not a regular file; nothing was written");
+        return EXIT_TROUBLE;
+    }
     if (!saved.ok) {
         complain("cannot write " + path + ": " + saved.reason);
         return EXIT_TROUBLE;

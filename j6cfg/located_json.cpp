@@ -1,5 +1,6 @@
 #include "j6cfg/located_json.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -198,11 +199,26 @@ class LocatingBuilder {
 
 bool readLocatedJson(std::string_view text, LocatedJson& out, TextFault& fault) {
     out = {};
-    ReadPosition position(text);
+    // The parser takes a NUL byte for the end of the input, so what follows
+    // one would go unread: the text is parsed up to it, and a text that is
+    // whole before it is refused for the bytes after it.
+    const std::size_t nul = text.find('\0');
+    const std::string_view parsed = text.substr(0, nul);
+    ReadPosition position(parsed);
     LocatingBuilder builder(out, position, fault);
-    const CountingIterator first(text.data(), &position);
-    const CountingIterator last(text.data() + text.size(), &position);
-    return Json::sax_parse(first, last, &builder);
+    const CountingIterator first(parsed.data(), &position);
+    const CountingIterator last(parsed.data() + parsed.size(), &position);
+    if (!Json::sax_parse(first, last, &builder)) {
+        return false;
+    }
+    if (nul != std::string_view::npos) {
+        const auto line =
+            1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        fault = {static_cast<int>(line), "", "bytes after the JSON text, from a NUL byte on"};
+        out = {};
+        return false;
+    }
+    return true;
 }
 
 } // namespace j6cfg

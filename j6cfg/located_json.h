@@ -48,8 +48,9 @@ struct LocatedJson {
 // The deepest nesting a configuration text needs, with room to spare.
 inline constexpr std::size_t MAX_JSON_DEPTH = 16;
 
-// Parses text as one JSON value. A syntax error, a field given twice in an
-// object, or nesting deeper than MAX_JSON_DEPTH gives false and the fault.
+// Parses text as one JSON value. A syntax error, bytes after the value (a NUL
+// byte included), a field given twice in an object, or nesting deeper than
+// MAX_JSON_DEPTH gives false and the fault.
 bool readLocatedJson(std::string_view text, LocatedJson& out, TextFault& fault);
 
 } // namespace j6cfg

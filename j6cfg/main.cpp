@@ -4,10 +4,14 @@
 #include "j6cfg/j6cfg_options.h"
 #include "j6cfg/verbs.h"
 
+#include <csignal>
 #include <iostream>
 #include <new>
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, which is reported
+    // as a failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     using namespace j6cfg;
     const Command command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!command.error.empty()) {

@@ -8,6 +8,7 @@
 #include "shell_link/dbaux_session.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -42,6 +43,9 @@ bool scriptIsADirectory(const std::string& scriptPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG, which is reported
+    // as a failed write, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const j6::Result<HostOptions> parsed = parseCommandLine(argc - 1, argv + 1);
     if (!parsed) {
         std::cerr << "j6host: " << parsed.error() << "\n" << USAGE;

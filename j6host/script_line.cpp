@@ -260,6 +260,10 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
         out.value = static_cast<std::uint8_t>(n);
         return true;
     }
+    if (!quoted && raw.starts_with('!')) {
+        error = "unknown directive " + raw + " (the directives are !options and !abort)";
+        return false;
+    }
     out.kind = ScriptLine::Kind::SEND;
     if (!quoted && raw.starts_with('#')) {
         std::int64_t code = 0;

@@ -2,6 +2,7 @@
 
 #include "j6host/reply_format.h"
 #include "j6host/script_line.h"
+#include "j6host/script_reader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -131,13 +132,22 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
     }
     long lineNumber = 0;
     int readError = 0; // a script that cannot be read (a directory) is not an empty one
+    bool lineTooLong = false;
     std::string line;
     while (!runner.ended() && !runner.ownError()) {
         if (settings.interactive) {
             out << "j6host> " << std::flush;
         }
-        if (!std::getline(in, line)) {
+        const LineRead read = readScriptLine(in, line);
+        if (read == LineRead::END) {
             readError = in.bad() ? errno : 0;
+            break;
+        }
+        if (read == LineRead::TOO_LONG) {
+            err << "j6host: line " << lineNumber + 1 << ": longer than " << MAX_SCRIPT_LINE
+                << " bytes (a request holds at most 61,440 bytes of arguments)\n";
+            lineTooLong = true;
+            runner.setOwnError();
             break;
         }
         // Reading flushes the output tied to the input: a failed write shows
@@ -176,8 +186,8 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             << (lineNumber > 0 ? " after line " + std::to_string(lineNumber) : std::string())
             << ": " << std::strerror(readError != 0 ? readError : EIO) << "\n";
         runner.setOwnError();
-    } else if ((runner.ended() || runner.ownError()) && !settings.interactive &&
-               std::getline(in, line)) {
+    } else if ((runner.ended() || runner.ownError()) && !settings.interactive && !lineTooLong &&
+               readScriptLine(in, line) != LineRead::END) {
         // Lines a script still holds are named; someone typing is not made to
         // type one more line before j6host can end.
         err << "j6host: " << (runner.ownError() ? "" : "dbaux has ended; ")

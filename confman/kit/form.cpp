@@ -89,7 +89,16 @@ Field::Field(Form& form, int row, int column, int width, std::string* text, std:
       type_(text != nullptr ? FieldType::TEXT : FieldType::INTEGER), textBuffer_(text),
       numberBuffer_(number) {}
 
+bool Field::numberTooWide() const {
+    return numberBuffer_ != nullptr &&
+           static_cast<int>(std::to_string(*numberBuffer_).size()) > width_;
+}
+
 std::string Field::bufferText() const {
+    // Cut to the width, such a number would read as another one (32767 as 327).
+    if (numberTooWide()) {
+        return std::string(static_cast<std::size_t>(width_), '*');
+    }
     std::string text = textBuffer_ != nullptr ? *textBuffer_ : std::to_string(*numberBuffer_);
     if (static_cast<int>(text.size()) > width_) {
         text.resize(static_cast<std::size_t>(width_));
@@ -238,6 +247,9 @@ void Form::beginEdit(Field& field) {
 }
 
 bool Form::finishEdit(Field& field) {
+    if (!touched_ && field.numberTooWide()) {
+        return true; // passed through: the stored number stays as it is
+    }
     if (field.type_ == FieldType::INTEGER && !checkIntegerField(field)) {
         return false;
     }
@@ -284,6 +296,11 @@ void Form::typeCharacter(Field& field, int key) {
         return;
     }
     const int width = field.width_;
+    if (!touched_ && field.numberTooWide() && typeableInNumber(key)) {
+        // The row of '*' is no number to edit: what is typed replaces it.
+        content_.assign(static_cast<std::size_t>(width), ' ');
+        cursor_ = 0;
+    }
     if ((field.type_ == FieldType::INTEGER && !typeableInNumber(key)) || cursor_ >= width ||
         (kit_.insertMode() && content_.back() != ' ')) {
         kit_.beep();

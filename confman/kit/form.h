@@ -108,7 +108,9 @@ class Field {
     }
 
     // What the field shows: while it is edited, the typed text without its
-    // trailing blanks; otherwise its buffer's value (cut to the width).
+    // trailing blanks; otherwise its buffer's value (cut to the width; a
+    // number too wide for it is a row of '*' as wide as the field, which
+    // typing replaces whole and passing through leaves stored as it is).
     std::string text() const;
     // Puts text into the buffer (an integer field takes it as a number, 0
     // when it is none) and redraws the field.
@@ -120,6 +122,7 @@ class Field {
     friend class Form;
     Field(Form& form, int row, int column, int width, std::string* text, std::int16_t* number);
     std::string bufferText() const;
+    bool numberTooWide() const; // an integer field whose number has more characters than its width
 
     Form& form_;
     int row_;

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/uio.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -313,6 +316,65 @@ TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
               std::strerror(ENOENT));
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), OLD_CONTENTS);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.cfg", "j6.cfg", "loop.cfg"}));
+}
+
+// Renaming over a device, a FIFO or a socket would put a plain file in its
+// place (as root, in place of the system's /dev/null).
+TEST(Save, ATargetThatIsNotARegularFileIsRefusedAndStaysWhatItIs) {
+    test_support::TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo.cfg").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("fifo.cfg", dir.file("to-fifo.cfg").c_str()), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("socket.cfg");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::vector<std::string> targets{"fifo.cfg", "to-fifo.cfg", "socket.cfg"};
+    // A character device of its own (the null device's numbers), where the
+    // system lets this user make one.
+    if (::mknod(dir.file("null.cfg").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        targets.push_back("null.cfg");
+    }
+
+    for (const std::string& name : targets) {
+        SCOPED_TRACE(name);
+        const SaveResult result = saveConfiguration(defaultImage(), dir.file(name));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, NOT_A_REGULAR_FILE);
+    }
+    ::close(sock);
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.file("fifo.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::lstat(dir.file("to-fifo.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::lstat(socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    if (targets.size() == 4) {
+        ASSERT_EQ(::lstat(dir.file("null.cfg").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+    std::vector<std::string> names = targets;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir.names(), names) << "a temporary file was left behind";
+}
+
+// The target's name is legal, but the temporary file's, eight bytes longer,
+// is not.
+TEST(Save, ANameTooLongForTheTemporaryFileSaysSo) {
+    test_support::TempDir dir;
+    const std::string name(250, 'n');
+    ASSERT_TRUE(test_support::writeFile(dir.file(name), OLD_CONTENTS));
+    for (const std::string& target : {name, std::string(251, 'm')}) {
+        const SaveResult result = saveConfiguration(defaultImage(), dir.file(target));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason, NAME_TOO_LONG_FOR_TEMPORARY);
+    }
+    EXPECT_EQ(test_support::readFile(dir.file(name)), OLD_CONTENTS);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{name});
 }
 
 TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {

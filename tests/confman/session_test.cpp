@@ -2,6 +2,7 @@
 // real files in a temporary directory.
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
+#include "config_file/file_stamp.h"
 #include "confman/exit_question.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
@@ -12,6 +13,9 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -43,6 +47,11 @@ struct SessionFixture {
     confman::Session session;
 
     int run() { return confman::runSession(kit, session); }
+    // Writes the file as the session found it at start.
+    void writeAsRead(const std::vector<unsigned char>& bytes) {
+        ASSERT_TRUE(test_support::writeFile(session.path, bytes));
+        session.readStamp = confman::stampOf(session.path);
+    }
     // Opens the exit question from the bar (End goes to "Exit").
     HeadlessConsole& toExitQuestion() { return console.press(key::END).press(key::ENTER); }
 };
@@ -274,7 +283,7 @@ TEST(Session, AnswersAtTheExitQuestion) {
         // An edit in memory, to see what the file gets.
         f.image.record.bytes()[100] ^= 0x5A;
         const std::vector<unsigned char> before = {1, 2, 3};
-        test_support::writeFile(f.session.path, before);
+        f.writeAsRead(before);
         f.toExitQuestion().press(c.key);
         EXPECT_EQ(f.run(), 0);
         EXPECT_EQ(f.session.quitRequested, 1);
@@ -320,6 +329,99 @@ TEST(Session, FailedSaveShowsWhyAndKeepsTheProgramInTheMenu) {
     EXPECT_EQ(f.run(), 0);
     EXPECT_EQ(f.console.beeps(), 0);
     EXPECT_TRUE(f.dir.names().empty());
+}
+
+// The text of a two-line question, its lines joined (its widest line is 72
+// columns).
+std::string questionShown(const Screen& s) {
+    return trimmed(s.text(7, 3, 72)) + " " + trimmed(s.text(8, 3, 72));
+}
+
+// Another program saved the file after it was read: Y at the exit question
+// asks again before writing over that save.
+TEST(Session, ASaveOverAnotherProgramsSaveIsAskedFirst) {
+    const std::vector<unsigned char> read = {1, 2, 3};
+    const std::vector<unsigned char> other = {4, 5, 6, 7};
+    std::vector<unsigned char> ours = test_support::defaultFileBytes();
+    ours[2 + 100] ^= 0x5A;
+    const std::string asked =
+        "'j6.cfg' was changed by another program since it was read. Save over it [y/n]?";
+    const struct {
+        const char* what;
+        bool existedAtStart;
+        bool changed; // the file there at Y is another program's
+        int answer;   // at the second question; 0: none is asked
+        bool saved;
+    } cases[] = {
+        {"unchanged", true, false, 0, true},
+        {"changed, Y", true, true, 'y', true},
+        {"changed, N", true, true, 'n', false},
+        {"changed, Esc", true, true, key::ESC, false},
+        {"made since the start, N", false, true, 'N', false},
+        {"gone since the start", true, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionFixture f;
+        f.image.record.bytes()[100] ^= 0x5A;
+        if (c.existedAtStart) {
+            f.writeAsRead(read);
+        }
+        if (c.changed) {
+            // A different size and a later time, as another save leaves it.
+            ASSERT_TRUE(test_support::writeFile(f.session.path, other));
+        } else if (std::string(c.what) == "gone since the start") {
+            ASSERT_EQ(::unlink(f.session.path.c_str()), 0);
+        }
+        f.toExitQuestion().press('y');
+        if (c.answer != 0) {
+            f.console.check([&](const Screen& s) {
+                EXPECT_EQ(questionShown(s), asked);
+                EXPECT_EQ(s.text(6, 1, 1), "╔");
+                EXPECT_EQ(test_support::readFile(f.session.path), other) << "nothing written yet";
+            });
+            f.console.press('x').check(
+                [&](const Screen&) { EXPECT_EQ(f.console.beeps(), 1); }); // not an answer
+            f.console.press(c.answer);
+        }
+        if (!c.saved) {
+            f.console.check([&](const Screen& s) {
+                EXPECT_EQ(f.session.quitRequested, 0);
+                EXPECT_EQ(trimmed(s.text(7)), "");
+                EXPECT_EQ(s.at(1, 59).attr, 0x47); // back on the bar, at "Exit"
+                EXPECT_EQ(f.image.record.bytes()[100], ours[2 + 100]) << "the edit is kept";
+            });
+            f.console.press(key::ENTER).press('n');
+        }
+        EXPECT_EQ(f.run(), 0);
+        EXPECT_EQ(f.session.quitRequested, 1);
+        EXPECT_EQ(test_support::readFile(f.session.path), c.saved ? ours : other);
+        EXPECT_EQ(f.dir.names(), std::vector<std::string>{"j6.cfg"});
+    }
+}
+
+// A save over a FIFO, a device or a socket would put a plain file in its
+// place: refused with the box, the program going on.
+TEST(Session, ASaveOverWhatIsNotARegularFileIsRefused) {
+    SessionFixture f;
+    ASSERT_EQ(::mkfifo(f.session.path.c_str(), 0644), 0);
+    f.session.readStamp = confman::stampOf(f.session.path);
+    f.toExitQuestion().press('y');
+    f.console.check([&](const Screen& s) {
+        std::string box;
+        for (int r = 11; r < 23; ++r) {
+            box += trimmed(s.text(r, 15, 49)) + " ";
+        }
+        EXPECT_NE(box.find("'j6.cfg' could not be saved: it is not a regular file."),
+                  std::string::npos)
+            << box;
+        EXPECT_EQ(f.session.quitRequested, 0);
+    });
+    f.console.press('x').press(key::ENTER).press('n');
+    EXPECT_EQ(f.run(), 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(f.session.path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(Session, FileNameIsShownInTheScreensCharacterSet) {

@@ -377,6 +377,63 @@ TEST(Terminal, FailedSaveShowsWhyAndTheProgramGoesOn) {
     EXPECT_TRUE(userFiles(dir).empty());
 }
 
+// Past a file-size limit the save fails with EFBIG instead of the signal
+// killing the program with every edit, the terminal and a temporary file
+// left as they were.
+TEST(Terminal, AFileSizeLimitIsAFailedSaveNotAKill) {
+    TempDir dir;
+    PaneOptions options;
+    options.shellWrap = "ulimit -f 1; %s";
+    TmuxDriver t(dir.path(), CONFMAN, {}, options);
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitForText(1, 2, BAR_WAIT_TEXT));
+    t.sendKeys({"End", "Enter"});
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"y"});
+    ASSERT_TRUE(t.waitForText(10, 13, "╔"));
+    std::string box;
+    for (int r = 11; r < 20; ++r) {
+        box += trimmed(t.text(r, 15, 49)) + " ";
+    }
+    EXPECT_NE(box.find("'j6.cfg' could not be saved: File too large."), std::string::npos) << box;
+    t.sendKeys({"Space"});
+    ASSERT_TRUE(t.waitForTextGone(10, 13, "╔"));
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
+    t.sendKeys({"n"});
+    EXPECT_EQ(t.waitForExit(), 0);
+    EXPECT_TRUE(userFiles(dir).empty()) << "a temporary file was left behind";
+}
+
+// A FIFO would hold the start until something writes to it, and a save would
+// put a plain file in place of what is there.
+TEST(Terminal, RefusesAtOnceAFileThatIsNotARegularFile) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {"a FIFO", {}, "'j6.cfg' is not a regular file; confman edits only a regular"},
+        {"a directory",
+         {"sub.cfg"},
+         "'SUB.CFG' is not a regular file; confman edits only a regular"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_EQ(::mkfifo(dir.file("j6.cfg").c_str(), 0644), 0);
+        ASSERT_EQ(::mkdir(dir.file("sub.cfg").c_str(), 0755), 0);
+        TmuxDriver t(dir.path(), CONFMAN, c.args);
+        ASSERT_TRUE(t.started());
+        EXPECT_EQ(t.waitForExit(), 1);
+        EXPECT_NE(t.outputOfAtLeast(c.expected.size()).find(c.expected), std::string::npos)
+            << t.output();
+        struct stat info {};
+        ASSERT_EQ(::lstat(dir.file("j6.cfg").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+}
+
 TEST(Terminal, FileMessagesComeBeforeAnythingIsDrawn) {
     struct FileCase {
         std::vector<unsigned char> contents;

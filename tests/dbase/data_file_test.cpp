@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 using dbase_test::Bytes;
@@ -306,6 +308,32 @@ TEST_F(DbaseTest, FindsFilesAsDosWouldWhateverTheirCase) {
     EXPECT_EQ(db->m_rec_count, 7);
 }
 
+// Without write permission bits a file cannot be opened, also when the
+// tests run as root, who could write it anyway: the close must not write
+// into a file its owner made read-only.
+TEST_F(DbaseTest, AReadOnlyFileCannotBeOpenedWhoeverRunsIt) {
+    const struct {
+        const char* name;
+        const char* readOnly;
+        std::uint8_t code;
+    } cases[] = {
+        {"the data file", "R.DBF", dbase::ERR_FILE_NOT_OPENED},
+        {"the index file", "R.NDX", dbase::ERR_INDEX_FILE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = write("R.DBF", test_support::dbfImage(dbase_test::smallDbf(2)));
+        const std::string index = write("R.NDX", test_support::ndxBuild({}, {}).bytes);
+        const Bytes dataBefore = test_support::readFile(data);
+        ASSERT_EQ(::chmod(dir.file(c.readOnly).c_str(), 0444), 0);
+        EXPECT_EQ(open("R.DBF", "R.NDX"), 0);
+        EXPECT_EQ(db->m_error, c.code);
+        EXPECT_EQ(db->m_data_file, nullptr);
+        EXPECT_EQ(test_support::readFile(data), dataBefore);
+        ASSERT_EQ(::chmod(dir.file(c.readOnly).c_str(), 0644), 0);
+    }
+}
+
 TEST_F(DbaseTest, MissingIndexClosesTheDataFileAndCreatesNothing) {
     const std::string data = write("DATA.DBF", test_support::dbfImage(dbase_test::smallDbf()));
     const Bytes before = test_support::readFile(data);
@@ -391,6 +419,37 @@ TEST_F(DbaseTest, CloseLeavesAFileShorterThanItsRecordsAsItIs) {
     const Bytes after = test_support::readFile(path);
     ASSERT_EQ(after.size(), 1024u);
     EXPECT_EQ(head(after, whole.size()), whole);
+}
+
+// Another program changed the data file while it was open: the end marks,
+// written after the records counted at open, would overwrite its records.
+TEST_F(DbaseTest, CloseWritesNoMarksOverWhatAnotherProgramChanged) {
+    DbfSpec grown = dbase_test::smallDbf(150); // records 101-150 appended, the count updated
+    DbfSpec notCounted = grown;                // appended, the count not yet updated
+    notCounted.recordCount = 100;
+    DbfSpec wider = dbase_test::smallDbf(100);
+    wider.fields[0].width = 12;               // rebuilt with a wider field: the records moved
+    DbfSpec fewer = dbase_test::smallDbf(60); // packed: the records counted at open are gone
+    fewer.trailer = std::string(40 * 11, 'x');
+    const struct {
+        const char* name;
+        DbfSpec changed;
+    } cases[] = {
+        {"records appended", grown},
+        {"records appended, not yet counted", notCounted},
+        {"a different record length", wider},
+        {"fewer records", fewer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = write("G.DBF", test_support::dbfImage(dbase_test::smallDbf(100)));
+        ASSERT_EQ(open("G.DBF", ""), 1);
+        ASSERT_EQ(dbase::db_read(db, 100), 1);
+        const Bytes changed = test_support::dbfImage(c.changed);
+        ASSERT_TRUE(test_support::writeFile(path, changed)); // in place: the open file sees it
+        EXPECT_EQ(dbase::db_close(db), 1);
+        EXPECT_EQ(test_support::readFile(path), changed);
+    }
 }
 
 TEST_F(DbaseTest, CloseAfterAFailedReadWritesNoMarks) {

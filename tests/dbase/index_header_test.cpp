@@ -109,6 +109,42 @@ TEST_F(DbaseTest, CloseWritesTheHeaderBack) {
         << "the nodes are not written";
 }
 
+// Another program rewrote the index while it was open: the header read at
+// open would give the new index its old root and next free node.
+TEST_F(DbaseTest, CloseKeepsAnIndexHeaderThatAnotherProgramChanged) {
+    NdxHeader header = headerWith("name");
+    header.nextFree = 2;
+    NdxHeader rebuilt = header;
+    rebuilt.nextFree = 3;
+    NdxHeader otherKey = headerWith("code");
+    const Bytes before = oneLeafIndex(header);
+    Bytes tailChanged = before; // bytes after the expression, which close zeroes anyway
+    tailChanged[300] ^= 0xFF;
+    const struct {
+        const char* name;
+        Bytes changed;
+        bool writtenBack;
+    } cases[] = {
+        {"rebuilt with another next free node", oneLeafIndex(rebuilt, 3), false},
+        {"rebuilt on another key", oneLeafIndex(otherKey), false},
+        {"cut inside the header", Bytes(before.begin(), before.begin() + 50), false},
+        {"changed only after the expression", tailChanged, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(openImages(data(), before), 1);
+        EXPECT_EQ(dbase::ndx_skip(db), 1);
+        ASSERT_TRUE(test_support::writeFile(dir.file("DATA.NDX"), c.changed));
+        ASSERT_EQ(dbase::db_close(db), 1);
+        Bytes expected = c.changed;
+        if (c.writtenBack) {
+            std::copy_n("NAME", 4, expected.begin() + 10);
+            std::fill(expected.begin() + 110, expected.begin() + 512, 0);
+        }
+        EXPECT_EQ(test_support::readFile(dir.file("DATA.NDX")), expected);
+    }
+}
+
 TEST_F(DbaseTest, SettlesTheWantedNumberOfBuffers) {
     dbase::setMemoryBudget(4 * 1024 * 1024);
     const struct {

@@ -307,4 +307,21 @@ TEST(Damaged, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(run.err, "dbexport: cannot write the output: No space left on device\n");
 }
 
+// Past a file-size limit (ulimit -f) the write fails with EFBIG instead of
+// the signal killing the program: a failed run that says why.
+TEST(Damaged, AFileSizeLimitIsAFailedWriteNotAKill) {
+    test_support::TempDir dir;
+    DbfSpec plan;
+    plan.fields = {{"NAME", 'C', 20, 0, 0}};
+    for (int r = 0; r < 200; ++r) {
+        plan.records.push_back({"name " + std::to_string(r)});
+    }
+    ASSERT_TRUE(test_support::writeIndexedDatabase(plan, dir.file("BIG.DBF"), dir.file("BIG.NDX")));
+    const ProgramRun run = test_support::runProgram(
+        {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" BIG BIG > out.csv", DBEXPORT_PATH},
+        {.directory = dir.path(), .timeLimitSeconds = 60});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "dbexport: cannot write the output: File too large\n");
+}
+
 } // namespace

@@ -21,9 +21,11 @@ using test_support::TempDir;
 using test_support::writeFile;
 
 // The real j6cfg with the arguments given, its standard input from inputPath.
-ProgramRun j6cfg(std::vector<std::string> args, const std::string& inputPath = "") {
+ProgramRun j6cfg(std::vector<std::string> args, const std::string& inputPath = "",
+                 int timeLimitSeconds = 0) {
     args.insert(args.begin(), J6CFG_PATH);
-    return test_support::runProgram(args, {.inputPath = inputPath});
+    return test_support::runProgram(args,
+                                    {.inputPath = inputPath, .timeLimitSeconds = timeLimitSeconds});
 }
 
 std::string readFileText(const std::string& path) {
@@ -168,16 +170,28 @@ TEST(Program, CheckOfAPipeSeesEveryByte) {
         << check.out;
 }
 
-TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
+// The defaults in place of a missing file would read as its contents, and
+// loading that text back would reset a real configuration.
+TEST(Program, AMissingFileIsRefusedByDumpAndADamagedOneToo) {
     TempDir dir;
     const ProgramRun defaults = j6cfg({"--defaults"});
     EXPECT_EQ(defaults.status, 0);
     EXPECT_EQ(defaults.err, "");
     const ProgramRun missing = j6cfg({"dump", dir.file("none.cfg")});
-    EXPECT_EQ(missing.status, 0);
-    EXPECT_EQ(missing.out, defaults.out);
-    EXPECT_NE(missing.err.find("does not exist: these are the built-in defaults"),
-              std::string::npos);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "j6cfg: " + dir.file("none.cfg") +
+                               ": no such file; use --defaults for the built-in configuration\n");
+    // With no name, j6.cfg in the working directory, found as confman finds it.
+    const ProgramRun unnamed =
+        test_support::runProgram({J6CFG_PATH, "dump"}, {.directory = dir.path()});
+    EXPECT_EQ(unnamed.status, 2);
+    EXPECT_NE(unnamed.err.find("j6.cfg: no such file"), std::string::npos) << unnamed.err;
+    ASSERT_TRUE(writeFile(dir.file("J6.CFG"), test_support::defaultFileBytes()));
+    const ProgramRun found =
+        test_support::runProgram({J6CFG_PATH, "dump"}, {.directory = dir.path()});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, defaults.out);
 
     Bytes damaged = test_support::defaultFileBytes();
     damaged.resize(damaged.size() - 1);
@@ -186,6 +200,49 @@ TEST(Program, AMissingFileDumpsAsTheDefaultsAndADamagedOneIsRefused) {
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find("damaged.cfg: CmdMenu read count error."), std::string::npos);
+}
+
+// The parser takes a NUL byte for the end of its input; what follows one
+// must not slip through.
+TEST(Program, LoadRefusesBytesAfterTheText) {
+    TempDir dir;
+    const std::string text = j6cfg({"--defaults"}).out;
+    const std::pair<std::string, const char*> cases[] = {
+        {text + std::string("\0garbage", 8), "bytes after the JSON text"},
+        {text + std::string(1, '\0'), "bytes after the JSON text"},
+        {text + "{}", "not valid JSON"},
+    };
+    for (const auto& [contents, says] : cases) {
+        writeText(dir.file("t.json"), contents);
+        const ProgramRun load = j6cfg({"load", dir.file("t.json"), "-o", dir.file("new.cfg")});
+        EXPECT_EQ(load.status, 2) << says;
+        EXPECT_NE(load.err.find(says), std::string::npos) << load.err;
+        EXPECT_NE(load.err.find("nothing written"), std::string::npos) << load.err;
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"t.json"});
+}
+
+// A device, a FIFO or a socket would be replaced by a plain file.
+TEST(Program, LoadRefusesATargetThatIsNotARegularFile) {
+    TempDir dir;
+    writeText(dir.file("d.json"), j6cfg({"--defaults"}).out);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.cfg").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("fifo.cfg", dir.file("link.cfg").c_str()), 0);
+    for (const char* target : {"fifo.cfg", "link.cfg"}) {
+        const ProgramRun load = j6cfg({"load", dir.file("d.json"), "-o", dir.file(target)}, "", 60);
+        EXPECT_EQ(load.status, 2) << target;
+        EXPECT_EQ(load.err,
+                  "j6cfg: " + dir.file(target) + " is not a regular file; nothing was written\n");
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.file("fifo.cfg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"d.json", "fifo.cfg", "link.cfg"}));
+
+    // Checking the FIFO reads it once and does not wait for a writer.
+    const ProgramRun check = j6cfg({"check", dir.file("fifo.cfg")}, "", 60);
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("shorter than its version word"), std::string::npos) << check.out;
 }
 
 TEST(Program, AnAnswerThatCannotBeWrittenIsTroubleNotAVerdict) {
@@ -245,6 +302,22 @@ TEST(Program, CommandLine) {
         EXPECT_EQ(result.out.rfind(c.output, 0), 0u) << result.out;
         EXPECT_EQ(result.err.rfind(c.errors, 0), 0u) << result.err;
     }
+}
+
+// Past a file-size limit (ulimit -f) the write fails with EFBIG instead of
+// the signal killing the program: the old file stays and no temporary file
+// is left.
+TEST(Program, AFileSizeLimitIsAFailedLoadNotAKill) {
+    TempDir dir;
+    writeText(dir.file("d.json"), j6cfg({"--defaults"}).out);
+    ASSERT_TRUE(writeFile(dir.file("site.cfg"), {1, 2, 3}));
+    const ProgramRun load = test_support::runProgram(
+        {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" load d.json -o site.cfg", J6CFG_PATH},
+        {.directory = dir.path(), .timeLimitSeconds = 60});
+    EXPECT_EQ(load.status, 2);
+    EXPECT_EQ(load.err, "j6cfg: cannot write site.cfg: File too large\n");
+    EXPECT_EQ(readFile(dir.file("site.cfg")), (Bytes{1, 2, 3}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"d.json", "site.cfg"}));
 }
 
 TEST(Program, LoadReplacesTheFileAsConfmanSavesIt) {
@@ -324,6 +397,10 @@ TEST(Program, RenderWritesTheScreenAsSvgOrHtml) {
     EXPECT_NE(page.find("<title>answerWindow (cut at the screen's edge)</title>"),
               std::string::npos);
     EXPECT_NE(page.find("<title>menus[0].title</title>"), std::string::npos);
+
+    const ProgramRun missing = j6cfg({"render", dir.file("none.cfg")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
 
     const ProgramRun unwritable = j6cfg({"render", "--defaults", "-o", dir.file("no/such.svg")});
     EXPECT_EQ(unwritable.status, 2);

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -96,16 +96,41 @@ struct TextRun {
     std::string text;
 };
 
+// The text between `open`, which must stand at pos, and the next `close`;
+// pos moves past close.
+std::optional<std::string> between(const std::string& text, std::size_t& pos,
+                                   const std::string& open, const std::string& close) {
+    if (text.compare(pos, open.size(), open) != 0) {
+        return std::nullopt;
+    }
+    const std::size_t start = pos + open.size();
+    const std::size_t end = text.find(close, start);
+    if (end == std::string::npos) {
+        return std::nullopt;
+    }
+    pos = end + close.size();
+    return text.substr(start, end - start);
+}
+
 // The SVG's text run that covers the cell: its fill and its whole text.
+// A run is <text x="X1 X2 ..." y="BASELINE" fill="#RRGGBB">TEXT</text>.
 TextRun textAt(const std::string& svg, int row, int column) {
-    const std::regex run("<text x=\"([ 0-9]*)\" y=\"" + std::to_string(row * CELL_HEIGHT + 15) +
-                         "\" fill=\"(#[0-9A-F]{6})\">([^<]*)</text>");
     const std::string x = std::to_string(column * CELL_WIDTH);
-    for (std::sregex_iterator it(svg.begin(), svg.end(), run), end; it != end; ++it) {
-        std::istringstream places((*it)[1].str());
-        for (std::string place; places >> place;) {
+    const std::string y = std::to_string(row * CELL_HEIGHT + 15);
+    for (std::size_t at = svg.find("<text x="); at != std::string::npos;
+         at = svg.find("<text x=", at + 1)) {
+        std::size_t pos = at;
+        const auto places = between(svg, pos, "<text x=\"", "\"");
+        const auto baseline = between(svg, pos, " y=\"", "\"");
+        const auto fill = between(svg, pos, " fill=\"", "\"");
+        const auto text = between(svg, pos, ">", "</text>");
+        if (!places || !baseline || !fill || !text || *baseline != y) {
+            continue;
+        }
+        std::istringstream words(*places);
+        for (std::string place; words >> place;) {
             if (place == x) {
-                return {(*it)[2], (*it)[3]};
+                return {*fill, *text};
             }
         }
     }

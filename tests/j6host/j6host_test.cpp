@@ -1,6 +1,7 @@
 // The j6host program: script syntax, its two output forms, its exit status,
 // --raw and --dbaux, the prompt on a terminal, and the sample under examples/.
 #include "common/version.h"
+#include "j6host/script_reader.h"
 #include "tests/shell_link/host_fixture.h"
 
 #include <cerrno>
@@ -127,6 +128,8 @@ TEST_F(J6host, AScriptLineItCannotParseIsNamedAndGives1) {
         {"open \xE2\x82\xAC", "code page 437 lacks"},
         {"open \"ST\xC3\"", "a text holds the byte 0xC3, which is not UTF-8"},
         {"open real:1e50", "real: \"1e50\" is beyond the range of a single-precision real"},
+        {"!option 3", "unknown directive !option (the directives are !options and !abort)"},
+        {"!OPTIONS 3", "unknown directive !OPTIONS"},
     };
     for (const auto& [line, message] : cases) {
         const ProgramRun run = host(std::string("skip\n") + line + "\nskip\n", {"--json"});
@@ -139,6 +142,50 @@ TEST_F(J6host, AScriptLineItCannotParseIsNamedAndGives1) {
             << "the end request is still sent";
         EXPECT_EQ(out[3], R"({"exit": 1})");
     }
+}
+
+// A line is read within a bound of 1 MiB, far above the 61,440 bytes of
+// arguments a request holds: a script without line ends does not fill memory.
+TEST_F(J6host, ALineLongerThanTheBoundIsRefusedWithItsNumber) {
+    const std::string comment = "; " + std::string(j6host::MAX_SCRIPT_LINE - 2, 'x');
+    const struct {
+        const char* what;
+        std::string script;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"a comment of exactly the bound", "skip\n" + comment + "\nskip\n", 0, ""},
+        {"one byte more", "skip\n" + comment + "x\nskip\n", 1,
+         "j6host: line 2: longer than 1048576 bytes (a request holds at most 61,440 bytes of "
+         "arguments)\n"},
+        {"one byte more, no line end", "skip\n" + comment + "xy", 1, "j6host: line 2: longer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = host(c.script);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
+        EXPECT_NE(run.out.find("> #0xFB"), std::string::npos) << "the end request is still sent";
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+constexpr bool ADDRESS_SANITIZER = __has_feature(address_sanitizer);
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
+TEST_F(J6host, AScriptWithoutLineEndsEndsWithinAnAddressSpaceLimit) {
+    if (ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "the address sanitizer's shadow memory does not fit the limit";
+    }
+    const ProgramRun run =
+        runProgram({"/bin/sh", "-c", "ulimit -v 262144 && exec \"$0\" /dev/zero", J6HOST_PATH},
+                   {.directory = dir.path(), .timeLimitSeconds = 120});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("j6host: line 1: longer than 1048576 bytes", 0), 0u) << run.err;
 }
 
 TEST_F(J6host, ARequestTooBigForItsMemoryIsNotSentAndGives1) {

@@ -453,6 +453,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "j6_soak: end request: %s\n", line.c_str());
         }
     }
+    // The exit line comes in a write of its own after the end request's
+    // answer: it is read too, or j6host could find its output closed.
+    if (ok) {
+        ok = readLine(child.out, line) && line.rfind("{\"exit\": 0}", 0) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "j6_soak: exit line: %s\n", line.c_str());
+        }
+    }
     std::fclose(child.out);
     int status = 0;
     ::waitpid(child.pid, &status, 0);

@@ -612,6 +612,54 @@ TEST(ScreenCopyBack, NumbersAreCheckedEachAgainstItsOwnRange) {
     EXPECT_EQ(w.width(), 80);
 }
 
+// A stored number wider than its field, cut to the width, would read as
+// another number (32767 as "327"): it shows as a row of '*', kept when the
+// field is passed through and replaced whole by what is typed.
+TEST(ScreenCopyBack, ANumberTooWideForItsFieldShowsStarsAndIsKeptUntilTyped) {
+    const struct {
+        const char* name;
+        std::int16_t stored;
+        const char* typed; // nullptr: passed through
+        int expected;
+        const char* message = "";
+    } cases[] = {
+        {"32767 passed through", 32767, nullptr, 32767},
+        {"-100 passed through", -100, nullptr, -100},
+        {"5 typed over 32767", 32767, "5", 5},
+        {"-1 typed over 32767", 32767, "-1", 7, "Number must be from 0 to 999."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenRun run;
+        run.image.record.setReasoningScrollSize(c.stored);
+        toField(run.console, 2).check([&](const Screen& s) {
+            std::string row;
+            int at = -1;
+            for (int r = 0; r < 25 && at < 0; ++r) {
+                row = s.text(r, 0, 80);
+                const std::size_t label = row.find("Reasoning Window:");
+                at = label == std::string::npos ? -1 : static_cast<int>(label) + 18;
+            }
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(row.substr(static_cast<std::size_t>(at), 4), "*** ");
+        });
+        if (c.typed != nullptr) {
+            run.console.type(c.typed);
+        }
+        run.console.press(key::ENTER);
+        if (*c.message != '\0') {
+            run.console.check(
+                [&](const Screen& s) { EXPECT_EQ(trimmed(s.text(22, 1, 77)), c.message); });
+            run.console.press(key::F5).type("7"); // cleared and typed again
+        }
+        run.console.press(key::F10);
+        run.open(confman::configurePanels);
+        EXPECT_EQ(run.console.stepsLeft(), 0u);
+        EXPECT_EQ(static_cast<std::int16_t>(wordOf(run.image, rec::REASONING_SCROLL_SIZE)),
+                  c.expected);
+    }
+}
+
 TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
     struct CodeCase {
         const char* name;
