@@ -96,7 +96,8 @@ TEST(PreviewTerminal, FromTheBarItStepsTheOverlaysAndGivesTheMenuBackCellForCell
     confman::ConfigImage image;
     confman::setDefaultConfiguration(image);
     const confman::ScreenCell title = confman::drawScreen(image).at(0, 1);
-    const StyledCell& shown = cellAt(t.styled(), 0, 1);
+    const StyledScreen preview = t.styled();
+    const StyledCell& shown = cellAt(preview, 0, 1);
     EXPECT_EQ(shown.fg, ansiOf(title.fore));
     EXPECT_EQ(shown.bg, ansiOf(title.back));
 
