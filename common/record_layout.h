@@ -19,6 +19,7 @@
 #include <cassert>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 
 namespace layout {
 
@@ -48,6 +49,14 @@ constexpr bool fieldsTileRecord(std::initializer_list<RecordField> fields, std::
 constexpr RecordField within(RecordField outer, RecordField inner) {
     assert(inner.end() <= outer.size);
     return RecordField{outer.offset + inner.offset, inner.size};
+}
+
+// The bytes of field `field` of a record: a text slot or a sub-record,
+// which the little-endian helpers do not read as one number.
+template <class Byte, std::size_t EXTENT>
+constexpr std::span<Byte> bytesOf(std::span<Byte, EXTENT> bytes, RecordField field) {
+    assert(field.end() <= bytes.size());
+    return std::span<Byte>(bytes).subspan(field.offset, field.size);
 }
 
 } // namespace layout

@@ -3,6 +3,7 @@
 #include "config_file/config_image.h"
 
 #include "common/le_bytes.h"
+#include "config_file/record_copy.h"
 
 #include <algorithm>
 #include <array>
@@ -21,16 +22,15 @@ bool putWord(ByteSink& sink, std::int16_t value) {
 }
 
 bool putRecord(ByteSink& sink, const ConfigRecord& record) {
-    std::array<std::uint8_t, ConfigRecord::SIZE> bytes = field::copyOf(record.bytes());
-    std::fill_n(bytes.begin() + record_layout::BANNER_UNUSED.offset,
-                record_layout::BANNER_UNUSED.size, std::uint8_t{0});
+    std::array<std::uint8_t, ConfigRecord::SIZE> bytes = copyOf(record.bytes());
+    le::put32(bytes, record_layout::BANNER_UNUSED, 0);
     return sink.put(bytes);
 }
 
 bool putMenuTable(ByteSink& sink, const Menu& menu) {
-    std::array<std::uint8_t, MenuTable::SIZE> bytes = field::copyOf(menu.header.bytes());
-    le::put32(bytes, menu_table_layout::ENTRIES.offset, 0);
-    le::putS16(bytes, menu_table_layout::ENTRY_COUNT.offset,
+    std::array<std::uint8_t, MenuTable::SIZE> bytes = copyOf(menu.header.bytes());
+    le::put32(bytes, menu_table_layout::ENTRIES, 0);
+    le::putS16(bytes, menu_table_layout::ENTRY_COUNT,
                static_cast<std::int16_t>(menu.entries.size()));
     return sink.put(bytes);
 }
@@ -49,9 +49,9 @@ class VectorSink final : public ByteSink {
 };
 
 std::size_t encodedSize(const ConfigImage& image) {
-    const ConstBannerSettings banner = image.record.banner();
-    std::size_t size = 2 + ConfigRecord::SIZE +
-                       static_cast<std::size_t>(banner.height() * banner.width()) + 2 +
+    const std::int16_t height = le::getS16(image.record.bytes(), record_layout::BANNER_HEIGHT);
+    const std::int16_t width = le::getS16(image.record.bytes(), record_layout::BANNER_WIDTH);
+    std::size_t size = 2 + ConfigRecord::SIZE + static_cast<std::size_t>(height * width) + 2 +
                        image.menus.size() * MenuTable::SIZE;
     for (const Menu& menu : image.menus) {
         size += menu.entries.size() * CmdMenu::SIZE;
@@ -82,9 +82,10 @@ bool encodeInto(const ConfigImage& image, ByteSink& sink) {
     if (!putWord(sink, CONFIG_FORMAT_VERSION) || !putRecord(sink, image.record)) {
         return false;
     }
-    const ConstBannerSettings banner = image.record.banner();
-    const auto width = static_cast<std::size_t>(banner.width());
-    for (std::int16_t line = 0; line < banner.height(); ++line) {
+    const std::int16_t height = le::getS16(image.record.bytes(), record_layout::BANNER_HEIGHT);
+    const auto width =
+        static_cast<std::size_t>(le::getS16(image.record.bytes(), record_layout::BANNER_WIDTH));
+    for (std::int16_t line = 0; line < height; ++line) {
         const BannerLine& text = image.bannerLines[static_cast<std::size_t>(line)];
         if (!sink.putLasting(std::span(text).first(width))) {
             return false;

@@ -16,10 +16,12 @@
 //   menu_choices.h          the menu records' choice lists: prompt types, accelerators
 //   record_schema.h         every field of the records under the name j6cfg gives it
 //   value_names.h           the names under which coded values are shown
-//   text_slot.h             texts in fixed slots of records
-//   field_access.h          reading and writing one field through its RecordField
+//   text_slot.h             texts in fixed slots of records, by slot or by field
 //   screen_model.h          the shell's 80 x 25 screen as the image sets it, with its overlays
 //   layout_check.h          advice on that screen: windows past the edge, hidden text, clashes
+//
+// Every other field is read and written through its RecordField with the
+// little-endian helpers (common/le_bytes.h).
 #pragma once
 
 #include "config_file/choice_list.h"
@@ -30,7 +32,6 @@
 #include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
 #include "config_file/default_menus.h"
-#include "config_file/field_access.h"
 #include "config_file/file_stamp.h"
 #include "config_file/layout_check.h"
 #include "config_file/menu_choices.h"

@@ -1,5 +1,6 @@
 #include "config_file/config_image.h"
 
+#include "common/le_bytes.h"
 #include "config_file/text_slot.h"
 
 namespace confman {
@@ -19,9 +20,9 @@ bool ConfigImage::setBannerText(std::size_t line, std::string_view text) {
 }
 
 bool bannerSizeFits(const ConfigRecord& record) {
-    const ConstBannerSettings banner = record.banner();
-    return banner.height() >= 0 && banner.height() <= MAX_BANNER_HEIGHT && banner.width() >= 0 &&
-           banner.width() <= MAX_BANNER_WIDTH;
+    const std::int16_t height = le::getS16(record.bytes(), record_layout::BANNER_HEIGHT);
+    const std::int16_t width = le::getS16(record.bytes(), record_layout::BANNER_WIDTH);
+    return height >= 0 && height <= MAX_BANNER_HEIGHT && width >= 0 && width <= MAX_BANNER_WIDTH;
 }
 
 } // namespace confman

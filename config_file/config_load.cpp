@@ -186,10 +186,11 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
     if (!bannerSizeFits(loaded.record)) {
         return damaged(BANNER_SIZE_ERROR);
     }
-    const ConstBannerSettings banner = std::as_const(loaded.record).banner();
-    for (std::int16_t line = 0; line < banner.height(); ++line) {
-        file.read(std::span(loaded.bannerLines[static_cast<std::size_t>(line)])
-                      .first(static_cast<std::size_t>(banner.width())));
+    const std::int16_t height = le::getS16(loaded.record.bytes(), record_layout::BANNER_HEIGHT);
+    const auto width =
+        static_cast<std::size_t>(le::getS16(loaded.record.bytes(), record_layout::BANNER_WIDTH));
+    for (std::int16_t line = 0; line < height; ++line) {
+        file.read(std::span(loaded.bannerLines[static_cast<std::size_t>(line)]).first(width));
     }
     const std::int16_t menuCount = file.readWord(complete);
 
@@ -200,7 +201,7 @@ LoadResult loadConfiguration(ConfigImage& image, const std::string& path) {
     // Each menu's entries, as many as its stored entry count says.
     for (Menu& menu : loaded.menus) {
         const std::int16_t entryCount =
-            le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT.offset);
+            le::getS16(menu.header.bytes(), menu_table_layout::ENTRY_COUNT);
         if (const char* error =
                 readRecords(file, entryCount, menu.entries, CMD_MENU_ERRORS, appendEntry)) {
             return damaged(error);

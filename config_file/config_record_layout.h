@@ -75,10 +75,23 @@
 // BannerSettings (198 bytes)
 //        0  194 the window frame, as in WindowSettings
 //      194    4 unused: ignored when read, written as zero
+//
+// Labels (180 bytes), the labels of a window, the menu box and the banner
+//        0   30 topLeft                 text(30)
+//       30   30 topRight                text(30)
+//       60   30 bottomLeft              text(30)
+//       90   30 bottomRight             text(30)
+//      120   30 topCenter               text(30)
+//      150   30 bottomCenter            text(30)
+//
+// A colour pair (2 bytes)
+//        0    1 foreground
+//        1    1 background
 #pragma once
 
 #include "common/record_layout.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -86,6 +99,37 @@ namespace confman {
 
 using layout::fieldsTileRecord;
 using layout::RecordField;
+
+// The labels block of a window or box: six labels, in their stored order.
+namespace labels_layout {
+inline constexpr RecordField TOP_LEFT{0, 30};
+inline constexpr RecordField TOP_RIGHT{30, 30};
+inline constexpr RecordField BOTTOM_LEFT{60, 30};
+inline constexpr RecordField BOTTOM_RIGHT{90, 30};
+inline constexpr RecordField TOP_CENTER{120, 30};
+inline constexpr RecordField BOTTOM_CENTER{150, 30};
+inline constexpr std::size_t SIZE = 180;
+
+static_assert(fieldsTileRecord({TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, TOP_CENTER,
+                                BOTTOM_CENTER},
+                               SIZE));
+} // namespace labels_layout
+
+inline constexpr std::size_t LABEL_COUNT = 6;
+
+// The six labels in their stored order, for code that walks them all.
+inline constexpr std::array<RecordField, LABEL_COUNT> LABEL_FIELDS{
+    labels_layout::TOP_LEFT,     labels_layout::TOP_RIGHT,  labels_layout::BOTTOM_LEFT,
+    labels_layout::BOTTOM_RIGHT, labels_layout::TOP_CENTER, labels_layout::BOTTOM_CENTER};
+
+// A colour pair field: foreground, then background.
+namespace color_pair_layout {
+inline constexpr RecordField FORE{0, 1};
+inline constexpr RecordField BACK{1, 1};
+inline constexpr std::size_t SIZE = 2;
+
+static_assert(fieldsTileRecord({FORE, BACK}, SIZE));
+} // namespace color_pair_layout
 
 namespace window_layout {
 inline constexpr RecordField FORE_COLOR{0, 1};
@@ -97,7 +141,7 @@ inline constexpr RecordField START_ROW{6, 2};
 inline constexpr RecordField START_COLUMN{8, 2};
 inline constexpr RecordField WIDTH{10, 2};
 inline constexpr RecordField HEIGHT{12, 2};
-inline constexpr RecordField LABELS{14, 180};
+inline constexpr RecordField LABELS{14, labels_layout::SIZE};
 inline constexpr RecordField SCROLL_BUFFER_SIZE{194, 2};
 inline constexpr std::size_t FRAME_SIZE = 194; // the part shared with the banner
 inline constexpr std::size_t SIZE = 196;
@@ -108,11 +152,6 @@ static_assert(fieldsTileRecord({FORE_COLOR, BACK_COLOR, BORDER_FORE_COLOR, BORDE
                                SIZE));
 static_assert(SCROLL_BUFFER_SIZE.offset == FRAME_SIZE);
 } // namespace window_layout
-
-// The six labels of a window or box, in their stored order.
-inline constexpr std::size_t LABEL_COUNT = 6;
-inline constexpr std::size_t LABEL_SLOT_SIZE = 30;
-static_assert(LABEL_COUNT * LABEL_SLOT_SIZE == window_layout::LABELS.size);
 
 namespace menu_box_layout {
 inline constexpr RecordField FORE_COLOR{0, 1};
@@ -127,7 +166,7 @@ inline constexpr RecordField START_ROW{12, 2};
 inline constexpr RecordField START_COLUMN{14, 2};
 inline constexpr RecordField WIDTH{16, 2};
 inline constexpr RecordField HEIGHT{18, 2};
-inline constexpr RecordField LABELS{20, 180};
+inline constexpr RecordField LABELS{20, labels_layout::SIZE};
 inline constexpr RecordField SCROLL_BUFFER_SIZE{200, 2};
 inline constexpr std::size_t SIZE = 202;
 
@@ -136,7 +175,6 @@ static_assert(fieldsTileRecord({FORE_COLOR, BACK_COLOR, BORDER_FORE_COLOR, BORDE
                                 BORDER_TYPE, START_ROW, START_COLUMN, WIDTH, HEIGHT, LABELS,
                                 SCROLL_BUFFER_SIZE},
                                SIZE));
-static_assert(LABELS.size == LABEL_COUNT * LABEL_SLOT_SIZE);
 } // namespace menu_box_layout
 
 namespace banner_layout {
@@ -218,11 +256,35 @@ static_assert(fieldsTileRecord({RESERVED1,
                                 IO_FLAGS},
                                SIZE));
 
-// The banner's unused tail, in record offsets: written as zero.
-inline constexpr RecordField BANNER_UNUSED{BANNER.offset + banner_layout::UNUSED.offset,
-                                           banner_layout::UNUSED.size};
+// Fields of the sub-records that the file code reads, in record offsets.
+inline constexpr RecordField BANNER_WIDTH = layout::within(BANNER, window_layout::WIDTH);
+inline constexpr RecordField BANNER_HEIGHT = layout::within(BANNER, window_layout::HEIGHT);
+inline constexpr RecordField BANNER_UNUSED = layout::within(BANNER, banner_layout::UNUSED);
+static_assert(BANNER_WIDTH.offset == 1672 && BANNER_HEIGHT.offset == 1674);
 static_assert(BANNER_UNUSED.offset == 1856);
 } // namespace record_layout
+
+// The seven WindowSettings instances of the record, in their stored order.
+enum class WindowId { DISPLAY, QUESTION, ANSWER, FILE_BOX, PROMPT_BOX, EDIT_BOX, CONFIRMATION_BOX };
+inline constexpr std::size_t WINDOW_COUNT = 7;
+
+// Where each WindowSettings instance lies in the record, by WindowId.
+inline constexpr std::array<RecordField, WINDOW_COUNT> WINDOW_FIELDS{
+    record_layout::DISPLAY_WINDOW,  record_layout::QUESTION_WINDOW, record_layout::ANSWER_WINDOW,
+    record_layout::FILE_BOX,        record_layout::PROMPT_BOX,      record_layout::EDIT_BOX,
+    record_layout::CONFIRMATION_BOX};
+
+constexpr RecordField windowField(WindowId id) {
+    return WINDOW_FIELDS[static_cast<std::size_t>(id)];
+}
+
+// The one byte of a colour pair field.
+constexpr RecordField foregroundOf(RecordField pair) {
+    return layout::within(pair, color_pair_layout::FORE);
+}
+constexpr RecordField backgroundOf(RecordField pair) {
+    return layout::within(pair, color_pair_layout::BACK);
+}
 
 // Bits of ioFlags. Bits 4-15 are carried unchanged.
 inline constexpr std::uint16_t IO_INPUT_ON = 1u << 0;

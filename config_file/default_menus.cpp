@@ -1,7 +1,10 @@
 #include "config_file/default_menus.h"
 
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
+#include "config_file/text_slot.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -102,24 +105,28 @@ constexpr DefaultMenu DEFAULT_MENUS[] = {
     {"Tracing", 46, 9, 20, 37, 0, TRACING_ENTRIES},
 };
 
+// Each column of a row lands in its field of a zero record.
 CmdMenu makeEntry(const DefaultEntry& row) {
-    CmdMenu entry;
-    entry.setTitle(row.title);
-    entry.setPromptType(row.promptType);
-    entry.setPrompt(row.prompt);
-    entry.setCommand(row.command);
-    entry.setAccelKey(row.accelKey);
-    return entry;
+    namespace entry = cmd_menu_layout;
+    std::array<std::uint8_t, CmdMenu::SIZE> bytes{};
+    writeMenuText(bytes, entry::TITLE, row.title);
+    le::putS16(bytes, entry::PROMPT_TYPE, row.promptType);
+    writeMenuText(bytes, entry::PROMPT, row.prompt);
+    writeMenuText(bytes, entry::COMMAND, row.command);
+    le::putS16(bytes, entry::ACCEL_KEY, row.accelKey);
+    return CmdMenu(bytes);
 }
 
 Menu makeMenu(const DefaultMenu& row) {
-    Menu menu;
-    menu.header.setTitle(row.title);
-    menu.header.setColumn(row.column);
-    menu.header.setTitleWidth(row.titleWidth);
-    menu.header.setAccelKey(row.accelKey);
-    menu.header.setCarried1(row.carried1);
-    menu.header.setCarried2(row.carried2);
+    namespace header = menu_table_layout;
+    std::array<std::uint8_t, MenuTable::SIZE> bytes{};
+    writeMenuText(bytes, header::TITLE, row.title);
+    le::putS16(bytes, header::COLUMN, row.column);
+    le::putS16(bytes, header::TITLE_WIDTH, row.titleWidth);
+    le::putS16(bytes, header::ACCEL_KEY, row.accelKey);
+    le::putS16(bytes, header::CARRIED1, row.carried1);
+    le::putS16(bytes, header::CARRIED2, row.carried2);
+    Menu menu{MenuTable(bytes), {}};
     menu.entries.reserve(row.entries.size());
     for (const DefaultEntry& entry : row.entries) {
         menu.entries.push_back(makeEntry(entry));

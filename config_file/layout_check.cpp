@@ -120,7 +120,8 @@ class Checker {
     }
 
     void samePair(const std::string& name, RecordField pair, const char* what) {
-        sameColors(name, le::get8(record_, pair.offset), le::get8(record_, pair.offset + 1), what);
+        sameColors(name, le::get8(record_, foregroundOf(pair)),
+                   le::get8(record_, backgroundOf(pair)), what);
     }
 
     void checkColorPairs() {
@@ -137,8 +138,8 @@ class Checker {
     }
 
     bool hasLabel(RecordField labels) const {
-        for (std::size_t i = 0; i < LABEL_COUNT; ++i) {
-            if (le::get8(record_, labels.offset + i * LABEL_SLOT_SIZE) != 0) {
+        for (const RecordField label : LABEL_FIELDS) {
+            if (!readRecordText(record_, layout::within(labels, label)).empty()) {
                 return true;
             }
         }
@@ -264,8 +265,7 @@ class Checker {
             const Menu& menu = image_.menus[i];
             const Bytes header = menu.header.bytes();
             const std::string name = menuName(i);
-            const std::string text = readMenuText(
-                header.subspan(menu_table_layout::TITLE.offset, menu_table_layout::TITLE.size));
+            const std::string text = readMenuText(header, menu_table_layout::TITLE);
             if (text.empty()) {
                 add(Kind::MENU_WITHOUT_TITLE, name + ".title",
                     "the menu has no title: nothing on the menu line opens it");
@@ -278,9 +278,7 @@ class Checker {
             for (std::size_t j = 0; j < menu.entries.size(); ++j) {
                 const Bytes entry = menu.entries[j].bytes();
                 const std::string entryField = entryName(i, j);
-                if (readMenuText(entry.subspan(cmd_menu_layout::COMMAND.offset,
-                                               cmd_menu_layout::COMMAND.size))
-                        .empty()) {
+                if (readMenuText(entry, cmd_menu_layout::COMMAND).empty()) {
                     add(Kind::ENTRY_WITHOUT_COMMAND, entryField + ".command",
                         "the entry has no command: choosing it runs nothing");
                 }

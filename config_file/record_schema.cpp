@@ -12,23 +12,23 @@ namespace {
 using layout::RecordField;
 using K = FieldKind;
 
-constexpr std::size_t LABEL = confman::LABEL_SLOT_SIZE;
+namespace labels = confman::labels_layout;
 
 // The six labels, placed within a labels block.
 constexpr FieldSpec LABELS[] = {
-    {"topLeft", {0 * LABEL, LABEL}, K::RECORD_TEXT},
-    {"topRight", {1 * LABEL, LABEL}, K::RECORD_TEXT},
-    {"bottomLeft", {2 * LABEL, LABEL}, K::RECORD_TEXT},
-    {"bottomRight", {3 * LABEL, LABEL}, K::RECORD_TEXT},
-    {"topCenter", {4 * LABEL, LABEL}, K::RECORD_TEXT},
-    {"bottomCenter", {5 * LABEL, LABEL}, K::RECORD_TEXT},
+    {"topLeft", labels::TOP_LEFT, K::RECORD_TEXT},
+    {"topRight", labels::TOP_RIGHT, K::RECORD_TEXT},
+    {"bottomLeft", labels::BOTTOM_LEFT, K::RECORD_TEXT},
+    {"bottomRight", labels::BOTTOM_RIGHT, K::RECORD_TEXT},
+    {"topCenter", labels::TOP_CENTER, K::RECORD_TEXT},
+    {"bottomCenter", labels::BOTTOM_CENTER, K::RECORD_TEXT},
 };
 static_assert(std::size(LABELS) == confman::LABEL_COUNT);
 
 // A colour pair, placed within its two bytes.
 constexpr FieldSpec COLOR_PAIR[] = {
-    {"fore", {0, 1}, K::FORE_COLOR},
-    {"back", {1, 1}, K::BACK_COLOR},
+    {"fore", confman::color_pair_layout::FORE, K::FORE_COLOR},
+    {"back", confman::color_pair_layout::BACK, K::BACK_COLOR},
 };
 
 namespace w = confman::window_layout;

@@ -27,14 +27,13 @@ Colors colorsAt(Bytes bytes, RecordField fore, RecordField back) {
 
 // A colour pair field: foreground, then background.
 Colors pairAt(Bytes bytes, RecordField pair) {
-    return canvas::shown(le::get8(bytes, pair.offset), le::get8(bytes, pair.offset + 1));
+    return canvas::shown(le::get8(bytes, foregroundOf(pair)), le::get8(bytes, backgroundOf(pair)));
 }
 
 std::array<std::string, LABEL_COUNT> labelsAt(Bytes bytes, RecordField labels) {
     std::array<std::string, LABEL_COUNT> texts;
     for (std::size_t i = 0; i < LABEL_COUNT; ++i) {
-        texts[i] =
-            readRecordText(bytes.subspan(labels.offset + i * LABEL_SLOT_SIZE, LABEL_SLOT_SIZE));
+        texts[i] = readRecordText(bytes, layout::within(labels, LABEL_FIELDS[i]));
     }
     return texts;
 }
@@ -76,14 +75,6 @@ Colors menuBoxPair(Bytes record, RecordField pair) {
     return pairAt(record, within(record_layout::MENU_BOX, pair));
 }
 
-std::string recordText(Bytes record, RecordField slot) {
-    return readRecordText(record.subspan(slot.offset, slot.size));
-}
-
-std::string menuText(Bytes bytes, RecordField slot) {
-    return readMenuText(bytes.subspan(slot.offset, slot.size));
-}
-
 std::string menuName(std::size_t index) {
     return "menus[" + std::to_string(index) + "]";
 }
@@ -98,7 +89,7 @@ struct TitlePlace {
 };
 
 TitlePlace titleOf(const Menu& menu) {
-    return {menuText(menu.header.bytes(), menu_table_layout::TITLE),
+    return {readMenuText(menu.header.bytes(), menu_table_layout::TITLE),
             le::getS16(menu.header.bytes(), menu_table_layout::COLUMN)};
 }
 
@@ -128,7 +119,8 @@ void drawMessageLine(ScreenPicture& picture, Bytes record) {
     const Colors colors = menuBoxPair(record, menu_box_layout::MENU_LINE_COLORS);
     const Area area{SCREEN_ROWS - 1, 0, 1, SCREEN_COLUMNS};
     canvas::fill(picture, area, ' ', colors);
-    canvas::write(picture, area.row, 0, recordText(record, record_layout::MESSAGE_LINE), colors);
+    canvas::write(picture, area.row, 0, readRecordText(record, record_layout::MESSAGE_LINE),
+                  colors);
     picture.addRect(canvas::onScreen("messageLine", area));
 }
 
@@ -153,7 +145,7 @@ void drawPullDown(ScreenPicture& picture, const ConfigImage& image, std::size_t 
         const Area line{box.area.row + 1 + i, box.area.column + 1, 1, innerWidth};
         canvas::fill(picture, line, ' ', colors);
         canvas::write(picture, line.row, line.column,
-                      menuText(menu.entries[entry].bytes(), cmd_menu_layout::TITLE), colors,
+                      readMenuText(menu.entries[entry].bytes(), cmd_menu_layout::TITLE), colors,
                       innerWidth);
         picture.addRect(canvas::onScreen(entryName(index, entry) + ".title", line));
     }
@@ -165,7 +157,7 @@ std::string samplePrompt(const ConfigImage& image, std::int16_t promptType) {
     for (const Menu& menu : image.menus) {
         for (const CmdMenu& entry : menu.entries) {
             if (le::getS16(entry.bytes(), cmd_menu_layout::PROMPT_TYPE) == promptType) {
-                return menuText(entry.bytes(), cmd_menu_layout::PROMPT);
+                return readMenuText(entry.bytes(), cmd_menu_layout::PROMPT);
             }
         }
     }
@@ -218,9 +210,9 @@ void drawConsultation(ScreenPicture& picture, const ConfigImage& image) {
     };
     const Colors answer = pairAt(record, r::ANSWER_TEXT_COLORS);
     const std::vector<std::vector<Piece>> lines{
-        {{recordText(record, r::TOP_LEVEL_PROMPT), window}, {"go", answer}},
+        {{readRecordText(record, r::TOP_LEVEL_PROMPT), window}, {"go", answer}},
         {{"Question text", pairAt(record, r::QUESTION_TEXT_COLORS)}},
-        {{recordText(record, r::CONSULTATION_PROMPT), window}, {"Answer text", answer}},
+        {{readRecordText(record, r::CONSULTATION_PROMPT), window}, {"Answer text", answer}},
         {{"Error text", pairAt(record, r::ERROR_TEXT_COLORS)}},
         {{"Explanation text", pairAt(record, r::EXPLANATION_TEXT_COLORS)}},
     };

@@ -43,4 +43,22 @@ bool writeMenuText(std::span<std::uint8_t> slot, std::string_view text) {
     return writeUpTo(slot, text, slot.size());
 }
 
+std::string readRecordText(std::span<const std::uint8_t> record, layout::RecordField slot) {
+    return readRecordText(layout::bytesOf(record, slot));
+}
+
+bool writeRecordText(std::span<std::uint8_t> record, layout::RecordField slot,
+                     std::string_view text) {
+    return writeRecordText(layout::bytesOf(record, slot), text);
+}
+
+std::string readMenuText(std::span<const std::uint8_t> record, layout::RecordField slot) {
+    return readMenuText(layout::bytesOf(record, slot));
+}
+
+bool writeMenuText(std::span<std::uint8_t> record, layout::RecordField slot,
+                   std::string_view text) {
+    return writeMenuText(layout::bytesOf(record, slot), text);
+}
+
 } // namespace confman

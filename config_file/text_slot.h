@@ -8,6 +8,8 @@
 // first NUL, if it has one.
 #pragma once
 
+#include "common/record_layout.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,5 +31,12 @@ std::string readMenuText(std::span<const std::uint8_t> slot);
 // Stores text into a menu slot, cut to slot.size() characters.
 // Returns true when the whole text was stored.
 bool writeMenuText(std::span<std::uint8_t> slot, std::string_view text);
+
+// The same for the text slot that field `slot` of a record's bytes holds.
+std::string readRecordText(std::span<const std::uint8_t> record, layout::RecordField slot);
+bool writeRecordText(std::span<std::uint8_t> record, layout::RecordField slot,
+                     std::string_view text);
+std::string readMenuText(std::span<const std::uint8_t> record, layout::RecordField slot);
+bool writeMenuText(std::span<std::uint8_t> record, layout::RecordField slot, std::string_view text);
 
 } // namespace confman

@@ -1,6 +1,8 @@
 #include "confman/exit_question.h"
 
 #include "common/cp437.h"
+#include "common/le_bytes.h"
+#include "config_file/config_record_layout.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
 #include "config_file/file_stamp.h"
@@ -80,8 +82,11 @@ bool acceptDroppedText(kit::Kit& kit, const ConfigImage& image) {
     if (dropped == 0) {
         return true;
     }
-    const ConstBannerSettings banner = image.record.banner();
-    const std::string text = droppedTextWarning(dropped, banner.height(), banner.width());
+    const auto bannerWord = [&image](RecordField at) {
+        return le::getS16(image.record.bytes(), layout::within(record_layout::BANNER, at));
+    };
+    const std::string text = droppedTextWarning(dropped, bannerWord(window_layout::HEIGHT),
+                                                bannerWord(window_layout::WIDTH));
     const int lines = static_cast<int>(kit::wrapText(text, DROPPED_TEXT_BOX_WIDTH - 4).size());
     kit::Window box(kit, kit::Rect{BOX_ROW, BOX_COLUMN, lines + 2, DROPPED_TEXT_BOX_WIDTH},
                     kit::BORDER_DOUBLE, kit::ATTR_BAR, kit::ATTR_BAR);

@@ -25,10 +25,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t WORD_SIZE = 2;
 constexpr std::size_t RECORD_START = WORD_SIZE;
 constexpr std::size_t BANNER_LINES_START = RECORD_START + confman::ConfigRecord::SIZE;
-constexpr std::size_t BANNER_WIDTH_AT =
-    RECORD_START + confman::record_layout::BANNER.offset + confman::window_layout::WIDTH.offset;
+constexpr std::size_t BANNER_WIDTH_AT = RECORD_START + confman::record_layout::BANNER_WIDTH.offset;
 constexpr std::size_t BANNER_HEIGHT_AT =
-    RECORD_START + confman::record_layout::BANNER.offset + confman::window_layout::HEIGHT.offset;
+    RECORD_START + confman::record_layout::BANNER_HEIGHT.offset;
 constexpr std::size_t BANNER_UNUSED_AT =
     RECORD_START + confman::record_layout::BANNER_UNUSED.offset;
 
@@ -155,11 +154,14 @@ std::string contents(const confman::ConfigImage& image) {
     for (const confman::Menu& menu : image.menus) {
         entries += menu.entries.size();
     }
-    const confman::ConstBannerSettings banner = image.record.banner();
+    const std::int16_t height =
+        le::getS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT);
+    const std::int16_t width =
+        le::getS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH);
     return plural(image.menus.size(), "menu", "menus") + " with " +
            plural(entries, "entry", "entries") + ", a banner of " +
-           plural(static_cast<std::size_t>(banner.height()), "line", "lines") + " of " +
-           std::to_string(banner.width()) + " bytes";
+           plural(static_cast<std::size_t>(height), "line", "lines") + " of " +
+           std::to_string(width) + " bytes";
 }
 
 // A file of bytes that lives as long as it does; empty path when it could not

@@ -1,6 +1,6 @@
 // From the image to the text form.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
-#include "config_file/field_access.h"
 #include "config_file/menu_choices.h"
 #include "config_file/record_schema.h"
 #include "config_file/screen_choices.h"
@@ -14,7 +14,6 @@ namespace j6cfg {
 
 namespace {
 
-namespace field = confman::field;
 using Bytes = std::span<const std::uint8_t>;
 
 // A code by its name in list, or as a number when the list has no name for it.
@@ -44,27 +43,27 @@ Json fieldToJson(Bytes bytes, const FieldSpec& fieldSpec) {
     const layout::RecordField& at = fieldSpec.place;
     switch (fieldSpec.kind) {
     case FieldKind::WORD:
-        return field::getWord(bytes, at);
+        return le::getS16(bytes, at);
     case FieldKind::FORE_COLOR:
-        return named(confman::foreColorList, field::getByte(bytes, at));
+        return named(confman::foreColorList, le::get8(bytes, at));
     case FieldKind::BACK_COLOR:
-        return named(confman::backColorList, field::getByte(bytes, at));
+        return named(confman::backColorList, le::get8(bytes, at));
     case FieldKind::BORDER_TYPE:
-        return named(borderTypeNames, field::getWord(bytes, at));
+        return named(borderTypeNames, le::getS16(bytes, at));
     case FieldKind::INTERFACE_MODE:
-        return named(confman::interfaceModeList, field::getWord(bytes, at));
+        return named(confman::interfaceModeList, le::getS16(bytes, at));
     case FieldKind::IO_FLAGS:
-        return ioFlagsToJson(field::getBits(bytes, at));
+        return ioFlagsToJson(le::get16(bytes, at));
     case FieldKind::RECORD_TEXT:
-        return slotToJson(field::slot(bytes, at), at.size - 1);
+        return slotToJson(layout::bytesOf(bytes, at), at.size - 1);
     case FieldKind::MENU_TEXT:
-        return slotToJson(field::slot(bytes, at), at.size);
+        return slotToJson(layout::bytesOf(bytes, at), at.size);
     case FieldKind::PROMPT_TYPE:
-        return named(confman::promptTypeList, field::getWord(bytes, at));
+        return named(confman::promptTypeList, le::getS16(bytes, at));
     case FieldKind::ACCEL_KEY:
-        return named(confman::accelKeyList, field::getWord(bytes, at));
+        return named(confman::accelKeyList, le::getS16(bytes, at));
     case FieldKind::GROUP:
-        return fieldsToJson(field::slot(bytes, at), fieldSpec.members);
+        return fieldsToJson(layout::bytesOf(bytes, at), fieldSpec.members);
     }
     return nullptr;
 }
@@ -84,10 +83,12 @@ Json bannerLinesToJson(const confman::ConfigImage& image) {
     if (!confman::bannerSizeFits(image.record)) {
         return lines; // no file holds such a banner, nor its lines
     }
-    const confman::ConstBannerSettings banner = image.record.banner();
-    const auto width = static_cast<std::size_t>(std::max<std::int16_t>(banner.width(), 0));
+    namespace rec = confman::record_layout;
+    const std::int16_t height = le::getS16(image.record.bytes(), rec::BANNER_HEIGHT);
+    const auto width = static_cast<std::size_t>(
+        std::max<std::int16_t>(le::getS16(image.record.bytes(), rec::BANNER_WIDTH), 0));
     const std::size_t limit = std::min(width, confman::BANNER_LINE_SIZE - 1);
-    for (std::int16_t line = 0; line < banner.height(); ++line) {
+    for (std::int16_t line = 0; line < height; ++line) {
         const confman::BannerLine& bytes = image.bannerLines[static_cast<std::size_t>(line)];
         lines.push_back(slotToJson(Bytes(bytes).first(width), limit));
     }

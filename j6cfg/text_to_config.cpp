@@ -1,6 +1,6 @@
 // From the text form to the image.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
-#include "config_file/field_access.h"
 #include "config_file/menu_choices.h"
 #include "config_file/record_schema.h"
 #include "config_file/screen_choices.h"
@@ -19,7 +19,6 @@ namespace j6cfg {
 
 namespace {
 
-namespace field = confman::field;
 using Bytes = std::span<std::uint8_t>;
 
 constexpr std::int64_t WORD_MIN = std::numeric_limits<std::int16_t>::min();
@@ -198,7 +197,7 @@ class TextReader {
                 fault(path.member(bit.name), "is missing");
             }
         }
-        field::putBits(bytes, at, flags);
+        le::put16(bytes, at, flags);
     }
 
     void text(const Json& value, const FieldPath& path, Bytes slot, std::size_t limit) {
@@ -227,13 +226,13 @@ class TextReader {
         switch (fieldSpec.kind) {
         case FieldKind::WORD:
             if (const auto v = word(value, path)) {
-                field::putWord(bytes, at, static_cast<std::int16_t>(*v));
+                le::putS16(bytes, at, static_cast<std::int16_t>(*v));
             }
             return;
         case FieldKind::FORE_COLOR:
         case FieldKind::BACK_COLOR:
             if (const auto v = code(value, path, fieldSpec.kind)) {
-                field::putByte(bytes, at, static_cast<std::uint8_t>(*v));
+                le::put8(bytes, at, static_cast<std::uint8_t>(*v));
             }
             return;
         case FieldKind::BORDER_TYPE:
@@ -241,20 +240,20 @@ class TextReader {
         case FieldKind::PROMPT_TYPE:
         case FieldKind::ACCEL_KEY:
             if (const auto v = code(value, path, fieldSpec.kind)) {
-                field::putWord(bytes, at, static_cast<std::int16_t>(*v));
+                le::putS16(bytes, at, static_cast<std::int16_t>(*v));
             }
             return;
         case FieldKind::IO_FLAGS:
             ioFlags(value, path, bytes, at);
             return;
         case FieldKind::RECORD_TEXT:
-            text(value, path, field::slot(bytes, at), at.size - 1);
+            text(value, path, layout::bytesOf(bytes, at), at.size - 1);
             return;
         case FieldKind::MENU_TEXT:
-            text(value, path, field::slot(bytes, at), at.size);
+            text(value, path, layout::bytesOf(bytes, at), at.size);
             return;
         case FieldKind::GROUP:
-            fields(value, path, fieldSpec.members, field::slot(bytes, at));
+            fields(value, path, fieldSpec.members, layout::bytesOf(bytes, at));
             return;
         }
     }
@@ -289,12 +288,15 @@ void readVersion(TextReader& reader, const Json& value, const FieldPath& path) {
 // the line table before the lines are read.
 bool bannerSizeFits(TextReader& reader, const confman::ConfigRecord& record,
                     const FieldPath& banner) {
+    namespace rec = confman::record_layout;
+    const std::int16_t height = le::getS16(record.bytes(), rec::BANNER_HEIGHT);
+    const std::int16_t width = le::getS16(record.bytes(), rec::BANNER_WIDTH);
     bool fits = true;
-    if (record.banner().height() < 0 || record.banner().height() > confman::MAX_BANNER_HEIGHT) {
+    if (height < 0 || height > confman::MAX_BANNER_HEIGHT) {
         reader.fault(banner.member("height"), "must be from 0 to 25 for the banner lines");
         fits = false;
     }
-    if (record.banner().width() < 0 || record.banner().width() > confman::MAX_BANNER_WIDTH) {
+    if (width < 0 || width > confman::MAX_BANNER_WIDTH) {
         reader.fault(banner.member("width"), "must be from 0 to 81 for the banner lines");
         fits = false;
     }
@@ -303,8 +305,9 @@ bool bannerSizeFits(TextReader& reader, const confman::ConfigRecord& record,
 
 void readBannerLines(TextReader& reader, const Json& value, const FieldPath& path,
                      confman::ConfigImage& image) {
-    const confman::ConstBannerSettings banner = std::as_const(image.record).banner();
-    const auto height = static_cast<std::size_t>(banner.height());
+    namespace rec = confman::record_layout;
+    const std::span<const std::uint8_t> record = image.record.bytes();
+    const auto height = static_cast<std::size_t>(le::getS16(record, rec::BANNER_HEIGHT));
     if (!value.is_array()) {
         reader.fault(path, "must be an array of texts");
         return;
@@ -315,7 +318,7 @@ void readBannerLines(TextReader& reader, const Json& value, const FieldPath& pat
                                std::to_string(height));
         return;
     }
-    const auto width = static_cast<std::size_t>(banner.width());
+    const auto width = static_cast<std::size_t>(le::getS16(record, rec::BANNER_WIDTH));
     const std::size_t limit = std::min(width, confman::BANNER_LINE_SIZE - 1);
     for (std::size_t line = 0; line < value.size(); ++line) {
         reader.text(value[line], path.element(line),

@@ -1,5 +1,6 @@
 // The two banner screens: the layout (the window form on the banner) and
 // the text, typed into a window drawn where the banner will stand.
+#include "common/le_bytes.h"
 #include "config_file/config_record_layout.h"
 #include "confman/forms/form_driver.h"
 #include "confman/hint_line.h"
@@ -10,6 +11,7 @@
 #include "confman/screens/screens.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,10 +42,33 @@ kit::BorderSet borderSetOf(int borderType) {
     }
 }
 
-bool legal(const ConstBannerSettings& banner) {
-    return bannerLayoutIsLegal(banner.borderType(), banner.startRow(), banner.startColumn(),
-                               banner.width(), banner.height());
+// The banner's frame as the two screens read it.
+struct BannerFrame {
+    int borderType;
+    int startRow;
+    int startColumn;
+    int width;
+    int height;
+};
+
+BannerFrame bannerFrameOf(const ConfigRecord& record) {
+    const auto word = [&](RecordField at) {
+        return le::getS16(record.bytes(), layout::within(record_layout::BANNER, at));
+    };
+    return {word(window_layout::BORDER_TYPE), word(window_layout::START_ROW),
+            word(window_layout::START_COLUMN), word(window_layout::WIDTH),
+            word(window_layout::HEIGHT)};
 }
+
+bool legal(const BannerFrame& banner) {
+    return bannerLayoutIsLegal(banner.borderType, banner.startRow, banner.startColumn, banner.width,
+                               banner.height);
+}
+
+// The position and size of a banner that does not fit.
+constexpr RecordField CLEARED_ON_ILLEGAL_LAYOUT[] = {window_layout::START_ROW,
+                                                     window_layout::START_COLUMN,
+                                                     window_layout::WIDTH, window_layout::HEIGHT};
 
 void showMessage(kit::Kit& kit, const char* text) {
     kit::Window box(kit, MESSAGE_BOX, kit::BORDER_DOUBLE, kit::ATTR_BAR, kit::ATTR_BAR);
@@ -63,29 +88,29 @@ bool bannerLayoutIsLegal(int borderType, int startRow, int startColumn, int widt
 }
 
 int configureBannerLayout(kit::Kit& kit, ConfigImage& image) {
-    const BannerSettings banner = image.record.banner();
-    editWindowSettings(kit, banner.bytes(),
+    const std::span<std::uint8_t> frame = layout::bytesOf(
+        image.record.bytes(), layout::within(record_layout::BANNER, banner_layout::FRAME));
+    editWindowSettings(kit, frame,
                        {"SYSTEM BANNER CONFIGURATION", true, false, "banner", "banner"});
     // Checked after every visit, accepted or not: a layout that does not fit is never kept.
-    if (!legal(banner)) {
+    if (!legal(bannerFrameOf(image.record))) {
         showMessage(kit, texts::BANNER_LAYOUT_ILLEGAL);
-        banner.setStartRow(0);
-        banner.setStartColumn(0);
-        banner.setWidth(0);
-        banner.setHeight(0);
+        for (const RecordField at : CLEARED_ON_ILLEGAL_LAYOUT) {
+            le::putS16(frame, at, 0);
+        }
     }
     return kit::STAY_IN_MENU;
 }
 
 int configureBannerText(kit::Kit& kit, ConfigImage& image) {
-    const ConstBannerSettings banner = std::as_const(image.record).banner();
+    const BannerFrame banner = bannerFrameOf(image.record);
     if (!legal(banner)) {
         showMessage(kit, texts::BANNER_TEXT_NEEDS_LAYOUT);
         return kit::STAY_IN_MENU;
     }
-    const int b = borderAllowance(banner.borderType());
-    const int lines = banner.height() - b;
-    const int width = banner.width() - b - 2;
+    const int b = borderAllowance(banner.borderType);
+    const int lines = banner.height - b;
+    const int width = banner.width - b - 2;
 
     kit::Window blank(kit, WHOLE_SCREEN, kit::BORDER_NONE, kit::ATTR_MENU_SCREEN,
                       kit::ATTR_MENU_SCREEN);
@@ -95,9 +120,9 @@ int configureBannerText(kit::Kit& kit, ConfigImage& image) {
     // the text area, and the characters of a line past its width, are kept.
     std::array<std::string, BANNER_LINE_COUNT> text;
     std::vector<std::pair<std::size_t, kit::Field*>> fields; // each line's field
-    kit::Form form(
-        kit, kit::Rect{banner.startRow(), banner.startColumn(), banner.height(), banner.width()},
-        borderSetOf(banner.borderType()), kit::ATTR_MENU_HIGHLIGHT, kit::ATTR_MENU_HIGHLIGHT);
+    kit::Form form(kit, kit::Rect{banner.startRow, banner.startColumn, banner.height, banner.width},
+                   borderSetOf(banner.borderType), kit::ATTR_MENU_HIGHLIGHT,
+                   kit::ATTR_MENU_HIGHLIGHT);
     form.setFieldAttributes(kit::ATTR_MENU_HIGHLIGHT, kit::ATTR_MENU_HIGHLIGHT);
     for (int i = 0; i < lines; ++i) {
         const std::size_t line = static_cast<std::size_t>(i);

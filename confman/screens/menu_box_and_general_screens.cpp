@@ -14,8 +14,8 @@ namespace box = menu_box_layout;
 using K = FieldKind;
 using S = StoredAs;
 
-constexpr RecordField label(WindowLabel which) {
-    return detail::labelField(box::LABELS, which);
+constexpr RecordField label(RecordField which) {
+    return layout::within(box::LABELS, which);
 }
 
 constexpr ScreenText MENU_BOX_TEXTS[] = {
@@ -37,10 +37,10 @@ constexpr ScreenField MENU_BOX_FIELDS[] = {
     {16, 1, "Background Color:", K::BACK_COLOR, 15, {backgroundOf(box::MENU_LINE_COLORS), S::BYTE}, PROMPT_COLOR, HELP_MENU_LINE_BACK},
     {19, 1, "Foreground Color:", K::FORE_COLOR, 15, {foregroundOf(box::MENU_LINE_HIGHLIGHT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_MENU_LINE_HIGHLIGHT},
     {20, 1, "Background Color:", K::BACK_COLOR, 15, {backgroundOf(box::MENU_LINE_HIGHLIGHT_COLORS), S::BYTE}, PROMPT_COLOR, HELP_MENU_LINE_HIGHLIGHT},
-    {7, 38, "Top Left:", K::TEXT, 30, {label(WindowLabel::TOP_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
-    {8, 37, "Top Right:", K::TEXT, 30, {label(WindowLabel::TOP_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
-    {9, 35, "Bottom Left:", K::TEXT, 30, {label(WindowLabel::BOTTOM_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
-    {10, 34, "Bottom Right:", K::TEXT, 30, {label(WindowLabel::BOTTOM_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
+    {7, 38, "Top Left:", K::TEXT, 30, {label(labels_layout::TOP_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
+    {8, 37, "Top Right:", K::TEXT, 30, {label(labels_layout::TOP_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
+    {9, 35, "Bottom Left:", K::TEXT, 30, {label(labels_layout::BOTTOM_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
+    {10, 34, "Bottom Right:", K::TEXT, 30, {label(labels_layout::BOTTOM_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
     {14, 45, "Foreground Color:", K::FORE_COLOR, 15, {box::BORDER_FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_FORE},
     {15, 45, "Background Color:", K::BACK_COLOR, 15, {box::BORDER_BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BORDER_BACK},
     {19, 55, "Height: ", K::NUMBER, 2, {box::HEIGHT, S::WORD}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
@@ -76,7 +76,7 @@ const ScreenLayout MENU_BOX_LAYOUT{MENU_BOX_TEXTS, MENU_BOX_FIELDS};
 const ScreenLayout GENERAL_LAYOUT{GENERAL_TEXTS, GENERAL_FIELDS};
 
 int configureMenuBox(kit::Kit& kit, ConfigImage& image) {
-    return runScreen(kit, image.record.menuBox().bytes(), MENU_BOX_LAYOUT,
+    return runScreen(kit, layout::bytesOf(image.record.bytes(), rec::MENU_BOX), MENU_BOX_LAYOUT,
                      {"PULL-DOWN MENU BOX CONFIGURATION", false, false, "menuBox", "menu-1"});
 }
 

@@ -1,9 +1,10 @@
 #include "confman/screens/screen_engine.h"
 
+#include "common/le_bytes.h"
 #include "config_file/choice_list.h"
 #include "config_file/config_image.h"
-#include "config_file/field_access.h"
 #include "config_file/screen_choices.h"
+#include "config_file/text_slot.h"
 #include "confman/forms/form_driver.h"
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
@@ -62,11 +63,11 @@ bool offered(const ScreenField& field, const ScreenOptions& options) {
 int readNumber(std::span<const std::uint8_t> record, const StoredValue& v) {
     switch (v.as) {
     case StoredAs::BYTE:
-        return field::getByte(record, v.at);
+        return le::get8(record, v.at);
     case StoredAs::WORD:
-        return field::getWord(record, v.at);
+        return le::getS16(record, v.at);
     case StoredAs::FLAG:
-        return (field::getBits(record, v.at) & v.bit) != 0 ? 1 : 0;
+        return (le::get16(record, v.at) & v.bit) != 0 ? 1 : 0;
     case StoredAs::TEXT:
         break;
     }
@@ -77,15 +78,15 @@ void writeNumber(std::span<std::uint8_t> record, StoredAs as, RecordField at, co
                  int number) {
     switch (as) {
     case StoredAs::BYTE:
-        field::putByte(record, at, static_cast<std::uint8_t>(number));
+        le::put8(record, at, static_cast<std::uint8_t>(number));
         break;
     case StoredAs::WORD:
-        field::putWord(record, at, static_cast<std::int16_t>(number));
+        le::putS16(record, at, static_cast<std::int16_t>(number));
         break;
     case StoredAs::FLAG: {
-        const std::uint16_t word = field::getBits(record, at);
-        field::putBits(record, at,
-                       static_cast<std::uint16_t>(number != 0 ? word | v.bits : word & ~v.bits));
+        const std::uint16_t word = le::get16(record, at);
+        le::put16(record, at,
+                  static_cast<std::uint16_t>(number != 0 ? word | v.bits : word & ~v.bits));
         break;
     }
     case StoredAs::TEXT:
@@ -106,7 +107,7 @@ struct FieldState {
 void fill(FieldState& state, std::span<const std::uint8_t> record) {
     const ScreenField& entry = *state.entry;
     if (entry.value.as == StoredAs::TEXT) {
-        state.text = field::getRecordText(record, entry.value.at);
+        state.text = readRecordText(record, entry.value.at);
     } else if (entry.kind == FieldKind::NUMBER) {
         state.number = static_cast<std::int16_t>(readNumber(record, entry.value));
     } else {
@@ -159,7 +160,7 @@ void storeValue(const ScreenField& entry, const std::string& text, std::int16_t 
         }
     };
     if (v.as == StoredAs::TEXT) {
-        store([&](RecordField at) { field::putRecordText(record, at, text); });
+        store([&](RecordField at) { writeRecordText(record, at, text); });
         return;
     }
     int value = number;

@@ -93,12 +93,4 @@ struct ScreenOptions {
     const char* previewOverlay = "";
 };
 
-// The one byte of a colour pair field.
-constexpr RecordField foregroundOf(RecordField pair) {
-    return {pair.offset, 1};
-}
-constexpr RecordField backgroundOf(RecordField pair) {
-    return {pair.offset + 1, 1};
-}
-
 } // namespace confman

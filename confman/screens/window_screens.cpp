@@ -16,8 +16,8 @@ namespace win = window_layout;
 using K = FieldKind;
 using S = StoredAs;
 
-constexpr RecordField label(WindowLabel which) {
-    return detail::labelField(win::LABELS, which);
+constexpr RecordField label(RecordField which) {
+    return layout::within(win::LABELS, which);
 }
 
 // The lines a window keeps for scrolling back: what its three digits can say, never below 0.
@@ -80,12 +80,12 @@ constexpr ScreenField WINDOW_FIELDS_IN_ORDER[] = {
     {7, 2, "Foreground Color:", K::FORE_COLOR, 15, {win::FORE_COLOR, S::BYTE}, PROMPT_COLOR, HELP_FORE},
     {8, 2, "Background Color:", K::BACK_COLOR, 15, {win::BACK_COLOR, S::BYTE}, PROMPT_COLOR, HELP_BACK},
     {9, 0, "Scroll Buffer Size:", K::NUMBER, 3, {win::SCROLL_BUFFER_SIZE, S::WORD}, PROMPT_NUMBER, HELP_SCROLL_SIZE, SCROLL_SIZE_RANGE, Offer::WHEN_SCROLL_SIZE},
-    {7, 38, "Top Left:", K::TEXT, 30, {label(WindowLabel::TOP_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
-    {8, 37, "Top Right:", K::TEXT, 30, {label(WindowLabel::TOP_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
-    {9, 35, "Bottom Left:", K::TEXT, 30, {label(WindowLabel::BOTTOM_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
-    {10, 34, "Bottom Right:", K::TEXT, 30, {label(WindowLabel::BOTTOM_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
-    {11, 36, "Top Center:", K::TEXT, 30, {label(WindowLabel::TOP_CENTER), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_CENTER},
-    {12, 33, "Bottom Center:", K::TEXT, 30, {label(WindowLabel::BOTTOM_CENTER), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_CENTER},
+    {7, 38, "Top Left:", K::TEXT, 30, {label(labels_layout::TOP_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_LEFT},
+    {8, 37, "Top Right:", K::TEXT, 30, {label(labels_layout::TOP_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_RIGHT},
+    {9, 35, "Bottom Left:", K::TEXT, 30, {label(labels_layout::BOTTOM_LEFT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_LEFT},
+    {10, 34, "Bottom Right:", K::TEXT, 30, {label(labels_layout::BOTTOM_RIGHT), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_RIGHT},
+    {11, 36, "Top Center:", K::TEXT, 30, {label(labels_layout::TOP_CENTER), S::TEXT}, PROMPT_LABEL, HELP_LABEL_TOP_CENTER},
+    {12, 33, "Bottom Center:", K::TEXT, 30, {label(labels_layout::BOTTOM_CENTER), S::TEXT}, PROMPT_LABEL, HELP_LABEL_BOTTOM_CENTER},
     {17, 4, "Starting Row: ", K::NUMBER, 2, {win::START_ROW, S::WORD}, PROMPT_ROW, HELP_START_ROW, FieldRangeSpec{0, 23}},
     {18, 1, "Starting Column: ", K::NUMBER, 2, {win::START_COLUMN, S::WORD}, PROMPT_COLUMN, HELP_START_COLUMN, FieldRangeSpec{0, 79}},
     {17, 28, "Height: ", K::NUMBER, 2, {win::HEIGHT, S::WORD}, PROMPT_HEIGHT, HELP_HEIGHT, FieldRangeSpec{1, 24}},
@@ -148,7 +148,7 @@ int editWindowSettings(kit::Kit& kit, std::span<std::uint8_t> settings,
 }
 
 int configureWindow(kit::Kit& kit, ConfigImage& image, WindowId window) {
-    return editWindowSettings(kit, image.record.window(window).allBytes(),
+    return editWindowSettings(kit, layout::bytesOf(image.record.bytes(), windowField(window)),
                               windowScreenOptions(window));
 }
 

@@ -1,6 +1,7 @@
 // The record, its sub-records and the menu records reach their fields at the
 // offsets the file format gives, in little-endian order, and keep the text
 // slot rules.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
 #include "config_file/config_record.h"
 #include "config_file/menu_records.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,125 +53,116 @@ ConfigRecord filledRecord() {
     return record;
 }
 
+// Writes a value through a field's descriptor, as the screens and the
+// defaults do.
+using Change = std::function<void(ConfigRecord&)>;
+Change putByte(RecordField f, std::uint8_t value) {
+    return [f, value](ConfigRecord& r) { le::put8(r.bytes(), f, value); };
+}
+Change putWord(RecordField f, std::int16_t value) {
+    return [f, value](ConfigRecord& r) { le::putS16(r.bytes(), f, value); };
+}
+Change putBits(RecordField f, std::uint16_t value) {
+    return [f, value](ConfigRecord& r) { le::put16(r.bytes(), f, value); };
+}
+Change putColors(RecordField f, std::uint8_t fore, std::uint8_t back) {
+    return [f, fore, back](ConfigRecord& r) {
+        le::put8(r.bytes(), foregroundOf(f), fore);
+        le::put8(r.bytes(), backgroundOf(f), back);
+    };
+}
+Change putText(RecordField f, const char* text) {
+    return [f, text](ConfigRecord& r) { writeRecordText(r.bytes(), f, text); };
+}
+
 struct RecordCase {
     const char* field;
     RecordField descriptor; // what the screens read and write through
     std::size_t offset;
     Bytes bytes;
-    std::function<void(ConfigRecord&)> set;
+    Change set;
 };
-
-// Writes a text through a field's descriptor, where no setter is needed.
-std::function<void(ConfigRecord&)> putText(RecordField f, const char* text) {
-    return [f, text](ConfigRecord& r) { field::putRecordText(r.bytes(), f, text); };
-}
 
 TEST(ConfigRecord, EachFieldLiesAtItsOffsetInLittleEndianOrder) {
     namespace L = record_layout;
     const std::vector<RecordCase> cases = {
-        {"reserved1",
-         L::RESERVED1,
-         0,
-         {0x34, 0x12},
-         [](ConfigRecord& r) { r.setReserved1(0x1234); }},
-        {"reserved2", L::RESERVED2, 2, {0xFF, 0xFF}, [](ConfigRecord& r) { r.setReserved2(-1); }},
-        {"panelsForeColor",
-         L::PANELS_FORE_COLOR,
-         4,
-         {0x0F},
-         [](ConfigRecord& r) { r.setPanelsForeColor(15); }},
-        {"panelsBackColor",
-         L::PANELS_BACK_COLOR,
-         5,
-         {0x03},
-         [](ConfigRecord& r) { r.setPanelsBackColor(3); }},
+        {"reserved1", L::RESERVED1, 0, {0x34, 0x12}, putWord(L::RESERVED1, 0x1234)},
+        {"reserved2", L::RESERVED2, 2, {0xFF, 0xFF}, putWord(L::RESERVED2, -1)},
+        {"panelsForeColor", L::PANELS_FORE_COLOR, 4, {0x0F}, putByte(L::PANELS_FORE_COLOR, 15)},
+        {"panelsBackColor", L::PANELS_BACK_COLOR, 5, {0x03}, putByte(L::PANELS_BACK_COLOR, 3)},
         {"panelsBorderForeColor",
          L::PANELS_BORDER_FORE_COLOR,
          6,
          {0x01},
-         [](ConfigRecord& r) { r.setPanelsBorderForeColor(1); }},
+         putByte(L::PANELS_BORDER_FORE_COLOR, 1)},
         {"panelsBorderBackColor",
          L::PANELS_BORDER_BACK_COLOR,
          7,
          {0x02},
-         [](ConfigRecord& r) { r.setPanelsBorderBackColor(2); }},
+         putByte(L::PANELS_BORDER_BACK_COLOR, 2)},
         {"reasoningScrollSize",
          L::REASONING_SCROLL_SIZE,
          8,
          {0xE7, 0x03},
-         [](ConfigRecord& r) { r.setReasoningScrollSize(999); }},
+         putWord(L::REASONING_SCROLL_SIZE, 999)},
         {"eventsScrollSize",
          L::EVENTS_SCROLL_SIZE,
          10,
          {0x01, 0x02},
-         [](ConfigRecord& r) { r.setEventsScrollSize(0x0201); }},
+         putWord(L::EVENTS_SCROLL_SIZE, 0x0201)},
         {"conclusionScrollSize",
          L::CONCLUSION_SCROLL_SIZE,
          12,
          {0x03, 0x04},
-         [](ConfigRecord& r) { r.setConclusionScrollSize(0x0403); }},
+         putWord(L::CONCLUSION_SCROLL_SIZE, 0x0403)},
         {"optionsScrollSize",
          L::OPTIONS_SCROLL_SIZE,
          14,
          {0x05, 0x06},
-         [](ConfigRecord& r) { r.setOptionsScrollSize(0x0605); }},
+         putWord(L::OPTIONS_SCROLL_SIZE, 0x0605)},
         {"questionTextColors",
          L::QUESTION_TEXT_COLORS,
          16,
          {0x0C, 0x01},
-         [](ConfigRecord& r) {
-             r.setQuestionTextColors({12, 1});
-         }},
+         putColors(L::QUESTION_TEXT_COLORS, 12, 1)},
         {"answerTextColors",
          L::ANSWER_TEXT_COLORS,
          18,
          {0x0B, 0x02},
-         [](ConfigRecord& r) {
-             r.setAnswerTextColors({11, 2});
-         }},
+         putColors(L::ANSWER_TEXT_COLORS, 11, 2)},
         {"errorTextColors",
          L::ERROR_TEXT_COLORS,
          20,
          {0x0D, 0x03},
-         [](ConfigRecord& r) {
-             r.setErrorTextColors({13, 3});
-         }},
+         putColors(L::ERROR_TEXT_COLORS, 13, 3)},
         {"explanationTextColors",
          L::EXPLANATION_TEXT_COLORS,
          22,
          {0x07, 0x04},
-         [](ConfigRecord& r) {
-             r.setExplanationTextColors({7, 4});
-         }},
+         putColors(L::EXPLANATION_TEXT_COLORS, 7, 4)},
         {"consultationColors",
          L::CONSULTATION_COLORS,
          24,
          {0x0E, 0x05},
-         [](ConfigRecord& r) {
-             r.setConsultationColors({14, 5});
-         }},
+         putColors(L::CONSULTATION_COLORS, 14, 5)},
         {"consultationScrollSize",
          L::CONSULTATION_SCROLL_SIZE,
          26,
          {0x32, 0x00},
-         [](ConfigRecord& r) { r.setConsultationScrollSize(50); }},
+         putWord(L::CONSULTATION_SCROLL_SIZE, 50)},
         {"topLevelPrompt", L::TOP_LEVEL_PROMPT, 28, textBytes("J> "),
-         [](ConfigRecord& r) { r.setTopLevelPrompt("J> "); }},
+         putText(L::TOP_LEVEL_PROMPT, "J> ")},
         {"consultationPrompt", L::CONSULTATION_PROMPT, 58, textBytes(">>"),
-         [](ConfigRecord& r) { r.setConsultationPrompt(">>"); }},
+         putText(L::CONSULTATION_PROMPT, ">>")},
         {"defaultPath", L::DEFAULT_PATH, 1860, textBytes("C:\\KB"),
          putText(L::DEFAULT_PATH, "C:\\KB")},
         {"initialKb", L::INITIAL_KB, 1923, textBytes("WINE.KB"), putText(L::INITIAL_KB, "WINE.KB")},
         {"startupCommand", L::STARTUP_COMMAND, 1986, textBytes("go"),
          putText(L::STARTUP_COMMAND, "go")},
         {"messageLine", L::MESSAGE_LINE, 2016, textBytes("F1 Help"),
-         [](ConfigRecord& r) { r.setMessageLine("F1 Help"); }},
-        {"interfaceMode",
-         L::INTERFACE_MODE,
-         2096,
-         {0x02, 0x00},
-         [](ConfigRecord& r) { r.setInterfaceMode(2); }},
-        {"ioFlags", L::IO_FLAGS, 2098, {0x0B, 0xF0}, [](ConfigRecord& r) { r.setIoFlags(0xF00B); }},
+         putText(L::MESSAGE_LINE, "F1 Help")},
+        {"interfaceMode", L::INTERFACE_MODE, 2096, {0x02, 0x00}, putWord(L::INTERFACE_MODE, 2)},
+        {"ioFlags", L::IO_FLAGS, 2098, {0x0B, 0xF0}, putBits(L::IO_FLAGS, 0xF00B)},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.field);
@@ -179,37 +172,49 @@ TEST(ConfigRecord, EachFieldLiesAtItsOffsetInLittleEndianOrder) {
     }
 }
 
-// A field of a window frame, relative to the start of its sub-record.
+// A field of a window frame, relative to the start of its sub-record, and a
+// write of it given the sub-record's place in the record.
 struct FrameCase {
     const char* field;
     std::size_t offset;
     Bytes bytes;
-    std::function<void(const WindowFrame&)> set;
+    std::function<Change(RecordField part)> set;
 };
 
+template <class Put, class Value>
+std::function<Change(RecordField)> inPart(Put put, RecordField f, Value value) {
+    return [put, f, value](RecordField part) { return put(layout::within(part, f), value); };
+}
+
+RecordField label(RecordField labels, RecordField which) {
+    return layout::within(labels, which);
+}
+
 const std::vector<FrameCase>& frameCases() {
+    namespace w = window_layout;
+    namespace l = labels_layout;
     static const std::vector<FrameCase> cases = {
-        {"foreColor", 0, {0x0F}, [](const WindowFrame& w) { w.setForeColor(15); }},
-        {"backColor", 1, {0x01}, [](const WindowFrame& w) { w.setBackColor(1); }},
-        {"borderForeColor", 2, {0x0E}, [](const WindowFrame& w) { w.setBorderForeColor(14); }},
-        {"borderBackColor", 3, {0x04}, [](const WindowFrame& w) { w.setBorderBackColor(4); }},
-        {"borderType", 4, {0x02, 0x00}, [](const WindowFrame& w) { w.setBorderType(2); }},
-        {"startRow", 6, {0x17, 0x00}, [](const WindowFrame& w) { w.setStartRow(23); }},
-        {"startColumn", 8, {0x4F, 0x00}, [](const WindowFrame& w) { w.setStartColumn(79); }},
-        {"width", 10, {0x50, 0x00}, [](const WindowFrame& w) { w.setWidth(80); }},
-        {"height", 12, {0x18, 0x00}, [](const WindowFrame& w) { w.setHeight(24); }},
+        {"foreColor", 0, {0x0F}, inPart(putByte, w::FORE_COLOR, 15)},
+        {"backColor", 1, {0x01}, inPart(putByte, w::BACK_COLOR, 1)},
+        {"borderForeColor", 2, {0x0E}, inPart(putByte, w::BORDER_FORE_COLOR, 14)},
+        {"borderBackColor", 3, {0x04}, inPart(putByte, w::BORDER_BACK_COLOR, 4)},
+        {"borderType", 4, {0x02, 0x00}, inPart(putWord, w::BORDER_TYPE, 2)},
+        {"startRow", 6, {0x17, 0x00}, inPart(putWord, w::START_ROW, 23)},
+        {"startColumn", 8, {0x4F, 0x00}, inPart(putWord, w::START_COLUMN, 79)},
+        {"width", 10, {0x50, 0x00}, inPart(putWord, w::WIDTH, 80)},
+        {"height", 12, {0x18, 0x00}, inPart(putWord, w::HEIGHT, 24)},
         {"label top left", 14, textBytes("TL"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::TOP_LEFT, "TL"); }},
+         inPart(putText, label(w::LABELS, l::TOP_LEFT), "TL")},
         {"label top right", 44, textBytes("TR"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::TOP_RIGHT, "TR"); }},
+         inPart(putText, label(w::LABELS, l::TOP_RIGHT), "TR")},
         {"label bottom left", 74, textBytes("BL"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::BOTTOM_LEFT, "BL"); }},
+         inPart(putText, label(w::LABELS, l::BOTTOM_LEFT), "BL")},
         {"label bottom right", 104, textBytes("BR"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::BOTTOM_RIGHT, "BR"); }},
+         inPart(putText, label(w::LABELS, l::BOTTOM_RIGHT), "BR")},
         {"label top center", 134, textBytes("TC"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::TOP_CENTER, "TC"); }},
+         inPart(putText, label(w::LABELS, l::TOP_CENTER), "TC")},
         {"label bottom center", 164, textBytes("BC"),
-         [](const WindowFrame& w) { w.setLabel(WindowLabel::BOTTOM_CENTER, "BC"); }},
+         inPart(putText, label(w::LABELS, l::BOTTOM_CENTER), "BC")},
     };
     return cases;
 }
@@ -228,111 +233,61 @@ TEST(ConfigRecord, EachWindowInstanceLiesAtItsOffset) {
         SCOPED_TRACE(base);
         for (const FrameCase& c : frameCases()) {
             SCOPED_TRACE(c.field);
-            expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { c.set(r.window(id)); },
-                                              base + c.offset, c.bytes, filledRecord());
+            expectWritesExactly<ConfigRecord>(c.set(windowField(id)), base + c.offset, c.bytes,
+                                              filledRecord());
         }
         expectWritesExactly<ConfigRecord>(
-            [&](ConfigRecord& r) { r.window(id).setScrollBufferSize(0x0123); }, base + 194,
-            {0x23, 0x01}, filledRecord());
+            putWord(layout::within(windowField(id), window_layout::SCROLL_BUFFER_SIZE), 0x0123),
+            base + 194, {0x23, 0x01}, filledRecord());
     }
 }
 
 TEST(ConfigRecord, BannerSharesTheWindowFrameAtOffset1662) {
     for (const FrameCase& c : frameCases()) {
         SCOPED_TRACE(c.field);
-        expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { c.set(r.banner()); },
-                                          1662 + c.offset, c.bytes, filledRecord());
+        expectWritesExactly<ConfigRecord>(c.set(record_layout::BANNER), 1662 + c.offset, c.bytes,
+                                          filledRecord());
     }
     ConfigRecord record;
     record.bytes()[1674] = 3;  // height
     record.bytes()[1672] = 20; // width
-    EXPECT_EQ(std::as_const(record).banner().height(), 3);
-    EXPECT_EQ(std::as_const(record).banner().width(), 20);
+    EXPECT_EQ(le::getS16(record.bytes(), record_layout::BANNER_HEIGHT), 3);
+    EXPECT_EQ(le::getS16(record.bytes(), record_layout::BANNER_WIDTH), 20);
 }
 
 TEST(ConfigRecord, MenuBoxFieldsLieAtTheirOffsets) {
     constexpr std::size_t BASE = 1460;
-    const std::vector<
-        std::tuple<const char*, std::size_t, Bytes, std::function<void(const MenuBoxSettings&)>>>
-        cases = {
-            {"foreColor", 0, {0x0F}, [](const MenuBoxSettings& m) { m.setForeColor(15); }},
-            {"backColor", 1, {0x01}, [](const MenuBoxSettings& m) { m.setBackColor(1); }},
-            {"borderForeColor",
-             2,
-             {0x0E},
-             [](const MenuBoxSettings& m) { m.setBorderForeColor(14); }},
-            {"borderBackColor",
-             3,
-             {0x05},
-             [](const MenuBoxSettings& m) { m.setBorderBackColor(5); }},
-            {"highlightColors",
-             4,
-             {0x00, 0x02},
-             [](const MenuBoxSettings& m) {
-                 m.setHighlightColors({0, 2});
-             }},
-            {"menuLineColors",
-             6,
-             {0x00, 0x07},
-             [](const MenuBoxSettings& m) {
-                 m.setMenuLineColors({0, 7});
-             }},
-            {"menuLineHighlightColors",
-             8,
-             {0x0F, 0x04},
-             [](const MenuBoxSettings& m) {
-                 m.setMenuLineHighlightColors({15, 4});
-             }},
-            {"borderType", 10, {0x03, 0x00}, [](const MenuBoxSettings& m) { m.setBorderType(3); }},
-            {"startRow", 12, {0x01, 0x00}, [](const MenuBoxSettings& m) { m.setStartRow(1); }},
-            {"startColumn",
-             14,
-             {0x09, 0x00},
-             [](const MenuBoxSettings& m) { m.setStartColumn(9); }},
-            {"width", 16, {0x1D, 0x00}, [](const MenuBoxSettings& m) { m.setWidth(29); }},
-            {"height", 18, {0x12, 0x00}, [](const MenuBoxSettings& m) { m.setHeight(18); }},
-            {"label top left", 20, textBytes("A"),
-             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::TOP_LEFT, "A"); }},
-            {"label bottom right", 110, textBytes("ESC"),
-             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BOTTOM_RIGHT, "ESC"); }},
-            {"label bottom center", 170, textBytes("Z"),
-             [](const MenuBoxSettings& m) { m.setLabel(WindowLabel::BOTTOM_CENTER, "Z"); }},
-            {"scrollBufferSize",
-             200,
-             {0x10, 0x27},
-             [](const MenuBoxSettings& m) { m.setScrollBufferSize(10000); }},
-        };
+    namespace m = menu_box_layout;
+    namespace l = labels_layout;
+    const auto at = [](RecordField f) { return layout::within(record_layout::MENU_BOX, f); };
+    const std::vector<std::tuple<const char*, std::size_t, Bytes, Change>> cases = {
+        {"foreColor", 0, {0x0F}, putByte(at(m::FORE_COLOR), 15)},
+        {"backColor", 1, {0x01}, putByte(at(m::BACK_COLOR), 1)},
+        {"borderForeColor", 2, {0x0E}, putByte(at(m::BORDER_FORE_COLOR), 14)},
+        {"borderBackColor", 3, {0x05}, putByte(at(m::BORDER_BACK_COLOR), 5)},
+        {"highlightColors", 4, {0x00, 0x02}, putColors(at(m::HIGHLIGHT_COLORS), 0, 2)},
+        {"menuLineColors", 6, {0x00, 0x07}, putColors(at(m::MENU_LINE_COLORS), 0, 7)},
+        {"menuLineHighlightColors",
+         8,
+         {0x0F, 0x04},
+         putColors(at(m::MENU_LINE_HIGHLIGHT_COLORS), 15, 4)},
+        {"borderType", 10, {0x03, 0x00}, putWord(at(m::BORDER_TYPE), 3)},
+        {"startRow", 12, {0x01, 0x00}, putWord(at(m::START_ROW), 1)},
+        {"startColumn", 14, {0x09, 0x00}, putWord(at(m::START_COLUMN), 9)},
+        {"width", 16, {0x1D, 0x00}, putWord(at(m::WIDTH), 29)},
+        {"height", 18, {0x12, 0x00}, putWord(at(m::HEIGHT), 18)},
+        {"label top left", 20, textBytes("A"), putText(at(label(m::LABELS, l::TOP_LEFT)), "A")},
+        {"label bottom right", 110, textBytes("ESC"),
+         putText(at(label(m::LABELS, l::BOTTOM_RIGHT)), "ESC")},
+        {"label bottom center", 170, textBytes("Z"),
+         putText(at(label(m::LABELS, l::BOTTOM_CENTER)), "Z")},
+        {"scrollBufferSize", 200, {0x10, 0x27}, putWord(at(m::SCROLL_BUFFER_SIZE), 10000)},
+    };
     for (const auto& [field, offset, bytes, set] : cases) {
         SCOPED_TRACE(field);
-        expectWritesExactly<ConfigRecord>([&](ConfigRecord& r) { set(r.menuBox()); }, BASE + offset,
-                                          bytes, filledRecord());
+        expectWritesExactly<ConfigRecord>(set, BASE + offset, bytes, filledRecord());
     }
 }
-
-TEST(ConfigRecord, ViewsOfAConstRecordOnlyRead) {
-    ConfigRecord record;
-    record.window(WindowId::QUESTION).setHeight(8);
-    record.window(WindowId::QUESTION).setLabel(WindowLabel::TOP_LEFT, "QUESTION");
-    const ConfigRecord& constRecord = record;
-    const ConstWindowSettings window = constRecord.window(WindowId::QUESTION);
-    EXPECT_EQ(window.height(), 8);
-    EXPECT_EQ(window.label(WindowLabel::TOP_LEFT), "QUESTION");
-    // A writable window serves where a read-only frame is asked for (the banner too).
-    const ConstWindowFrame frame = WindowFrame(record.window(WindowId::QUESTION));
-    EXPECT_EQ(frame.height(), 8);
-    const WindowFrame bannerFrame = record.banner();
-    bannerFrame.setHeight(3);
-    EXPECT_EQ(constRecord.banner().height(), 3);
-}
-
-template <class View>
-concept CanSetHeight = requires(View view) {
-    view.setHeight(std::int16_t{1});
-};
-static_assert(CanSetHeight<WindowSettings> && CanSetHeight<BannerSettings> &&
-              CanSetHeight<MenuBoxSettings>);
-static_assert(!CanSetHeight<ConstWindowSettings> && !CanSetHeight<ConstBannerSettings> &&
-              !CanSetHeight<ConstMenuBoxSettings>);
 
 struct SlotCase {
     const char* what;
@@ -381,13 +336,15 @@ TEST(TextSlot, ReadingStopsAtTheTerminatorOrTheSlotLimit) {
 }
 
 TEST(MenuRecords, FieldsLieAtTheirOffsets) {
-    MenuTable menu;
+    // The carried words have no setter: they only pass through.
+    std::array<std::uint8_t, MenuTable::SIZE> loaded{};
+    le::putS16(loaded, menu_table_layout::CARRIED1, 26);
+    le::putS16(loaded, menu_table_layout::CARRIED2, 0x0102);
+    MenuTable menu(loaded);
     menu.setTitle("Cache");
     menu.setColumn(35);
     menu.setTitleWidth(7);
     menu.setAccelKey(-84);
-    menu.setCarried1(26);
-    menu.setCarried2(0x0102);
     Bytes expectedMenu(46, 0);
     const std::string title = "Cache";
     std::copy(title.begin(), title.end(), expectedMenu.begin() + 6);

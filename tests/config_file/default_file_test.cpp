@@ -2,6 +2,7 @@
 // docs/config-file.md describes (its default values and its built-in menus).
 // The expected bytes are written out here by hand from that document's
 // tables, independently of the library's own tables.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
 #include "tests/support/temp_dir.h"
@@ -219,7 +220,7 @@ TEST(DefaultFile, DefaultsReplaceWhateverTheImageHeld) {
     image.bannerLines[3].fill('x');
     image.menus.resize(9);
     setDefaultConfiguration(image);
-    EXPECT_EQ(field::getWord(image.record.bytes(), record_layout::RESERVED1), 0);
+    EXPECT_EQ(le::getS16(image.record.bytes(), record_layout::RESERVED1), 0);
     EXPECT_EQ(image.bannerText(3), "");
     ASSERT_EQ(image.menus.size(), 4u);
     EXPECT_EQ(image.menus[1].header.title(), "Knowledge Base");

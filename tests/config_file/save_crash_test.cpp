@@ -3,6 +3,7 @@
 // calls that kill it with SIGKILL at one point of the save, a later point
 // each time, until a save runs to its end.
 #include "common/file_replace.h"
+#include "common/le_bytes.h"
 #include "config_file/config_encode.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
@@ -26,8 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes imageBytes(const std::string& bannerLine) {
     ConfigImage image;
     setDefaultConfiguration(image);
-    image.record.banner().setHeight(1);
-    image.record.banner().setWidth(40);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 1);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 40);
     image.setBannerText(1, bannerLine);
     Bytes bytes;
     std::string reason;

@@ -1,6 +1,7 @@
 // Saving replaces the file only once the whole new file is on the disk; any
 // failure leaves the old file byte for byte and says why.
 #include "common/file_replace.h"
+#include "common/le_bytes.h"
 #include "config_file/config_encode.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
@@ -302,9 +303,9 @@ TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
     ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
 
     ConfigImage tooHigh = defaultImage();
-    tooHigh.record.banner().setHeight(26);
+    le::putS16(tooHigh.record.bytes(), confman::record_layout::BANNER_HEIGHT, 26);
     ConfigImage negativeWidth = defaultImage();
-    negativeWidth.record.banner().setWidth(-2);
+    le::putS16(negativeWidth.record.bytes(), confman::record_layout::BANNER_WIDTH, -2);
     for (const ConfigImage* image : {&tooHigh, &negativeWidth}) {
         const SaveResult result = saveConfiguration(*image, dir.file("j6.cfg"));
         EXPECT_FALSE(result.ok);
@@ -379,8 +380,8 @@ TEST(Save, ANameTooLongForTheTemporaryFileSaysSo) {
 
 TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {
     ConfigImage image = defaultImage();
-    image.record.banner().setHeight(2);
-    image.record.banner().setWidth(3);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 2);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 3);
     image.setBannerText(0, "abcdef");
     image.setBannerText(1, "x");
     test_support::TempDir dir;

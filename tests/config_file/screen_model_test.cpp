@@ -7,10 +7,10 @@
 #include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
 #include "config_file/screen_model.h"
+#include "config_file/text_slot.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -110,10 +110,13 @@ TEST(ScreenModelTest, DrawsEachBorderTypeAndLabelPlace) {
     setWord(image, display, window_layout::BORDER_TYPE, BORDER_NONE);
     le::put8(image.record.bytes(), layout::within(answer, window_layout::BORDER_BACK_COLOR), RED);
     // top right, bottom right, bottom center labels of the answer window
-    auto labels = image.record.bytes().subspan(answer.offset + window_layout::LABELS.offset);
-    std::memcpy(labels.data() + 1 * LABEL_SLOT_SIZE, "TR", 3);
-    std::memcpy(labels.data() + 3 * LABEL_SLOT_SIZE, "BR", 3);
-    std::memcpy(labels.data() + 5 * LABEL_SLOT_SIZE, "MID", 4);
+    const auto label = [&](RecordField which, const char* text) {
+        writeRecordText(image.record.bytes(),
+                        layout::within(answer, layout::within(window_layout::LABELS, which)), text);
+    };
+    label(labels_layout::TOP_RIGHT, "TR");
+    label(labels_layout::BOTTOM_RIGHT, "BR");
+    label(labels_layout::BOTTOM_CENTER, "MID");
 
     const ScreenPicture picture = drawScreen(image);
     EXPECT_EQ(picture.at(16, 0).character, TL2);

@@ -1,5 +1,6 @@
 // The real confman in a real terminal (a tmux pane of 80 x 25), started in
 // a fresh directory the way a user starts it.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
 #include "config_file/config_store.h"
 #include "tests/support/default_config_file.h"
@@ -638,11 +639,13 @@ TEST(Terminal, BannerTextIsSavedInTheFilesBannerLines) {
     TempDir dir;
     confman::ConfigImage image;
     confman::setDefaultConfiguration(image);
-    const confman::BannerSettings banner = image.record.banner();
-    banner.setStartRow(3);
-    banner.setStartColumn(10);
-    banner.setWidth(30);
-    banner.setHeight(5);
+    const auto banner = [&](layout::RecordField at, std::int16_t value) {
+        le::putS16(image.record.bytes(), layout::within(confman::record_layout::BANNER, at), value);
+    };
+    banner(confman::window_layout::START_ROW, 3);
+    banner(confman::window_layout::START_COLUMN, 10);
+    banner(confman::window_layout::WIDTH, 30);
+    banner(confman::window_layout::HEIGHT, 5);
     ASSERT_TRUE(confman::saveConfiguration(image, dir.file("j6.cfg")).ok);
     const std::vector<unsigned char> before = test_support::readFile(dir.file("j6.cfg"));
 

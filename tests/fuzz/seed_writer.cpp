@@ -30,8 +30,8 @@ std::vector<Bytes> configSeeds() {
     seeds.emplace_back();
     confman::encodeConfiguration(image, seeds.back(), reason);
 
-    image.record.banner().setHeight(3);
-    image.record.banner().setWidth(20);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 3);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 20);
     image.setBannerText(1, "A banner line");
     image.menus.resize(2);
     seeds.emplace_back();
@@ -49,12 +49,15 @@ std::vector<Bytes> configTextSeeds() {
     std::vector<Bytes> seeds{bytesOf(j6cfg::configToJson(image).dump())};
 
     image.menus.clear();
-    image.record.banner().setHeight(2);
-    image.record.banner().setWidth(81);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 2);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 81);
     image.setBannerText(0, "A banner line");
     image.bannerLines[1][40] = 0xB0;
-    image.record.setIoFlags(0xF00F);
-    image.record.displayWindow().setForeColor(8);
+    le::put16(image.record.bytes(), confman::record_layout::IO_FLAGS, 0xF00F);
+    le::put8(
+        image.record.bytes(),
+        layout::within(confman::record_layout::DISPLAY_WINDOW, confman::window_layout::FORE_COLOR),
+        8);
     seeds.push_back(bytesOf(j6cfg::configToJson(image).dump(1)));
     seeds.push_back(
         bytesOf(R"({"version": 8, "menus": [{"title": {"text": "x", "kept": "41"}}]})"));

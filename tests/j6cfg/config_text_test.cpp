@@ -1,5 +1,6 @@
 // The text form of the configuration file: that a file comes back byte for
 // byte, how values and kept bytes are shown, and how a bad text is refused.
+#include "common/le_bytes.h"
 #include "config_file/config_store.h"
 #include "j6cfg/config_diff.h"
 #include "j6cfg/config_text.h"
@@ -118,11 +119,17 @@ TEST(TextForm, TheDefaultsAreShownByName) {
 TEST(TextForm, CodesWithoutANameStayNumbers) {
     ConfigImage image;
     confman::setDefaultConfiguration(image);
-    image.record.displayWindow().setForeColor(8); // dark grey: no screen offers it
-    image.record.displayWindow().setBackColor(9); // a foreground colour as background
-    image.record.displayWindow().setBorderType(7);
-    image.record.setInterfaceMode(0);
-    image.record.setIoFlags(0xA5F0 | confman::IO_OUTPUT_ON);
+    namespace rec = confman::record_layout;
+    namespace win = confman::window_layout;
+    const std::span<std::uint8_t> record = image.record.bytes();
+    const auto display = [](layout::RecordField f) {
+        return layout::within(rec::DISPLAY_WINDOW, f);
+    };
+    le::put8(record, display(win::FORE_COLOR), 8); // dark grey: no screen offers it
+    le::put8(record, display(win::BACK_COLOR), 9); // a foreground colour as background
+    le::putS16(record, display(win::BORDER_TYPE), 7);
+    le::putS16(record, rec::INTERFACE_MODE, 0);
+    le::put16(record, rec::IO_FLAGS, 0xA5F0 | confman::IO_OUTPUT_ON);
     image.menus[0].entries[0].setPromptType(3);
     image.menus[0].entries[0].setAccelKey(13); // CTRL-M is not offered
     image.menus[0].header.setAccelKey(-1);
@@ -154,8 +161,8 @@ TEST(TextForm, BytesAfterATextsEndAreKeptBesideIt) {
     // A menu title of all 30 bytes has no NUL and keeps nothing.
     image.menus[1].header.setTitle("Knowledge Base and a lot more!");
     // A banner line of the full 81 bytes.
-    image.record.banner().setHeight(1);
-    image.record.banner().setWidth(81);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 1);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 81);
     image.setBannerText(0, "Hi");
     image.bannerLines[0][3] = 0xE9;
     image.bannerLines[0][80] = 0x01;
@@ -341,7 +348,9 @@ TEST(Diff, OneColourAndOneMenuEntryGiveTwoLines) {
     ConfigImage before;
     confman::setDefaultConfiguration(before);
     ConfigImage after = before;
-    after.record.promptBox().setForeColor(14);
+    le::put8(after.record.bytes(),
+             layout::within(confman::record_layout::PROMPT_BOX, confman::window_layout::FORE_COLOR),
+             14);
     after.menus[2].entries[3].setCommand("savecache2");
     EXPECT_EQ(
         j6cfg::diffConfigs(j6cfg::configToJson(before), j6cfg::configToJson(after)),

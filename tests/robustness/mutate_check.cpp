@@ -341,8 +341,8 @@ std::vector<Bytes> baseConfigs() {
     confman::setDefaultConfiguration(image);
     bases.emplace_back();
     confman::encodeConfiguration(image, bases.back(), reason);
-    image.record.banner().setHeight(3);
-    image.record.banner().setWidth(30);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 3);
+    le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 30);
     image.setBannerText(1, "A banner");
     bases.emplace_back();
     confman::encodeConfiguration(image, bases.back(), reason);

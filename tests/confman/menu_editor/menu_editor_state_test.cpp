@@ -1,6 +1,7 @@
 // The editor's state over the image's menus: which menu is shown, where new
 // menus and entries go, where the cursor goes, and how a menu of more than
 // 16 entries keeps the ones it does not show.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
 #include "config_file/default_menus.h"
 #include "confman/menu_editor/menu_editor_state.h"
@@ -148,13 +149,13 @@ TEST(MenuEditorState, HeaderStoreSetsTheTitleWidthAndKeepsAnUntouchedKey) {
     state.storeHeader("Run", std::nullopt, 2);
     const confman::MenuTable& h = image.menus[0].header;
     EXPECT_EQ(h.title(), "Run");
-    EXPECT_EQ(h.titleWidth(), 5);
+    EXPECT_EQ(le::getS16(h.bytes(), confman::menu_table_layout::TITLE_WIDTH), 5);
     EXPECT_EQ(h.column(), 2);
     EXPECT_EQ(h.accelKey(), 5); // kept
     const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
     state.storeHeader(thirty, std::int16_t{-59}, 79);
     EXPECT_EQ(h.title(), thirty);
-    EXPECT_EQ(h.titleWidth(), 32);
+    EXPECT_EQ(le::getS16(h.bytes(), confman::menu_table_layout::TITLE_WIDTH), 32);
     EXPECT_EQ(h.column(), 79) << "a full title does not run into the column";
     EXPECT_EQ(h.accelKey(), -59);
 }

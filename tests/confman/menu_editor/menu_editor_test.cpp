@@ -1,5 +1,6 @@
 // The pull-down menu editor run headless over the built-in menus (and a few
 // small menus of its own): scripted keys in, screens and menus out.
+#include "common/le_bytes.h"
 #include "tests/confman/menu_editor/editor_fixture.h"
 
 #include <gtest/gtest.h>
@@ -220,10 +221,10 @@ TEST(MenuEditor, StoredTitleTakesItsLengthPlusTwoAsWidth) {
         f.run();
         const confman::MenuTable& header = f.image.menus[0].header;
         EXPECT_EQ(header.title(), c.stored);
-        EXPECT_EQ(header.titleWidth(), c.width);
+        EXPECT_EQ(le::getS16(header.bytes(), confman::menu_table_layout::TITLE_WIDTH), c.width);
         EXPECT_EQ(header.column(), 0) << "a full title does not run into the column";
         EXPECT_EQ(header.accelKey(), 5);
-        EXPECT_EQ(header.carried1(), 0);
+        EXPECT_EQ(le::getS16(header.bytes(), confman::menu_table_layout::CARRIED1), 0);
     }
 }
 
@@ -254,7 +255,7 @@ TEST(MenuEditor, FullTitlesFromTheImageAreShownAndStoredWhole) {
     const Menu& menu = f.image.menus[0];
     EXPECT_EQ(menu.header.title(), thirty);
     EXPECT_EQ(menu.header.column(), 2);
-    EXPECT_EQ(menu.header.titleWidth(), 32);
+    EXPECT_EQ(le::getS16(menu.header.bytes(), confman::menu_table_layout::TITLE_WIDTH), 32);
     EXPECT_EQ(menu.entries[0].title(), thirty);
     EXPECT_EQ(menu.entries[0].promptType(), 4) << "nothing of the prompt type after it";
 }
@@ -354,7 +355,9 @@ TEST(MenuEditor, F3OnRowTwoInsertsNoPromptAtRowThreeAndStoresTheHeader) {
     f.check([&f](const Screen& s) {
         EXPECT_EQ(f.entryTitles(0), (std::vector<std::string>{"1", "2", "3", "", "4", "5"}));
         EXPECT_EQ(f.image.menus[0].header.title(), "Fives");
-        EXPECT_EQ(f.image.menus[0].header.titleWidth(), 7);
+        EXPECT_EQ(
+            le::getS16(f.image.menus[0].header.bytes(), confman::menu_table_layout::TITLE_WIDTH),
+            7);
         EXPECT_EQ(rowTitle(s, 3), "");
         EXPECT_EQ(trimmed(s.text(9, 26, 11)), "No prompt");
         EXPECT_EQ(rowTitle(s, 4), "4");

@@ -1,6 +1,8 @@
 // The preview (F8) and the exit's dropped-text box, headless: the session
 // runs on the scripted console, on the default image or a changed one.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
+#include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
 #include "config_file/screen_model.h"
 #include "confman/exit_question.h"
@@ -27,6 +29,22 @@ using confman::Overlay;
 using confman::OverlayKind;
 using confman::ScreenPicture;
 using test_support::TempDir;
+
+namespace rec = confman::record_layout;
+namespace win = confman::window_layout;
+
+// The answer window's starting row, and a word of the banner, through the record's fields.
+int answerStartRow(const ConfigImage& image) {
+    return le::getS16(image.record.bytes(), layout::within(rec::ANSWER_WINDOW, win::START_ROW));
+}
+void setAnswerStartRow(ConfigImage& image, int row) {
+    le::putS16(image.record.bytes(), layout::within(rec::ANSWER_WINDOW, win::START_ROW),
+               static_cast<std::int16_t>(row));
+}
+void setBannerWord(ConfigImage& image, confman::RecordField at, int value) {
+    le::putS16(image.record.bytes(), layout::within(rec::BANNER, at),
+               static_cast<std::int16_t>(value));
+}
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') {
@@ -157,7 +175,7 @@ void typeAnswerStartRow(HeadlessConsole& console, const char* row) {
 TEST(Preview, AScreenDrawsTheValuesBeingTypedWithItsWindowMarked) {
     PreviewFixture f(26);
     ConfigImage typed = f.image;
-    typed.record.window(confman::WindowId::ANSWER).setStartRow(3);
+    setAnswerStartRow(typed, 3);
     const ScreenPicture picture = confman::drawScreen(typed);
     const confman::ScreenRect* window = picture.findRect("answerWindow");
     ASSERT_NE(window, nullptr);
@@ -186,7 +204,7 @@ TEST(Preview, AScreenDrawsTheValuesBeingTypedWithItsWindowMarked) {
     f.console.press(key::F10).press(key::ESC);
     f.exitWithoutSaving();
     f.run();
-    EXPECT_EQ(f.image.record.window(confman::WindowId::ANSWER).startRow(), 3);
+    EXPECT_EQ(answerStartRow(f.image), 3);
     EXPECT_EQ(f.console.stepsLeft(), 0u);
 }
 
@@ -204,7 +222,7 @@ TEST(Preview, AValueThatIsRefusedIsDrawnAsStoredAndTheHintSaysSo) {
     f.console.press(key::ESC).press(key::F5).type("5").press(key::F10).press(key::ESC);
     f.exitWithoutSaving();
     f.run();
-    EXPECT_EQ(f.image.record.window(confman::WindowId::ANSWER).startRow(), 5);
+    EXPECT_EQ(answerStartRow(f.image), 5);
 }
 
 TEST(Preview, TheHintEndsWithTheKeysWhateverComesBefore) {
@@ -242,11 +260,10 @@ TEST(Preview, APopUpBoxScreenOpensOnItsBox) {
 
 TEST(Preview, BannerTextDrawsTheLineBeingTyped) {
     PreviewFixture f(26);
-    const confman::BannerSettings banner = f.image.record.banner();
-    banner.setStartRow(3);
-    banner.setStartColumn(10);
-    banner.setWidth(30);
-    banner.setHeight(5);
+    setBannerWord(f.image, win::START_ROW, 3);
+    setBannerWord(f.image, win::START_COLUMN, 10);
+    setBannerWord(f.image, win::WIDTH, 30);
+    setBannerWord(f.image, win::HEIGHT, 5);
     ConfigImage typed = f.image;
     typed.setBannerText(0, "Hi");
     const ScreenPicture picture = confman::drawScreen(typed, Overlay{OverlayKind::BANNER});

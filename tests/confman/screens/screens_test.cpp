@@ -1,8 +1,10 @@
 // The configuration screens, headless: what each shows where, and what
 // each stores into the record.
+#include "common/le_bytes.h"
 #include "config_file/config_image.h"
 #include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
+#include "config_file/text_slot.h"
 #include "confman/forms/form_driver.h"
 #include "confman/kit/headless_console.h"
 #include "confman/kit/key_codes.h"
@@ -30,17 +32,39 @@ using confman::RecordField;
 using confman::WindowId;
 namespace t = confman::texts;
 namespace rec = confman::record_layout;
-namespace field = confman::field;
+namespace win = confman::window_layout;
+namespace box = confman::menu_box_layout;
+namespace labels = confman::labels_layout;
+using layout::within;
 
-// Values of the record, read through the fields' descriptors.
+// Values of the record, read and written through the fields' descriptors.
 int byteOf(const ConfigImage& i, RecordField f) {
-    return field::getByte(i.record.bytes(), f);
+    return le::get8(i.record.bytes(), f);
 }
 int wordOf(const ConfigImage& i, RecordField f) {
-    return field::getWord(i.record.bytes(), f);
+    return le::getS16(i.record.bytes(), f);
 }
-confman::ColorPair colorsOf(const ConfigImage& i, RecordField f) {
-    return field::getColors(i.record.bytes(), f);
+void putByte(ConfigImage& i, RecordField f, int value) {
+    le::put8(i.record.bytes(), f, static_cast<std::uint8_t>(value));
+}
+void putWord(ConfigImage& i, RecordField f, int value) {
+    le::putS16(i.record.bytes(), f, static_cast<std::int16_t>(value));
+}
+// A colour pair field as foreground, background.
+using ColorPair = std::pair<int, int>;
+ColorPair colorsOf(const ConfigImage& i, RecordField f) {
+    return {byteOf(i, confman::foregroundOf(f)), byteOf(i, confman::backgroundOf(f))};
+}
+void putColors(ConfigImage& i, RecordField f, ColorPair colors) {
+    putByte(i, confman::foregroundOf(f), colors.first);
+    putByte(i, confman::backgroundOf(f), colors.second);
+}
+// Field f of window id, in record offsets.
+RecordField windowField(WindowId id, RecordField f) {
+    return within(confman::windowField(id), f);
+}
+RecordField bannerField(RecordField f) {
+    return within(rec::BANNER, f);
 }
 
 std::string trimmed(std::string s) {
@@ -100,11 +124,10 @@ struct ScreenRun {
     ScreenRun() {
         kit.setFormKeys(confman::standardFormKeys());
         confman::setDefaultConfiguration(image);
-        const confman::BannerSettings banner = image.record.banner();
-        banner.setStartRow(3);
-        banner.setStartColumn(10);
-        banner.setWidth(30);
-        banner.setHeight(5);
+        putWord(image, bannerField(win::START_ROW), 3);
+        putWord(image, bannerField(win::START_COLUMN), 10);
+        putWord(image, bannerField(win::WIDTH), 30);
+        putWord(image, bannerField(win::HEIGHT), 5);
     }
     HeadlessConsole console;
     Kit kit{console};
@@ -400,7 +423,7 @@ TEST(ScreenCopyBack, ConsultationBackgroundGoesIntoAllFivePairs) {
     run.console.press(key::F10);
     run.open(confman::configureConsultation);
     const ConfigImage& i = run.image;
-    using P = confman::ColorPair;
+    using P = ColorPair;
     EXPECT_EQ(colorsOf(i, rec::QUESTION_TEXT_COLORS), (P{12, 1}));
     EXPECT_EQ(colorsOf(i, rec::ANSWER_TEXT_COLORS), (P{11, 1}));
     EXPECT_EQ(colorsOf(i, rec::ERROR_TEXT_COLORS), (P{12, 1}));
@@ -428,7 +451,7 @@ TEST(ScreenCopyBack, GeneralSwitchesTheirBitsOnly) {
     };
     for (const FlagCase& c : cases) {
         ScreenRun run;
-        run.image.record.setIoFlags(c.flags);
+        le::put16(run.image.record.bytes(), rec::IO_FLAGS, c.flags);
         const ConfigImage before = run.image;
         toField(run.console, c.field);
         for (int i = 0; i < c.presses; ++i) {
@@ -508,27 +531,31 @@ TEST(ScreenCopyBack, FieldsAScreenDoesNotOfferKeepTheirValues) {
     const KeptCase cases[] = {
         {"the Answer window's scroll size",
          windowScreen(WindowId::ANSWER),
-         [](ConfigImage& i) { i.record.window(WindowId::ANSWER).setScrollBufferSize(77); },
+         [](ConfigImage& i) {
+             putWord(i, windowField(WindowId::ANSWER, win::SCROLL_BUFFER_SIZE), 77);
+         },
          {key::ENTER, key::ENTER, key::F5, 'Z'}, // the Top Left label "ANSWER" -> "Z"
          {answer + 14, answer + 15}},
         {"the File Box's border type and scroll size",
          windowScreen(WindowId::FILE_BOX),
          [](ConfigImage& i) {
-             i.record.window(WindowId::FILE_BOX).setBorderType(2);
-             i.record.window(WindowId::FILE_BOX).setScrollBufferSize(33);
+             putWord(i, windowField(WindowId::FILE_BOX, win::BORDER_TYPE), 2);
+             putWord(i, windowField(WindowId::FILE_BOX, win::SCROLL_BUFFER_SIZE), 33);
          },
          {key::F2}, // BRIGHT WHITE -> BRIGHT BLUE
          {fileBox}},
         {"the menu box's border type, position, centre labels and scroll size",
          confman::configureMenuBox,
          [](ConfigImage& i) {
-             const confman::MenuBoxSettings box = i.record.menuBox();
-             box.setBorderType(3);
-             box.setStartRow(5);
-             box.setStartColumn(6);
-             box.setLabel(confman::WindowLabel::TOP_CENTER, "X");
-             box.setLabel(confman::WindowLabel::BOTTOM_CENTER, "Y");
-             box.setScrollBufferSize(44);
+             const auto at = [](RecordField f) { return within(rec::MENU_BOX, f); };
+             putWord(i, at(box::BORDER_TYPE), 3);
+             putWord(i, at(box::START_ROW), 5);
+             putWord(i, at(box::START_COLUMN), 6);
+             confman::writeRecordText(i.record.bytes(), at(within(box::LABELS, labels::TOP_CENTER)),
+                                      "X");
+             confman::writeRecordText(i.record.bytes(),
+                                      at(within(box::LABELS, labels::BOTTOM_CENTER)), "Y");
+             putWord(i, at(box::SCROLL_BUFFER_SIZE), 44);
          },
          {key::PGUP, key::UP,   key::UP,   key::UP,   key::DOWN, key::DOWN, key::DOWN, key::DOWN,
           key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN, key::DOWN,
@@ -605,11 +632,9 @@ TEST(ScreenCopyBack, NumbersAreCheckedEachAgainstItsOwnRange) {
     toField(run.console, 9).press(key::F5).type("20").press(key::ENTER).press(key::ENTER);
     run.console.type("15").press(key::ENTER).press(key::F5).type("80").press(key::ESC);
     run.open(windowScreen(WindowId::DISPLAY));
-    const confman::ConstWindowSettings w =
-        std::as_const(run.image.record).window(WindowId::DISPLAY);
-    EXPECT_EQ(w.startRow(), 20);
-    EXPECT_EQ(w.height(), 15);
-    EXPECT_EQ(w.width(), 80);
+    EXPECT_EQ(wordOf(run.image, windowField(WindowId::DISPLAY, win::START_ROW)), 20);
+    EXPECT_EQ(wordOf(run.image, windowField(WindowId::DISPLAY, win::HEIGHT)), 15);
+    EXPECT_EQ(wordOf(run.image, windowField(WindowId::DISPLAY, win::WIDTH)), 80);
 }
 
 // A stored number wider than its field, cut to the width, would read as
@@ -631,7 +656,7 @@ TEST(ScreenCopyBack, ANumberTooWideForItsFieldShowsStarsAndIsKeptUntilTyped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenRun run;
-        run.image.record.setReasoningScrollSize(c.stored);
+        putWord(run.image, rec::REASONING_SCROLL_SIZE, c.stored);
         toField(run.console, 2).check([&](const Screen& s) {
             std::string row;
             int at = -1;
@@ -672,27 +697,27 @@ TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
     const CodeCase cases[] = {
         {"dark grey kept",
          confman::configurePanels,
-         [](ConfigImage& i) { i.record.setPanelsForeColor(8); },
+         [](ConfigImage& i) { putByte(i, rec::PANELS_FORE_COLOR, 8); },
          {},
          [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_FORE_COLOR), 8); }},
         {"F2 from the empty text stores the first colour",
          confman::configurePanels,
-         [](ConfigImage& i) { i.record.setPanelsForeColor(8); },
+         [](ConfigImage& i) { putByte(i, rec::PANELS_FORE_COLOR, 8); },
          {key::F2},
          [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_FORE_COLOR), 0); }},
         {"Shift-F2 from it the last",
          confman::configurePanels,
-         [](ConfigImage& i) { i.record.setPanelsForeColor(8); },
+         [](ConfigImage& i) { putByte(i, rec::PANELS_FORE_COLOR, 8); },
          {key::SHIFT_F2},
          [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_FORE_COLOR), 13); }},
         {"a bright background kept",
          confman::configurePanels,
-         [](ConfigImage& i) { i.record.setPanelsBackColor(12); },
+         [](ConfigImage& i) { putByte(i, rec::PANELS_BACK_COLOR, 12); },
          {},
          [](const ConfigImage& i) { EXPECT_EQ(byteOf(i, rec::PANELS_BACK_COLOR), 12); }},
         {"border type 65535 kept",
          windowScreen(WindowId::DISPLAY),
-         [](ConfigImage& i) { i.record.window(WindowId::DISPLAY).setBorderType(-1); },
+         [](ConfigImage& i) { putWord(i, windowField(WindowId::DISPLAY, win::BORDER_TYPE), -1); },
          {},
          [display](const ConfigImage& i) {
              EXPECT_EQ(i.record.bytes()[display + 4], 0xFF);
@@ -700,21 +725,21 @@ TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
          }},
         {"interface mode 0 kept",
          confman::configureGeneral,
-         [](ConfigImage& i) { i.record.setInterfaceMode(0); },
+         [](ConfigImage& i) { putWord(i, rec::INTERFACE_MODE, 0); },
          {},
          [](const ConfigImage& i) { EXPECT_EQ(wordOf(i, rec::INTERFACE_MODE), 0); }},
         {"each pair's background kept under an unknown consultation background",
          confman::configureConsultation,
          [](ConfigImage& i) {
-             i.record.setQuestionTextColors({9, 2});
-             i.record.setAnswerTextColors({11, 3});
-             i.record.setErrorTextColors({12, 4});
-             i.record.setExplanationTextColors({7, 5});
-             i.record.setConsultationColors({7, 9});
+             putColors(i, rec::QUESTION_TEXT_COLORS, {9, 2});
+             putColors(i, rec::ANSWER_TEXT_COLORS, {11, 3});
+             putColors(i, rec::ERROR_TEXT_COLORS, {12, 4});
+             putColors(i, rec::EXPLANATION_TEXT_COLORS, {7, 5});
+             putColors(i, rec::CONSULTATION_COLORS, {7, 9});
          },
          {key::F2}, // the question text colour changes; the background is untouched
          [](const ConfigImage& i) {
-             using P = confman::ColorPair;
+             using P = ColorPair;
              EXPECT_EQ(colorsOf(i, rec::QUESTION_TEXT_COLORS), (P{10, 2}));
              EXPECT_EQ(colorsOf(i, rec::ANSWER_TEXT_COLORS), (P{11, 3}));
              EXPECT_EQ(colorsOf(i, rec::ERROR_TEXT_COLORS), (P{12, 4}));
@@ -737,7 +762,7 @@ TEST(ScreenCopyBack, AnUntouchedUnknownStoredCodeIsKeptAndAStepStoresTheName) {
 
 TEST(ScreenCopyBack, AnUnknownCodeShowsAnEmptyField) {
     ScreenRun run;
-    run.image.record.setPanelsForeColor(8);
+    putByte(run.image, rec::PANELS_FORE_COLOR, 8);
     run.console.check([](const Screen& s) {
         EXPECT_EQ(s.text(9, 20, 15), std::string(15, ' '));
         EXPECT_EQ(s.text(10, 20, 4), "CYAN");
@@ -769,12 +794,11 @@ TEST(Banner, LegalityRule) {
 }
 
 void setBanner(ConfigImage& image, int type, int row, int column, int width, int height) {
-    const confman::BannerSettings b = image.record.banner();
-    b.setBorderType(static_cast<std::int16_t>(type));
-    b.setStartRow(static_cast<std::int16_t>(row));
-    b.setStartColumn(static_cast<std::int16_t>(column));
-    b.setWidth(static_cast<std::int16_t>(width));
-    b.setHeight(static_cast<std::int16_t>(height));
+    putWord(image, bannerField(win::BORDER_TYPE), type);
+    putWord(image, bannerField(win::START_ROW), row);
+    putWord(image, bannerField(win::START_COLUMN), column);
+    putWord(image, bannerField(win::WIDTH), width);
+    putWord(image, bannerField(win::HEIGHT), height);
 }
 
 TEST(Banner, LayoutKeepsALegalBannerAndZeroesAnIllegalOneAfterItsMessage) {
@@ -790,7 +814,8 @@ TEST(Banner, LayoutKeepsALegalBannerAndZeroesAnIllegalOneAfterItsMessage) {
     // Row 21, height 4, left unchanged: the message, then position and size 0.
     ScreenRun run;
     setBanner(run.image, 1, 21, 0, 30, 4);
-    run.image.record.banner().setLabel(confman::WindowLabel::TOP_LEFT, "BANNER");
+    const RecordField bannerTopLeft = bannerField(within(win::LABELS, labels::TOP_LEFT));
+    confman::writeRecordText(run.image.record.bytes(), bannerTopLeft, "BANNER");
     const ConfigImage before = run.image;
     Screen withMessage;
     run.console.press(key::F10).check([&](const Screen& s) {
@@ -808,13 +833,12 @@ TEST(Banner, LayoutKeepsALegalBannerAndZeroesAnIllegalOneAfterItsMessage) {
     });
     run.console.press('x');
     run.open(confman::configureBannerLayout);
-    const confman::ConstBannerSettings b = std::as_const(run.image.record).banner();
-    EXPECT_EQ(b.startRow(), 0);
-    EXPECT_EQ(b.startColumn(), 0);
-    EXPECT_EQ(b.width(), 0);
-    EXPECT_EQ(b.height(), 0);
-    EXPECT_EQ(b.borderType(), 1);
-    EXPECT_EQ(b.label(confman::WindowLabel::TOP_LEFT), "BANNER");
+    EXPECT_EQ(wordOf(run.image, bannerField(win::START_ROW)), 0);
+    EXPECT_EQ(wordOf(run.image, bannerField(win::START_COLUMN)), 0);
+    EXPECT_EQ(wordOf(run.image, bannerField(win::WIDTH)), 0);
+    EXPECT_EQ(wordOf(run.image, bannerField(win::HEIGHT)), 0);
+    EXPECT_EQ(wordOf(run.image, bannerField(win::BORDER_TYPE)), 1);
+    EXPECT_EQ(confman::readRecordText(run.image.record.bytes(), bannerTopLeft), "BANNER");
     const std::size_t banner = rec::BANNER.offset;
     EXPECT_EQ(changedOffsets(before, run.image),
               (std::vector<std::size_t>{banner + 6, banner + 10, banner + 12}));
