@@ -2,8 +2,8 @@
 
 #include "common/cp437.h"
 #include "common/le_bytes.h"
-#include "config_file/config_record_layout.h"
 #include "config_file/config_image.h"
+#include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
 #include "config_file/file_stamp.h"
 #include "config_file/layout_check.h"
