@@ -253,6 +253,21 @@ DbFile* openReadOnlyFile(const char* name) {
     return wrap(stream);
 }
 
+std::optional<std::string> existingFileName(const char* name) {
+    struct stat status {};
+    if (name == nullptr || *name == '\0') {
+        return std::nullopt;
+    }
+    if (::stat(name, &status) == 0) {
+        return std::string(name);
+    }
+    char found[LONGEST_PATH];
+    if (errno == ENOENT && findIgnoringCase(name, found)) {
+        return std::string(found);
+    }
+    return std::nullopt;
+}
+
 void setFileOpener(FileOpener opener) {
     installedOpener = opener ? opener : openExistingFile;
 }

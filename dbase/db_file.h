@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace dbase {
 
@@ -74,6 +76,11 @@ DbFile* openExistingFile(const char* name);
 // file without write permission opens. Null when the file cannot be opened,
 // with errno telling why (EISDIR for a directory).
 DbFile* openReadOnlyFile(const char* name);
+
+// The name under which a file that name finds exists: name itself when a
+// file has exactly that name, else the match that openExistingFile would
+// take; nothing when there is none.
+std::optional<std::string> existingFileName(const char* name);
 
 // How db_open opens its files; tests install one that wraps the real files.
 using FileOpener = DbFile* (*)(const char* name);

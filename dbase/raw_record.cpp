@@ -36,6 +36,10 @@ bool dbReadDate(DatabaseControl* db, std::uint8_t (&date)[3]) {
     return file->read(date, sizeof date) == sizeof date;
 }
 
+bool dbNeverFilled(const DatabaseControl* db) {
+    return db != nullptr && db->m_rec_count == 0 && db->m_rec_len == 0;
+}
+
 std::int64_t dbDataSize(DatabaseControl* db) {
     DbFile* file = db != nullptr ? db->m_data_file : nullptr;
     if (file == nullptr || !file->seek(0, DbFile::FROM_END)) {

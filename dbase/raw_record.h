@@ -35,6 +35,12 @@ std::size_t dbReadRaw(DatabaseControl* db, std::uint16_t n, std::size_t count, u
 // the day and the year less 1900). False when they cannot be read.
 bool dbReadDate(DatabaseControl* db, std::uint8_t (&date)[3]);
 
+// Whether the header is that of a database dBASE II created and never
+// filled: no records and a record length of 0 (the fields' widths are not
+// summed until a record is added). Such a file is an empty database, not
+// damage; a record length of 0 with records is damage.
+bool dbNeverFilled(const DatabaseControl* db);
+
 // The size of the open data file in bytes, -1 when it cannot be told.
 std::int64_t dbDataSize(DatabaseControl* db);
 

@@ -21,7 +21,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top" || exit 1
 
 libraries="common config_file dbase shell_link"
-programs="confman dbaux j6host j6cfg dbexport j6db"
+programs="confman dbaux j6host j6cfg j6db"
 
 # The folder a path belongs to for these rules: confman/kit apart from confman.
 folder_of() {

@@ -14,9 +14,9 @@ set -euo pipefail
 
 # Configuring the project takes the libraries of every program (the JSON
 # library of j6cfg among them); the tests add their frameworks and tools.
-build_packages=(cmake ninja-build g++ libncurses-dev nlohmann-json3-dev)
-test_packages=(clang clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev tmux
-    groff-base man-db chromium libpng-dev)
+build_packages=(cmake ninja-build g++ libncurses-dev nlohmann-json3-dev libsqlite3-dev)
+test_packages=(clang clang-format-14 libclang-rt-14-dev libgtest-dev libbenchmark-dev sqlite3
+    tmux groff-base man-db chromium libpng-dev)
 
 case "${1:-tests}" in
 confman) packages=("${build_packages[@]}") ;;

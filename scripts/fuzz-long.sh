@@ -5,7 +5,8 @@
 #   scripts/fuzz-long.sh TARGET|all MINUTES
 #
 # TARGET is one of the fuzz targets in tests/fuzz/ (config_load, config_text,
-# dbase, dbexport, link_request, script_line: each NAME_fuzz.cpp there). Each run
+# database_check, dbase, j6db_export, j6db_import, key_expression, link_request,
+# script_line: each NAME_fuzz.cpp there). Each run
 #   - builds build-fuzz-long/ (clang, the fuzz build) and the generated seeds,
 #   - runs libFuzzer jobs (-jobs/-workers) on J6_FUZZ_WORKERS workers (default
 #     6, or fewer on a smaller machine), going on past crashes, timeouts and
@@ -96,7 +97,7 @@ git -C "$top" diff --quiet HEAD 2>/dev/null || commit="$commit+changes"
 # ctest).
 fuzz_env() {
     case $1 in
-    dbase | dbexport) echo "ASAN_OPTIONS=detect_leaks=0" ;;
+    dbase | j6db_export) echo "ASAN_OPTIONS=detect_leaks=0" ;;
     *) echo "ASAN_OPTIONS=" ;;
     esac
 }

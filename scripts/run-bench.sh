@@ -10,7 +10,8 @@
 # The table goes to standard output, the build's progress to standard error.
 # Besides what the build needs it uses strace (to count index reads) and node
 # with npm (for the general-purpose reader, installed from the npm registry at
-# the version bench/npm/package-lock.json pins, into bench/npm/node_modules/).
+# the version bench/npm/package-lock.json pins, into bench/npm/node_modules/),
+# and the sqlite3 shell (the yardstick of the index build).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$top/build-bench"
@@ -21,6 +22,7 @@ missing=()
 command -v strace >/dev/null || missing+=(strace)
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
+command -v sqlite3 >/dev/null || missing+=(sqlite3)
 if [ ${#missing[@]} -ne 0 ]; then
     if [ "$(id -u)" -ne 0 ]; then
         echo "The benchmarks need: ${missing[*]}. Install them with:" >&2

@@ -26,7 +26,7 @@ constexpr const char* USAGE =
     "  --programs) against their yardsticks and prints one Markdown table.\n"
     "  --npm names bench/npm with its packages installed; --smoke runs tiny sizes\n"
     "  once, only to show that everything starts; --only runs one section: link,\n"
-    "  scans, finds, readers or confman.\n";
+    "  scans, finds, readers, confman, j6db-index-check or j6db-import-export.\n";
 
 struct Section {
     const char* name;
@@ -37,7 +37,9 @@ constexpr Section SECTIONS[] = {{"link", addLinkRows},
                                 {"scans", addScanRows},
                                 {"finds", addFindRows},
                                 {"readers", addReaderRows},
-                                {"confman", addConfmanRows}};
+                                {"confman", addConfmanRows},
+                                {"j6db-index-check", addIndexCheckRows},
+                                {"j6db-import-export", addJ6dbRows}};
 
 std::string processorName() {
     std::ifstream in("/proc/cpuinfo");

@@ -42,5 +42,7 @@ void addScanRows(Setup& setup, Table& table);
 void addFindRows(Setup& setup, Table& table);
 void addReaderRows(Setup& setup, Table& table);
 void addConfmanRows(Setup& setup, Table& table);
+void addIndexCheckRows(Setup& setup, Table& table);
+void addJ6dbRows(Setup& setup, Table& table);
 
 } // namespace benchtable

@@ -33,7 +33,8 @@ Bytes priceIndex() {
     price.numericTypeByte = 8;
     price.expression = "PRICE";
     price.leafFill = 2;
-    price.seed = 0; // no leftover bytes
+    price.seed = 0;  // no leftover bytes
+    price.byte7 = 0; // as the fixture was written, before byte 7 was known to matter
     std::vector<test_support::NdxEntry> entries = {
         {"", 123.45, 1, ""}, {"", 0.05, 2, ""}, {"", -5, 3, ""}, {"", 0, 4, ""}};
     test_support::ndxSort(entries, 10, true);

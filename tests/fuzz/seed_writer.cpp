@@ -22,6 +22,24 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Rows as export writes them; the first byte picks the format (0 CSV, 1
+// JSON, 2 JSON lines), --truncate (4) and a --fields line (8).
+std::vector<Bytes> importSeeds() {
+    const std::pair<std::uint8_t, std::string> texts[] = {
+        {0, "\xEF\xBB\xBFNAME,PRICE,OK,emp:nmbr,_deleted\r\nClaret,12.50,true,7,false\r\n"
+            "\"a,\"\"b\"\"\",-0.5,,,true\r\n"},
+        {1, "[\n{\"NAME\": \"Rioja\", \"PRICE\": 15.25, \"OK\": null},\n{\"PRICE\": -1}\n]"},
+        {2, "{\"NAME\": \"x\", \"OK\": \"Y\"}\n\n{\"EMP:NMBR\": 12, \"_deleted\": true}\n"},
+        {8 | 4, "A:C:2,B:N:6:2,C:L\nA,B,C\nlong,1.5,F\n"},
+    };
+    std::vector<Bytes> seeds;
+    for (const auto& [choice, text] : texts) {
+        seeds.emplace_back(1, choice);
+        seeds.back().insert(seeds.back().end(), text.begin(), text.end());
+    }
+    return seeds;
+}
+
 std::vector<Bytes> configSeeds() {
     std::vector<Bytes> seeds;
     std::string reason;
@@ -105,10 +123,32 @@ std::vector<Bytes> dbaseSeeds() {
             dbasePair(dbf, ndxBuild(byPrice, prices).bytes, "")};
 }
 
-// The same files; the text's first byte picks dbexport's options (bits 0-1
+// Expressions of every form understood, each over a record.
+std::vector<Bytes> expressionSeeds() {
+    using namespace test_support;
+    DbfSpec plan;
+    plan.fields = {{"FIRST", 'C', 10},
+                   {"LAST", 'C', 10},
+                   {"EMP:NMBR", 'N', 6},
+                   {"PRICE", 'N', 8, 2},
+                   {"OK", 'L', 1}};
+    const Bytes record = dbfRecord(plan, {"john", "Smith", "42", "-0.50", "T"});
+    std::vector<Bytes> seeds;
+    for (const char* expression :
+         {"!(trim(first)) +' '+ !(trim(last))", "$(LAST,2,3)+\"x\"", "STR(PRICE,8,2)",
+          "STR(EMP:NMBR,6)+LAST", "EMP:NMBR+PRICE", "PRICE"}) {
+        const std::string line = std::string(expression) + "\n";
+        Bytes seed(line.begin(), line.end());
+        seed.insert(seed.end(), record.begin(), record.end());
+        seeds.push_back(seed);
+    }
+    return seeds;
+}
+
+// The same files; the text's first byte picks the export options (bits 0-1
 // the format, 2 --deleted, 3 --keep-blanks, 4-5 both for --info, 6 without
 // the index, 7 --find with the rest of the text).
-std::vector<Bytes> dbexportSeeds() {
+std::vector<Bytes> exportSeeds() {
     const std::vector<Bytes> files = dbaseSeeds();
     std::vector<Bytes> seeds = files;
     for (const Bytes& base : files) {
@@ -172,9 +212,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     const std::pair<const char*, std::vector<Bytes>> corpora[] = {
-        {"config_load", configSeeds()}, {"config_text", configTextSeeds()},
-        {"dbase", dbaseSeeds()},        {"dbexport", dbexportSeeds()},
-        {"link_request", linkSeeds()},  {"script_line", scriptSeeds()},
+        {"config_load", configSeeds()},   {"config_text", configTextSeeds()},
+        {"dbase", dbaseSeeds()},          {"j6db_export", exportSeeds()},
+        {"link_request", linkSeeds()},    {"script_line", scriptSeeds()},
+        {"database_check", dbaseSeeds()}, {"key_expression", expressionSeeds()},
+        {"j6db_import", importSeeds()},
     };
     for (const auto& [target, seeds] : corpora) {
         std::filesystem::remove_all(dir / target); // every run starts from the same corpus

@@ -585,9 +585,18 @@ TEST(DbauxByHand, SaysInOneLineWhoStartsItAndExitsNonZero) {
     }
 }
 
-TEST(Examples, TheSampleDatabaseIsWhatItsProgramMakesAndTheTourLeavesItAsItWas) {
+TEST(Examples, TheSampleDatabaseIsMadeFromItsCsvAndTheTourLeavesItAsItWas) {
     TempDir made;
-    ASSERT_EQ(runProgram({MAKE_STOCK_PATH, made.path()}, {.directory = made.path()}).status, 0);
+    const std::string csv = std::string(EXAMPLES_DIR) + "/stock.csv";
+    ASSERT_EQ(runProgram({J6DB_PATH, "import", csv, "-o", "STOCK", "--fields",
+                          "NAME:C:20,PRICE:N:8:2,INSTOCK:L,REGION:C:12", "--date", "1987-06-15"},
+                         {.directory = made.path()})
+                  .status,
+              0);
+    ASSERT_EQ(runProgram({J6DB_PATH, "index", "STOCK", "STOCKX", "--on", "NAME"},
+                         {.directory = made.path()})
+                  .status,
+              0);
     for (const char* name : {"STOCK.DBF", "STOCKX.NDX"}) {
         EXPECT_EQ(test_support::readFile(made.file(name)),
                   test_support::readFile(std::string(EXAMPLES_DIR) + "/" + name))

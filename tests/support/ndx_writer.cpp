@@ -122,7 +122,7 @@ std::vector<std::uint8_t> ndxAssemble(const NdxHeader& header, const std::vector
     le::put16(block, 4,
               header.nextFree ? header.nextFree : static_cast<std::uint16_t>(nodes.size() + 1));
     le::put8(block, 6, header.keySize);
-    le::put8(block, 7, header.byte7);
+    le::put8(block, 7, header.byte7.value_or(static_cast<std::uint8_t>(header.keySize + 2)));
     le::put8(block, 8, header.keysPerNode);
     le::put8(block, 9, header.keyType);
     const std::size_t expr = std::min(header.expression.size(), EXPRESSION_AREA);

@@ -4,7 +4,7 @@
 //   offset 0   2 bytes, not interpreted by readers
 //   offset 2   root node number        offset 4   next free node number
 //   offset 6   key size L (a key takes L - 2 bytes in an entry)
-//   offset 7   1 byte, not interpreted  offset 8   K, the most keys a node holds
+//   offset 7   the entry size L + 2     offset 8   K, the most keys a node holds
 //   offset 9   key type: 0 character, anything else numeric (dBASE II puts
 //              the key's width there)
 //   offset 10  key expression, zero-terminated, 100 bytes
@@ -49,7 +49,9 @@ struct NdxHeader {
     std::uint16_t root = 0;
     std::uint16_t nextFree = 0;
     std::uint8_t keySize = 12; // L
-    std::uint8_t byte7 = 0;
+    // The entry size E = L + 2, which dBASE II needs to step and find; give a
+    // value (0 for a damaged index) to write that instead.
+    std::optional<std::uint8_t> byte7;
     std::uint8_t keysPerNode = 0;    // K
     std::uint8_t keyType = 0;        // 0: character; else numeric
     std::string expression = "NAME"; // written as given, then a zero byte
@@ -88,7 +90,7 @@ struct NdxSpec {
     NdxPlacement placement = NdxPlacement::BOTTOM_UP;
     std::uint32_t seed = 1; // for the stale bytes and the shuffled placement
     std::uint16_t word0 = 0;
-    std::uint8_t byte7 = 0;
+    std::optional<std::uint8_t> byte7; // as NdxHeader::byte7: nothing writes L + 2
 };
 
 // A built index: its bytes and what a test may want to know about them.

@@ -1,0 +1,34 @@
+// Numbers of numeric fields held exactly, digit for digit as the field's text
+// gives them, so that a key made from them never passes through a double.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dbase {
+
+// mantissa x 10^-scale.
+struct DecimalValue {
+    std::int64_t mantissa = 0;
+    int scale = 0;
+};
+
+// The value of a numeric field's text: blanks, then an optional "-", digits
+// with an optional point and fraction (either part may be missing), then
+// blanks. Blanks only, or blanks with a lone point, are zero. Nothing for any
+// other text, or for more digits than a 64-bit mantissa holds.
+std::optional<DecimalValue> decimalFromField(std::string_view text);
+
+// The sum; nothing when it overflows.
+std::optional<DecimalValue> addDecimals(DecimalValue a, DecimalValue b);
+
+// The text of value with exactly `decimals` places (not fewer than its own
+// scale), right-aligned in width as dBASE II's STR() gives it: a negative
+// value below 1 loses its leading zero ("-.50"); zero keeps it ("0.00").
+// Nothing when the text does not fit the width or decimals is below the
+// value's scale.
+std::optional<std::string> decimalText(DecimalValue value, int width, int decimals);
+
+} // namespace dbase

@@ -1,0 +1,30 @@
+// The index of every record of a data file held in memory, deleted ones too
+// (as dBASE II indexes them), on an expression understood: the keys, their
+// order and the file's bytes in one step.
+#pragma once
+
+#include "dbase/data_check.h"
+#include "dbase/key_expression.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace dbase {
+
+// Why no index was built: a record whose key cannot be computed (record is
+// its number) or a tree too large for 16-bit node numbers (record 0).
+struct IndexRefusal {
+    std::uint32_t record = 0;
+    std::string why;
+};
+
+// data and dataCheck as checkDataFile gives them, with every counted record
+// whole; keyType the header's key type byte (0 for a text expression).
+std::variant<std::vector<std::uint8_t>, IndexRefusal>
+indexFromData(const KeyExpression& expression, const std::string& expressionText,
+              std::uint8_t keyType, std::span<const std::uint8_t> data, const DataCheck& dataCheck);
+
+} // namespace dbase

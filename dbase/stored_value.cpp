@@ -1,0 +1,124 @@
+#include "dbase/stored_value.h"
+
+#include <algorithm>
+#include <string>
+
+namespace dbase {
+
+namespace {
+
+constexpr std::uint8_t BLANK = ' ';
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
+}
+
+} // namespace
+
+StoreResult storeCharacter(std::span<const std::uint8_t> text, std::span<std::uint8_t> field,
+                           bool cut, bool* wasCut) {
+    if (wasCut != nullptr) {
+        *wasCut = false;
+    }
+    if (text.size() > field.size()) {
+        if (!cut) {
+            return StoreResult::TOO_LONG;
+        }
+        text = text.first(field.size());
+        if (wasCut != nullptr) {
+            *wasCut = true;
+        }
+    }
+    std::copy(text.begin(), text.end(), field.begin());
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(text.size()), field.end(), BLANK);
+    return StoreResult::STORED;
+}
+
+StoreResult storeNumber(std::string_view text, unsigned decimals, std::span<std::uint8_t> field) {
+    text = withoutBlanks(text);
+    if (text.empty()) {
+        std::fill(field.begin(), field.end(), BLANK);
+        return StoreResult::STORED;
+    }
+    std::size_t at = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+') {
+        ++at;
+    }
+    const std::size_t wholeFrom = at;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    std::string_view whole = text.substr(wholeFrom, at - wholeFrom);
+    std::string_view fraction;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fractionFrom = ++at;
+        while (at < text.size() && isDigit(text[at])) {
+            ++at;
+        }
+        fraction = text.substr(fractionFrom, at - fractionFrom);
+    }
+    if (whole.empty() && fraction.empty()) {
+        return StoreResult::NOT_A_NUMBER;
+    }
+    if (at < text.size()) {
+        return text[at] == 'e' || text[at] == 'E' ? StoreResult::EXPONENT
+                                                  : StoreResult::NOT_A_NUMBER;
+    }
+    while (whole.size() > 1 && whole[0] == '0') {
+        whole.remove_prefix(1);
+    }
+    while (fraction.size() > decimals && fraction.back() == '0') {
+        fraction.remove_suffix(1);
+    }
+    if (fraction.size() > decimals) {
+        return StoreResult::DOES_NOT_FIT;
+    }
+    std::string stored = negative ? "-" : "";
+    stored += whole.empty() ? std::string_view("0") : whole;
+    if (decimals > 0) {
+        stored += '.';
+        stored += fraction;
+        stored.append(decimals - fraction.size(), '0');
+    }
+    if (stored.size() > field.size()) {
+        return StoreResult::DOES_NOT_FIT;
+    }
+    const std::size_t pad = field.size() - stored.size();
+    std::fill(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(pad), BLANK);
+    std::copy(stored.begin(), stored.end(), field.begin() + static_cast<std::ptrdiff_t>(pad));
+    return StoreResult::STORED;
+}
+
+StoreResult storeLogical(std::string_view text, std::uint8_t& byte) {
+    text = withoutBlanks(text);
+    if (text.empty() || text == "?") {
+        byte = '?';
+    } else if (sameIgnoringCase(text, "T") || sameIgnoringCase(text, "Y") || text == "true") {
+        byte = 'T';
+    } else if (sameIgnoringCase(text, "F") || sameIgnoringCase(text, "N") || text == "false") {
+        byte = 'F';
+    } else {
+        return StoreResult::NOT_LOGICAL;
+    }
+    return StoreResult::STORED;
+}
+
+} // namespace dbase

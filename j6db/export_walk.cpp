@@ -1,0 +1,188 @@
+// Walking the records in file order or in key order.
+#include "j6db/export_walk.h"
+
+#include "dbase/prefix_seek.h"
+#include "dbase/raw_record.h"
+#include "j6db/record_cells.h"
+#include "j6db/record_reader.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace j6db {
+
+namespace {
+
+class Walk {
+  public:
+    Walk(const Database& database, const ExportPlan& plan, RecordWriter& writer, Output& out,
+         std::FILE* warnings, KeyCheck* keys)
+        : database_(database), plan_(plan), writer_(writer), out_(out),
+          cells_(database, plan, warnings), reader_(database.control()), keys_(keys) {}
+
+    std::optional<Failure> run() {
+        writer_.begin(cells_.columnNames());
+        if (!out_.commit()) {
+            return writeFailure();
+        }
+        out_.beginRecords();
+        std::optional<Failure> stopped = plan_.keyOrder ? inKeyOrder() : inFileOrder();
+        if (stopped) {
+            return stopped;
+        }
+        writer_.end();
+        if (!out_.commit() || !out_.flush()) {
+            return writeFailure();
+        }
+        return std::nullopt;
+    }
+
+  private:
+    dbase::DatabaseControl* db() const { return database_.control(); }
+
+    std::optional<Failure> inFileOrder() {
+        const std::uint32_t count = db()->m_rec_count;
+        for (std::uint32_t first = 1; first <= count; first += reader_.runRecords()) {
+            const std::span<const std::uint8_t> run =
+                reader_.runFrom(static_cast<std::uint16_t>(first));
+            if (run.empty()) {
+                return cutShort(reader_.shortRecord());
+            }
+            const std::size_t length = db()->m_rec_len;
+            for (std::size_t i = 0; i * length < run.size(); ++i) {
+                const auto recno = static_cast<std::uint16_t>(first + i);
+                if (std::optional<Failure> stopped =
+                        record(recno, run.subspan(i * length, length))) {
+                    return stopped;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The records gathered so far, in the order gathered.
+    std::optional<Failure> writeBatch() {
+        if (reader_.empty()) {
+            return std::nullopt;
+        }
+        if (!reader_.readBatch()) {
+            return cutShort(reader_.shortRecord());
+        }
+        for (std::size_t i = 0; i < reader_.batchSize(); ++i) {
+            if (std::optional<Failure> stopped =
+                    record(reader_.batchRecno(i), reader_.batchRecord(i))) {
+                return stopped;
+            }
+        }
+        reader_.clearBatch();
+        return std::nullopt;
+    }
+
+    std::optional<Failure> inKeyOrder() {
+        std::vector<bool> listed(std::size_t{db()->m_rec_count} + 1);
+        std::uint32_t listedCount = 0;
+        const auto take = [&](std::uint16_t recno) -> std::optional<Failure> {
+            if (recno > db()->m_rec_count) {
+                return indexDamage("an entry stands for record " + std::to_string(recno) +
+                                   ", but " + database_.dataName() + " holds " +
+                                   std::to_string(db()->m_rec_count) + " records");
+            }
+            if (listed[recno]) {
+                return indexDamage("record " + std::to_string(recno) + " is listed twice");
+            }
+            listed[recno] = true;
+            ++listedCount;
+            if (keys_ != nullptr) {
+                keys_->keepCurrentKey(recno);
+            }
+            reader_.add(recno);
+            return reader_.full() ? writeBatch() : std::nullopt;
+        };
+
+        if (dbase::ndxRoot(db()) == 0) {
+            // An index without a root lists nothing.
+        } else if (plan_.find) {
+            const char* text = plan_.find->c_str();
+            for (std::uint16_t recno = dbase::ndxSeekPrefix(db(), text); recno != 0;
+                 recno = dbase::ndx_skip(db())) {
+                const int order = dbase::ndxCurrentPrefixOrder(db(), text);
+                if (order > 0) {
+                    break;
+                }
+                if (order == 0) {
+                    if (std::optional<Failure> stopped = take(recno)) {
+                        return stopped;
+                    }
+                }
+            }
+        } else {
+            for (std::uint16_t recno = dbase::ndx_skip(db()); recno != 0;
+                 recno = dbase::ndx_skip(db())) {
+                if (std::optional<Failure> stopped = take(recno)) {
+                    return stopped;
+                }
+            }
+        }
+        if (std::optional<Failure> stopped = writeBatch()) {
+            return stopped;
+        }
+        if (!plan_.find && listedCount < db()->m_rec_count) {
+            std::uint32_t missing = 1;
+            while (listed[missing]) {
+                ++missing;
+            }
+            return indexDamage("it lists " + std::to_string(listedCount) + " of the " +
+                               std::to_string(db()->m_rec_count) + " records of " +
+                               database_.dataName() + " (record " + std::to_string(missing) +
+                               " is not in it); without the index every record is exported, "
+                               "in file order");
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
+        if (keys_ != nullptr && plan_.keyOrder) {
+            keys_->compare(recno, stored);
+        }
+        if (isDeleted(stored) && !plan_.deleted) {
+            return std::nullopt;
+        }
+        writer_.record(recno, cells_.make(recno, stored));
+        if (!out_.commitRecord()) {
+            return writeFailure();
+        }
+        return std::nullopt;
+    }
+
+    Failure cutShort(std::uint16_t recno) const {
+        return Failure{EXIT_DAMAGED, database_.dataName() + ": record " + std::to_string(recno) +
+                                         " cannot be read whole: the file ends inside it"};
+    }
+
+    Failure indexDamage(const std::string& what) const {
+        return Failure{EXIT_DAMAGED, database_.indexName() + ": " + what};
+    }
+
+    Failure writeFailure() const {
+        return Failure{EXIT_DAMAGED, "cannot write the output: " + out_.error()};
+    }
+
+    const Database& database_;
+    const ExportPlan& plan_;
+    RecordWriter& writer_;
+    Output& out_;
+    RecordCells cells_;
+    RecordReader reader_;
+    KeyCheck* keys_;
+};
+
+} // namespace
+
+std::optional<Failure> exportRecords(const Database& database, const ExportPlan& plan,
+                                     RecordWriter& writer, Output& out, std::FILE* warnings,
+                                     KeyCheck* keys) {
+    return Walk(database, plan, writer, out, warnings, keys).run();
+}
+
+} // namespace j6db

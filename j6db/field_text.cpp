@@ -1,0 +1,127 @@
+// Field bytes to export values.
+#include "j6db/field_text.h"
+
+#include "common/cp437.h"
+
+namespace j6db {
+
+namespace {
+
+bool isBlank(std::uint8_t byte) {
+    return byte == ' ' || byte == 0;
+}
+
+bool isDigit(std::uint8_t byte) {
+    return byte >= '0' && byte <= '9';
+}
+
+// The bytes without the blanks on either side.
+StoredBytes trimmed(StoredBytes bytes) {
+    std::size_t first = 0;
+    std::size_t last = bytes.size();
+    while (first < last && isBlank(bytes[first])) {
+        ++first;
+    }
+    while (last > first && isBlank(bytes[last - 1])) {
+        --last;
+    }
+    return bytes.subspan(first, last - first);
+}
+
+void appendCp437(StoredBytes bytes, std::string& out) {
+    for (const std::uint8_t byte : bytes) {
+        if (byte >= 0x20 && byte < 0x7F) {
+            out.push_back(static_cast<char>(byte));
+        } else {
+            cp437::appendUtf8(out, cp437::toUnicode(byte, cp437::Controls::AS_GLYPHS));
+        }
+    }
+}
+
+} // namespace
+
+void characterText(StoredBytes bytes, bool keepBlanks, std::string& out) {
+    std::size_t length = bytes.size();
+    if (!keepBlanks) {
+        while (length > 0 && isBlank(bytes[length - 1])) {
+            --length;
+        }
+    }
+    appendCp437(bytes.first(length), out);
+}
+
+NumberRead numberText(StoredBytes bytes, unsigned decimals, std::string& out) {
+    const StoredBytes text = trimmed(bytes);
+    if (text.empty() || (text.size() == 1 && text[0] == '.')) {
+        return NumberRead::BLANK;
+    }
+    std::size_t at = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '-' || text[0] == '+') {
+        ++at;
+    }
+    const std::size_t wholeFrom = at;
+    while (at < text.size() && isDigit(text[at])) {
+        ++at;
+    }
+    StoredBytes whole = text.subspan(wholeFrom, at - wholeFrom);
+    StoredBytes fraction;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fractionFrom = ++at;
+        while (at < text.size() && isDigit(text[at])) {
+            ++at;
+        }
+        fraction = text.subspan(fractionFrom, at - fractionFrom);
+    }
+    if (at != text.size() || (whole.empty() && fraction.empty())) {
+        return NumberRead::NOT_A_NUMBER;
+    }
+    while (whole.size() > 1 && whole[0] == '0') {
+        whole = whole.subspan(1); // JSON has no leading zeros
+    }
+    if (negative) {
+        out.push_back('-');
+    }
+    if (whole.empty()) {
+        out.push_back('0');
+    } else {
+        out.append(reinterpret_cast<const char*>(whole.data()), whole.size());
+    }
+    if (!fraction.empty() || decimals > 0) {
+        out.push_back('.');
+        out.append(reinterpret_cast<const char*>(fraction.data()), fraction.size());
+        if (fraction.size() < decimals) {
+            out.append(decimals - fraction.size(), '0');
+        }
+    }
+    return NumberRead::NUMBER;
+}
+
+LogicalRead logicalValue(std::uint8_t byte) {
+    switch (byte) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+        return LogicalRead::IS_TRUE;
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+        return LogicalRead::IS_FALSE;
+    case '?':
+    case ' ':
+    case 0:
+        return LogicalRead::UNKNOWN;
+    default:
+        return LogicalRead::NOT_LOGICAL;
+    }
+}
+
+std::string shownText(StoredBytes bytes) {
+    std::string out;
+    appendCp437(trimmed(bytes), out);
+    return out;
+}
+
+} // namespace j6db

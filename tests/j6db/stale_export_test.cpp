@@ -1,0 +1,66 @@
+// j6db export through an index whose keys no longer match their records.
+#include "tests/j6db/j6db_run.h"
+#include "tests/support/temp_dir.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace test_support;
+using j6db_test::runJ6db;
+
+// The sample with Chablis renamed Zinfandel under the old index, as another
+// tool would leave it.
+void writeRenamedSample(const TempDir& dir) {
+    std::vector<std::uint8_t> data = readFile(EXAMPLES_DIR "/STOCK.DBF");
+    const char old[] = "Chablis   ";
+    const auto at = std::search(data.begin(), data.end(), old, old + 10);
+    ASSERT_NE(at, data.end());
+    std::memcpy(&*at, "Zinfandel ", 10);
+    ASSERT_TRUE(writeFile(dir.file("STOCK.DBF"), data));
+    ASSERT_TRUE(writeFile(dir.file("STOCKX.NDX"), readFile(EXAMPLES_DIR "/STOCKX.NDX")));
+}
+
+TEST(StaleExportTest, SaysTheIndexIsStaleAndFailsUnlessTrusted) {
+    TempDir dir;
+    writeRenamedSample(dir);
+    const char* said = "STOCKX.NDX: the index is stale: keys that do not match their records: 1 "
+                       "(the first: record 3)";
+    const ProgramRun plain = runJ6db({"export", "STOCK", "STOCKX"}, dir.path());
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_NE(plain.err.find(said), std::string::npos) << plain.err;
+    EXPECT_EQ(lines(plain.out).size(), 6u); // the header row and every record still written
+
+    const ProgramRun found = runJ6db({"export", "STOCK", "STOCKX", "--find", "Ch"}, dir.path());
+    EXPECT_EQ(found.status, 1);
+    EXPECT_NE(found.err.find(said), std::string::npos) << found.err;
+
+    const ProgramRun trusted = runJ6db({"export", "--trust-index", "STOCK", "STOCKX"}, dir.path());
+    EXPECT_EQ(trusted.status, 0);
+    EXPECT_NE(trusted.err.find(said), std::string::npos);
+
+    ASSERT_EQ(runJ6db({"index", "STOCK", "STOCKX"}, dir.path()).status, 0);
+    const ProgramRun rebuilt = runJ6db({"export", "STOCK", "STOCKX"}, dir.path());
+    EXPECT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_EQ(rebuilt.err, "");
+}
+
+TEST(StaleExportTest, SaysOnceThatKeysOfAnExpressionNotUnderstoodWereNotCompared) {
+    TempDir dir;
+    writeRenamedSample(dir);
+    std::vector<std::uint8_t> index = readFile(dir.file("STOCKX.NDX"));
+    const char expression[] = "UPPER(NAME)";
+    std::memcpy(index.data() + 10, expression, sizeof expression);
+    ASSERT_TRUE(writeFile(dir.file("STOCKX.NDX"), index));
+    const ProgramRun run = runJ6db({"export", "STOCK", "STOCKX"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(lines(run.err),
+              (std::vector<std::string>{"j6db: STOCKX.NDX: keys not compared: expression not "
+                                        "understood: UPPER(NAME) (the function UPPER() is not "
+                                        "understood)"}));
+}
+
+} // namespace
