@@ -101,17 +101,40 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string toUtf8(std::span<const std::uint8_t> bytes, Controls controls) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::uint8_t b : bytes) {
-        appendUtf8(out, toUnicode(b, controls));
+namespace {
+
+// Bytes that stand for themselves in UTF-8: in text every byte below 0x80;
+// on a screen the control bytes and 0x7F are glyphs of their own.
+bool isItself(std::uint8_t b, Controls controls) {
+    return controls == Controls::AS_CONTROLS ? b < 0x80 : b >= 0x20 && b < 0x7F;
+}
+
+} // namespace
+
+void appendToUtf8(std::string& out, std::string_view bytes, Controls controls) {
+    out.reserve(out.size() + bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Most texts are plain ASCII: each run of it is copied whole.
+        const std::size_t start = pos;
+        while (pos < bytes.size() && isItself(static_cast<std::uint8_t>(bytes[pos]), controls)) {
+            ++pos;
+        }
+        out.append(bytes.data() + start, pos - start);
+        if (pos < bytes.size()) {
+            appendUtf8(out, toUnicode(static_cast<std::uint8_t>(bytes[pos++]), controls));
+        }
     }
-    return out;
 }
 
 std::string toUtf8(std::string_view bytes, Controls controls) {
-    return toUtf8(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+    std::string out;
+    appendToUtf8(out, bytes, controls);
+    return out;
+}
+
+std::string toUtf8(std::span<const std::uint8_t> bytes, Controls controls) {
+    return toUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                   controls);
 }
 
@@ -151,21 +174,49 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
     return c;
 }
 
-bool fromUtf8(std::string_view utf8, std::vector<std::uint8_t>& out, std::size_t* badIndex) {
+namespace {
+
+// Hands the code page 437 bytes of utf8 to put, a run at a time; false,
+// with the index of the first byte that is not valid UTF-8 or begins a
+// character that code page 437 lacks, when there is one.
+template <typename Put>
+bool convertFromUtf8(std::string_view utf8, std::size_t* badIndex, Put put) {
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t start = pos;
+        // ASCII is its own byte: each run of it is copied whole.
+        while (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            ++pos;
+        }
+        put(utf8.substr(start, pos - start));
+        if (pos == utf8.size()) {
+            break;
+        }
+        const std::size_t at = pos;
         const std::optional<char32_t> c = decodeUtf8(utf8, pos);
         const std::optional<std::uint8_t> b = c ? fromUnicode(*c) : std::nullopt;
         if (!b) {
             if (badIndex != nullptr) {
-                *badIndex = start;
+                *badIndex = at;
             }
             return false;
         }
-        out.push_back(*b);
+        const char byte = static_cast<char>(*b);
+        put(std::string_view(&byte, 1));
     }
     return true;
+}
+
+} // namespace
+
+bool fromUtf8(std::string_view utf8, std::vector<std::uint8_t>& out, std::size_t* badIndex) {
+    return convertFromUtf8(utf8, badIndex, [&out](std::string_view bytes) {
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    });
+}
+
+bool appendFromUtf8(std::string& out, std::string_view utf8, std::size_t* badIndex) {
+    return convertFromUtf8(utf8, badIndex, [&out](std::string_view bytes) { out += bytes; });
 }
 
 } // namespace cp437

@@ -28,6 +28,11 @@ std::optional<std::uint8_t> fromUnicode(char32_t c);
 std::string toUtf8(std::span<const std::uint8_t> bytes, Controls controls = Controls::AS_GLYPHS);
 std::string toUtf8(std::string_view bytes, Controls controls = Controls::AS_GLYPHS);
 
+// Appends the UTF-8 text of a run of code page 437 bytes to out: the same
+// text as toUtf8, without a string of its own.
+void appendToUtf8(std::string& out, std::string_view bytes,
+                  Controls controls = Controls::AS_GLYPHS);
+
 // Appends the UTF-8 encoding of c to out.
 void appendUtf8(std::string& out, char32_t c);
 
@@ -36,6 +41,9 @@ void appendUtf8(std::string& out, char32_t c);
 // page 437 lacks; badIndex (when given) receives the byte index of the fault.
 bool fromUtf8(std::string_view utf8, std::vector<std::uint8_t>& out,
               std::size_t* badIndex = nullptr);
+
+// The same, appending the bytes to a string.
+bool appendFromUtf8(std::string& out, std::string_view utf8, std::size_t* badIndex = nullptr);
 
 // Decodes one UTF-8 sequence at text[pos]; advances pos. Returns nothing for
 // a malformed sequence (pos then points past the offending byte).

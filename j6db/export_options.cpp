@@ -1,34 +1,22 @@
-// Reading the command line of j6db export with getopt_long.
+// Reading the command line of j6db export with the tools' option scanner.
 #include "j6db/export_options.h"
 
-#include <getopt.h>
+#include "common/option_scan.h"
 
 namespace j6db {
 
 namespace {
 
-enum LongOnly : int {
-    OPT_FORMAT = 256,
-    OPT_FIELDS,
-    OPT_FIND,
-    OPT_DELETED,
-    OPT_KEEP_BLANKS,
-    OPT_TRUST_INDEX,
-    OPT_HELP,
-    OPT_VERSION,
-};
-
-const option LONG_OPTIONS[] = {
-    {"output", required_argument, nullptr, 'o'},
-    {"format", required_argument, nullptr, OPT_FORMAT},
-    {"fields", required_argument, nullptr, OPT_FIELDS},
-    {"find", required_argument, nullptr, OPT_FIND},
-    {"deleted", no_argument, nullptr, OPT_DELETED},
-    {"keep-blanks", no_argument, nullptr, OPT_KEEP_BLANKS},
-    {"trust-index", no_argument, nullptr, OPT_TRUST_INDEX},
-    {"help", no_argument, nullptr, OPT_HELP},
-    {"version", no_argument, nullptr, OPT_VERSION},
-    {nullptr, 0, nullptr, 0},
+constexpr cli::OptionSpec OPTIONS[] = {
+    {"--output", "-o", cli::TAKES_VALUE_OR_EQUALS},
+    {"--format", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--fields", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--find", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--deleted"},
+    {"--keep-blanks"},
+    {"--trust-index"},
+    {"--help"},
+    {"--version"},
 };
 
 std::optional<Format> formatNamed(const std::string& name) {
@@ -74,68 +62,53 @@ ParsedCommandLine wrong(std::string what) {
 ParsedCommandLine parseExportCommandLine(int argc, char** argv) {
     ParsedCommandLine parsed;
     Options& options = parsed.options;
-    opterr = 0; // the messages are ours
-    optind = 1;
-    for (;;) {
-        // A leading ':' makes a missing value ':' and anything unknown '?'.
-        const int code = getopt_long(argc, argv, ":o:", LONG_OPTIONS, nullptr);
-        if (code == -1) {
-            break;
-        }
-        switch (code) {
-        case OPT_FORMAT:
-            if (const std::optional<Format> format = formatNamed(optarg)) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cli::Scan scan = cli::scanOptions(args, OPTIONS, {.doubleDashEndsOptions = true});
+    std::vector<std::string> names;
+    for (const cli::Word& word : scan.words) {
+        if (word.isOperand()) {
+            names.push_back(word.text);
+        } else if (word.is("--format")) {
+            if (const std::optional<Format> format = formatNamed(*word.value)) {
                 options.format = *format;
             } else {
-                return wrong("unknown format '" + std::string(optarg) +
-                             "' (csv, json, jsonl or sqlite)");
+                return wrong("unknown format '" + *word.value + "' (csv, json, jsonl or sqlite)");
             }
-            break;
-        case 'o':
-            options.output = optarg;
-            break;
-        case OPT_FIELDS:
-            options.fields = splitNames(optarg);
-            break;
-        case OPT_FIND:
-            options.find = optarg;
-            break;
-        case OPT_DELETED:
+        } else if (word.is("--output")) {
+            options.output = *word.value;
+        } else if (word.is("--fields")) {
+            options.fields = splitNames(*word.value);
+        } else if (word.is("--find")) {
+            options.find = *word.value;
+        } else if (word.is("--deleted")) {
             options.deleted = true;
-            break;
-        case OPT_KEEP_BLANKS:
+        } else if (word.is("--keep-blanks")) {
             options.keepBlanks = true;
-            break;
-        case OPT_TRUST_INDEX:
+        } else if (word.is("--trust-index")) {
             options.trustIndex = true;
-            break;
-        case OPT_HELP:
+        } else if (word.is("--help")) {
             parsed.action = ParsedCommandLine::HELP;
             return parsed;
-        case OPT_VERSION:
+        } else if (word.is("--version")) {
             parsed.action = ParsedCommandLine::VERSION;
             return parsed;
-        case ':':
-            return wrong("option '" + std::string(argv[optind - 1]) + "' needs a value");
-        default:
-            // A short option is told by its letter; a long one by the word
-            // getopt_long has just moved past.
-            if (optopt > 0 && optopt < 256) {
-                return wrong("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
-            }
-            return wrong("unknown option '" + std::string(argv[optind - 1]) + "'");
         }
     }
-    const int names = argc - optind;
-    if (names < 1) {
+    if (scan.error) {
+        if (scan.error->kind == cli::ScanError::Kind::MISSING_VALUE) {
+            return wrong("option '" + scan.error->word + "' needs a value");
+        }
+        return wrong("unknown option '" + scan.error->word + "'");
+    }
+    if (names.empty()) {
         return wrong("no DATABASE given");
     }
-    if (names > 2) {
-        return wrong("too many names: '" + std::string(argv[optind + 2]) + "'");
+    if (names.size() > 2) {
+        return wrong("too many names: '" + names[2] + "'");
     }
-    options.database = argv[optind];
-    if (names == 2) {
-        options.index = argv[optind + 1];
+    options.database = names[0];
+    if (names.size() == 2) {
+        options.index = names[1];
     }
     if (options.format == Format::SQLITE && !options.output) {
         return wrong("--format sqlite makes a file: name it with -o FILE.sqlite");

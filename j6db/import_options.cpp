@@ -1,36 +1,23 @@
-// Reading the command line of j6db import with getopt_long.
+// Reading the command line of j6db import with the tools' option scanner.
 #include "j6db/import_options.h"
 
-#include <getopt.h>
+#include "common/option_scan.h"
 
 namespace j6db {
 
 namespace {
 
-enum LongOnly : int {
-    OPT_FORMAT = 256,
-    OPT_FIELDS,
-    OPT_LIKE,
-    OPT_TRUNCATE,
-    OPT_DATE,
-    OPT_INDEX,
-    OPT_ON,
-    OPT_HELP,
-    OPT_VERSION,
-};
-
-const option LONG_OPTIONS[] = {
-    {"output", required_argument, nullptr, 'o'},
-    {"format", required_argument, nullptr, OPT_FORMAT},
-    {"fields", required_argument, nullptr, OPT_FIELDS},
-    {"like", required_argument, nullptr, OPT_LIKE},
-    {"truncate", no_argument, nullptr, OPT_TRUNCATE},
-    {"date", required_argument, nullptr, OPT_DATE},
-    {"index", required_argument, nullptr, OPT_INDEX},
-    {"on", required_argument, nullptr, OPT_ON},
-    {"help", no_argument, nullptr, OPT_HELP},
-    {"version", no_argument, nullptr, OPT_VERSION},
-    {nullptr, 0, nullptr, 0},
+constexpr cli::OptionSpec OPTIONS[] = {
+    {"--output", "-o", cli::TAKES_VALUE_OR_EQUALS},
+    {"--format", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--fields", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--like", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--truncate"},
+    {"--date", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--index", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--on", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+    {"--help"},
+    {"--version"},
 };
 
 ParsedImportLine wrong(std::string what) {
@@ -59,77 +46,67 @@ ParsedImportLine parseImportCommandLine(int argc, char** argv) {
     ParsedImportLine parsed;
     ImportOptions& options = parsed.options;
     bool onExpected = false;
-    opterr = 0;
-    optind = 1;
-    for (;;) {
-        const int code = getopt_long(argc, argv, ":o:", LONG_OPTIONS, nullptr);
-        if (code == -1) {
-            break;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cli::Scan scan = cli::scanOptions(args, OPTIONS, {.doubleDashEndsOptions = true});
+    std::vector<std::string> names;
+    for (const cli::Word& word : scan.words) {
+        if (word.isOperand()) {
+            names.push_back(word.text);
+            continue;
         }
-        if (onExpected && code != OPT_ON) {
+        if (onExpected && !word.is("--on")) {
             return wrong("--index " + options.indexes.back().name +
                          " needs --on EXPRESSION right after it");
         }
-        switch (code) {
-        case 'o':
-            options.output = optarg;
-            break;
-        case OPT_FORMAT:
-            options.format = formatNamed(optarg);
+        if (word.is("--output")) {
+            options.output = *word.value;
+        } else if (word.is("--format")) {
+            options.format = formatNamed(*word.value);
             if (!options.format) {
-                return wrong("unknown format '" + std::string(optarg) + "' (csv, json or jsonl)");
+                return wrong("unknown format '" + *word.value + "' (csv, json or jsonl)");
             }
-            break;
-        case OPT_FIELDS:
-            options.fields = optarg;
-            break;
-        case OPT_LIKE:
-            options.like = optarg;
-            break;
-        case OPT_TRUNCATE:
+        } else if (word.is("--fields")) {
+            options.fields = *word.value;
+        } else if (word.is("--like")) {
+            options.like = *word.value;
+        } else if (word.is("--truncate")) {
             options.truncate = true;
-            break;
-        case OPT_DATE:
-            options.date = optarg;
-            break;
-        case OPT_INDEX:
-            options.indexes.push_back({optarg, ""});
+        } else if (word.is("--date")) {
+            options.date = *word.value;
+        } else if (word.is("--index")) {
+            options.indexes.push_back({*word.value, ""});
             onExpected = true;
-            break;
-        case OPT_ON:
+        } else if (word.is("--on")) {
             if (!onExpected) {
                 return wrong("--on gives the expression of an --index, and follows it");
             }
-            options.indexes.back().expression = optarg;
+            options.indexes.back().expression = *word.value;
             onExpected = false;
-            break;
-        case OPT_HELP:
+        } else if (word.is("--help")) {
             parsed.action = ParsedImportLine::HELP;
             return parsed;
-        case OPT_VERSION:
+        } else if (word.is("--version")) {
             parsed.action = ParsedImportLine::VERSION;
             return parsed;
-        case ':':
-            return wrong("option '" + std::string(argv[optind - 1]) + "' needs a value");
-        default:
-            if (optopt > 0 && optopt < 256) {
-                return wrong("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
-            }
-            return wrong("unknown option '" + std::string(argv[optind - 1]) + "'");
         }
+    }
+    if (scan.error) {
+        if (scan.error->kind == cli::ScanError::Kind::MISSING_VALUE) {
+            return wrong("option '" + scan.error->word + "' needs a value");
+        }
+        return wrong("unknown option '" + scan.error->word + "'");
     }
     if (onExpected) {
         return wrong("--index " + options.indexes.back().name +
                      " needs --on EXPRESSION right after it");
     }
-    const int names = argc - optind;
-    if (names < 1) {
+    if (names.empty()) {
         return wrong("no INPUT given");
     }
-    if (names > 1) {
-        return wrong("too many names: '" + std::string(argv[optind + 1]) + "'");
+    if (names.size() > 1) {
+        return wrong("too many names: '" + names[1] + "'");
     }
-    options.input = argv[optind];
+    options.input = names[0];
     if (options.output.empty()) {
         return wrong("no DATABASE given: -o DATABASE names the file to make");
     }

@@ -1,5 +1,6 @@
 // j6db info: what the headers of a database and its index say, as lines of
 // text (header_info.cpp writes them).
+#include "common/option_scan.h"
 #include "j6db/database_pair.h"
 #include "j6db/header_info.h"
 #include "j6db/index_failure_report.h"
@@ -34,19 +35,21 @@ int fail(const Failure& failure) {
 } // namespace
 
 int runInfo(int argc, char** argv) {
+    static constexpr cli::OptionSpec OPTIONS[] = {{"--help"}, {"--version"}};
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cli::Scan scan = cli::scanOptions(args, OPTIONS, {.doubleDashEndsOptions = true});
     std::vector<std::string> names;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--help") {
+    for (const cli::Word& word : scan.words) {
+        if (word.is("--help")) {
             return printText(HELP);
         }
-        if (word == "--version") {
+        if (word.is("--version")) {
             return printText(versionText());
         }
-        if (word.size() > 1 && word[0] == '-') {
-            return fail(Failure{EXIT_USAGE, "unknown option '" + word + "'"});
-        }
-        names.push_back(word);
+        names.push_back(word.text);
+    }
+    if (scan.error) {
+        return fail(Failure{EXIT_USAGE, "unknown option '" + scan.error->word + "'"});
     }
     if (names.empty()) {
         return fail(Failure{EXIT_USAGE, "no DATABASE given"});

@@ -21,14 +21,14 @@ std::string quoteText(std::string_view cp437Bytes);
 std::string jsonString(std::string_view utf8);
 std::string jsonText(std::string_view cp437Bytes);
 
-// The text form: the request line, what was shown, then the status and the
-// results (or how dbaux ended); ends with a line end.
-std::string formatText(std::string_view request, const Reply& reply);
+// The text form, appended to out: the request line, what was shown, then
+// the status and the results (or how dbaux ended); ends with a line end.
+void appendText(std::string& out, std::string_view request, const Reply& reply);
 
-// The JSON form, one line without its line end:
+// The JSON form, appended to out as one line without its line end:
 // {"request": ..., "status": N, "count": N, "results": [...], "shown": [...]}
 // status is null when dbaux gave none (it ended without one or died), count
 // when it did not hand the request back.
-std::string formatJson(std::string_view request, const Reply& reply);
+void appendJson(std::string& out, std::string_view request, const Reply& reply);
 
 } // namespace j6host

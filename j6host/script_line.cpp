@@ -3,24 +3,31 @@
 #include "common/cp437.h"
 #include "common/hex_digit.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
-#include <vector>
 
 namespace j6host {
 
 namespace {
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    // Most characters are above the blank: one comparison tells.
+    return static_cast<unsigned char>(c) <= ' ' &&
+           (c == ' ' || c == '\t' || c == '\r' || c == '\n');
 }
 
-// Code page 437 bytes of UTF-8 text, or false with the reason.
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Appends the code page 437 bytes of UTF-8 text to out, or gives false with
+// the reason.
 bool toCp437(std::string_view utf8, std::string& out, std::string& error) {
-    std::vector<std::uint8_t> bytes;
     std::size_t bad = 0;
-    if (!cp437::fromUtf8(utf8, bytes, &bad)) {
+    if (!cp437::appendFromUtf8(out, utf8, &bad)) {
         std::size_t at = bad;
         if (!cp437::decodeUtf8(utf8, at)) {
             // Not echoed: the bytes would garble the message.
@@ -33,28 +40,23 @@ bool toCp437(std::string_view utf8, std::string& out, std::string& error) {
         }
         return false;
     }
-    out.append(bytes.begin(), bytes.end());
     return true;
 }
 
 // Reads a double-quoted string at line[pos] (the opening quote); leaves pos
-// after the closing quote. The result is code page 437 bytes.
+// after the closing quote. The result is code page 437 bytes, appended to out.
 bool readQuoted(std::string_view line, std::size_t& pos, std::string& out, std::string& error) {
     ++pos;
-    std::string run; // UTF-8 text since the last escape
-    auto flush = [&] {
-        const bool ok = toCp437(run, out, error);
-        run.clear();
-        return ok;
-    };
+    std::size_t runStart = pos; // of the UTF-8 text since the last escape
+    auto flush = [&] { return toCp437(line.substr(runStart, pos - runStart), out, error); };
     while (pos < line.size()) {
         const char c = line[pos];
         if (c == '"') {
+            const bool ok = flush();
             ++pos;
-            return flush();
+            return ok;
         }
         if (c != '\\') {
-            run += c;
             ++pos;
             continue;
         }
@@ -77,6 +79,7 @@ bool readQuoted(std::string_view line, std::size_t& pos, std::string& out, std::
             error = "unknown escape \\" + std::string(1, e) + " (use \\\", \\\\ or \\xHH)";
             return false;
         }
+        runStart = pos;
     }
     error = "a quoted string is not closed";
     return false;
@@ -118,7 +121,7 @@ bool parseInteger(std::string_view text, T& out) {
 }
 
 bool parseRanged(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& out,
-                 std::string& error, const char* what) {
+                 std::string& error, std::string_view what) {
     if (!parseInteger(text, out) || out < low || out > high) {
         error = std::string(what) + " \"" + std::string(text) + "\" is not a number from " +
                 std::to_string(low) + " to " + std::to_string(high);
@@ -127,11 +130,11 @@ bool parseRanged(std::string_view text, std::int64_t low, std::int64_t high, std
     return true;
 }
 
-// One blank-separated token: a word, or a quoted string (quoted is set).
-bool readToken(std::string_view line, std::size_t& pos, std::string& raw, bool& quoted,
+// One blank-separated token: a word, or a quoted string (quoted is set; text
+// holds its bytes). raw is the token as the line writes it.
+bool readToken(std::string_view line, std::size_t& pos, std::string_view& raw, bool& quoted,
                std::string& text, std::string& error) {
     quoted = false;
-    raw.clear();
     text.clear();
     const std::size_t start = pos;
     if (line[pos] == '"') {
@@ -143,27 +146,28 @@ bool readToken(std::string_view line, std::size_t& pos, std::string& raw, bool& 
             error = "a quoted string must be followed by a blank";
             return false;
         }
-        raw = std::string(line.substr(start, pos - start));
+        raw = line.substr(start, pos - start);
         return true;
     }
     while (pos < line.size() && !isBlank(line[pos])) {
         ++pos;
     }
-    raw = std::string(line.substr(start, pos - start));
+    raw = line.substr(start, pos - start);
     return true;
 }
 
-bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::string& error) {
-    std::string raw, text;
+// One argument; text is room for its bytes, kept from one argument to the next.
+bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::string& text,
+                   std::string& error) {
+    std::string_view word;
     bool quoted = false;
-    if (!readToken(line, pos, raw, quoted, text, error)) {
+    if (!readToken(line, pos, word, quoted, text, error)) {
         return false;
     }
     if (quoted) {
-        arg = Arg::string(text);
+        arg.setString(text);
         return true;
     }
-    const std::string_view word = raw;
     std::int64_t n = 0;
     if (word.starts_with("int:")) {
         if (!parseRanged(word.substr(4), -32768, 65535, n, error, "int:")) {
@@ -194,10 +198,10 @@ bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::strin
         return true;
     }
     if (word.starts_with("kind5:")) {
-        std::string bytes;
+        std::string& bytes = text;
         if (word.size() > 6 && word[6] == '"') {
             // kind5:"quoted text": read the quoted part from the line itself.
-            std::size_t at = pos - raw.size() + 6;
+            std::size_t at = pos - word.size() + 6;
             if (!readQuoted(line, at, bytes, error)) {
                 return false;
             }
@@ -209,14 +213,18 @@ bool parseArgument(std::string_view line, std::size_t& pos, Arg& arg, std::strin
         } else if (!toCp437(word.substr(6), bytes, error)) {
             return false;
         }
-        arg = Arg::string(bytes, TYPE_KIND5);
+        arg.setString(bytes, TYPE_KIND5);
         return true;
     }
-    std::string bytes;
-    if (!toCp437(word, bytes, error)) {
+    if (isAscii(word)) {
+        // The common case: the word is its own code page 437 text.
+        arg.setString(word);
+        return true;
+    }
+    if (!toCp437(word, text, error)) {
         return false;
     }
-    arg = Arg::string(bytes);
+    arg.setString(text);
     return true;
 }
 
@@ -226,16 +234,40 @@ void skipBlanks(std::string_view line, std::size_t& pos) {
     }
 }
 
+// An empty line that keeps the room of the last one's name and arguments.
+void reset(ScriptLine& line) {
+    line.kind = ScriptLine::Kind::SKIP;
+    line.value = 0;
+    line.request.codeForm = false;
+    line.request.code = 0;
+    line.request.name.clear();
+    for (Arg& arg : line.request.args) {
+        line.spareArgs.push_back(std::move(arg));
+    }
+    line.request.args.clear();
+}
+
+// The next argument of the line, in the room of an earlier one when there is one.
+Arg& nextArg(ScriptLine& line) {
+    if (line.spareArgs.empty()) {
+        return line.request.args.emplace_back();
+    }
+    line.request.args.push_back(std::move(line.spareArgs.back()));
+    line.spareArgs.pop_back();
+    return line.request.args.back();
+}
+
 } // namespace
 
 bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error) {
-    out = ScriptLine{};
+    reset(out);
     std::size_t pos = 0;
     skipBlanks(line, pos);
     if (pos == line.size() || line[pos] == ';') {
         return true;
     }
-    std::string raw, name;
+    std::string_view raw;
+    std::string& name = out.request.name;
     bool quoted = false;
     if (!readToken(line, pos, raw, quoted, name, error)) {
         return false;
@@ -247,13 +279,13 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
             ++end;
         }
         std::int64_t n = 0;
-        if (!parseRanged(line.substr(pos, end - pos), 0, 255, n, error, raw.c_str())) {
+        if (!parseRanged(line.substr(pos, end - pos), 0, 255, n, error, raw)) {
             return false;
         }
         pos = end;
         skipBlanks(line, pos);
         if (pos != line.size()) {
-            error = raw + " takes one number and nothing else";
+            error = std::string(raw) + " takes one number and nothing else";
             return false;
         }
         out.kind = raw == "!options" ? ScriptLine::Kind::SET_OPTIONS : ScriptLine::Kind::SET_ABORT;
@@ -261,19 +293,22 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
         return true;
     }
     if (!quoted && raw.starts_with('!')) {
-        error = "unknown directive " + raw + " (the directives are !options and !abort)";
+        error =
+            "unknown directive " + std::string(raw) + " (the directives are !options and !abort)";
         return false;
     }
     out.kind = ScriptLine::Kind::SEND;
     if (!quoted && raw.starts_with('#')) {
         std::int64_t code = 0;
-        if (!parseRanged(std::string_view(raw).substr(1), 0, 255, code, error, "the code")) {
+        if (!parseRanged(raw.substr(1), 0, 255, code, error, "the code")) {
             return false;
         }
         out.request.codeForm = true;
         out.request.code = static_cast<std::uint8_t>(code);
     } else {
-        if (!quoted && !toCp437(raw, name, error)) {
+        if (!quoted && isAscii(raw)) {
+            name.assign(raw);
+        } else if (!quoted && !toCp437(raw, name, error)) {
             return false;
         }
         if (name.empty() || name[0] == 0) {
@@ -281,11 +316,11 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
             return false;
         }
         if (name.size() > 17) {
-            error = "the request name \"" + raw + "\" is longer than 17 bytes";
+            error = "the request name \"" + std::string(raw) + "\" is longer than 17 bytes";
             return false;
         }
-        out.request.name = name;
     }
+    std::string text;
     for (;;) {
         skipBlanks(line, pos);
         if (pos == line.size()) {
@@ -295,11 +330,9 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
             error = "a request has at most 127 arguments";
             return false;
         }
-        Arg arg;
-        if (!parseArgument(line, pos, arg, error)) {
+        if (!parseArgument(line, pos, nextArg(out), text, error)) {
             return false;
         }
-        out.request.args.push_back(std::move(arg));
     }
     return true;
 }

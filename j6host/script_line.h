@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace j6host {
 
@@ -25,6 +26,9 @@ struct ScriptLine {
     enum class Kind { SKIP, SEND, SET_OPTIONS, SET_ABORT } kind = Kind::SKIP;
     Request request;
     std::uint8_t value = 0; // SET_OPTIONS, SET_ABORT
+    // The arguments of earlier lines, kept for their room: parsing into the
+    // same ScriptLine line after line allocates nothing for a word that fits.
+    std::vector<Arg> spareArgs;
 };
 
 // Parses one line. false, with the reason in error, when it cannot.

@@ -13,18 +13,22 @@ namespace j6host {
 
 namespace {
 
-std::string trimmed(std::string_view line) {
+std::string_view trimmed(std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
         return {};
     }
     const std::size_t last = line.find_last_not_of(" \t\r\n");
-    return std::string(line.substr(first, last - first + 1));
+    return line.substr(first, last - first + 1);
 }
 
 bool isEndRequest(const Request& request) {
     return request.codeForm && request.code == CODE_END;
 }
+
+// Outcomes wait until this much has gathered, unless a person watches: a
+// write to the output a block, not one for each request.
+constexpr std::size_t OUTPUT_BLOCK = 4096;
 
 class Runner {
   public:
@@ -36,13 +40,22 @@ class Runner {
     void setOwnError() { ownError_ = true; }
 
     // Sends one request and prints its outcome; line 0 is an implicit request.
-    void send(const std::string& text, const Request& request, long line) {
-        const Reply reply = session_.send(request);
-        out_ << (settings_.json ? formatJson(text, reply) + "\n" : formatText(text, reply));
-        if (settings_.flushEachReply) {
-            out_.flush();
+    void send(std::string_view text, const Request& request, long line) {
+        session_.send(request, reply_);
+        const Reply& reply = reply_;
+        if (settings_.json) {
+            appendJson(pending_, text, reply);
+            pending_ += '\n';
+        } else {
+            appendText(pending_, text, reply);
         }
-        checkOutput();
+        if (settings_.flushEachReply || pending_.size() >= OUTPUT_BLOCK) {
+            writePending();
+        }
+        if (reply.outcome == Outcome::HANDED_BACK) {
+            return;
+        }
+        writePending(); // before what is said about it on standard error
         const std::string where =
             "j6host: " + (line > 0 ? "line " + std::to_string(line) + ": " : std::string());
         switch (reply.outcome) {
@@ -86,6 +99,7 @@ class Runner {
     // After the last line: a dbaux that still waits is told the link is
     // closed, and the run failed unless j6host's own error already says so.
     void finish() {
+        writePending();
         if (ended_) {
             return;
         }
@@ -98,6 +112,19 @@ class Runner {
     }
 
     int exitCode() const { return ownError_ ? EXIT_OWN_ERROR : exitCode_; }
+
+    // Writes the outcomes that wait; before anything else is written, and at
+    // the end.
+    void writePending() {
+        if (!pending_.empty()) {
+            out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+            pending_.clear();
+            if (settings_.flushEachReply) {
+                out_.flush();
+            }
+            checkOutput();
+        }
+    }
 
     // Outcomes that cannot be written (a full disk) make a failed run, and
     // no further line is run for nobody to read.
@@ -120,6 +147,8 @@ class Runner {
     bool ownError_ = false; // j6host could not do what a line asked: no further line runs
     bool outputLost_ = false;
     int exitCode_ = 0;
+    std::string pending_; // outcomes not yet written
+    Reply reply_;         // the last request's, kept for its room
 };
 
 } // namespace
@@ -134,7 +163,16 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
     int readError = 0; // a script that cannot be read (a directory) is not an empty one
     bool lineTooLong = false;
     std::string line;
+    // Kept from line to line, with the room of the last line's request.
+    ScriptLine parsed;
+    std::string error;
     while (!runner.ended() && !runner.ownError()) {
+        if (in.tie() != nullptr) {
+            // Reading flushes the output tied to the input (standard input's
+            // to standard output): a program that feeds j6host through a pipe
+            // gets every answer before j6host waits for its next line.
+            runner.writePending();
+        }
         if (settings.interactive) {
             out << "j6host> " << std::flush;
         }
@@ -144,6 +182,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
         if (read == LineRead::TOO_LONG) {
+            runner.writePending();
             err << "j6host: line " << lineNumber + 1 << ": longer than " << MAX_SCRIPT_LINE
                 << " bytes (a request holds at most 61,440 bytes of arguments)\n";
             lineTooLong = true;
@@ -157,9 +196,9 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
         ++lineNumber;
-        ScriptLine parsed;
-        std::string error;
+        error.clear();
         if (!parseScriptLine(line, parsed, error)) {
+            runner.writePending();
             err << "j6host: line " << lineNumber << ": " << error << "\n";
             if (settings.interactive) {
                 continue;
@@ -181,6 +220,7 @@ int runScript(Session& session, std::istream& in, std::ostream& out, std::ostrea
             break;
         }
     }
+    runner.writePending();
     if (readError != 0 || in.bad()) {
         err << "j6host: cannot read the script"
             << (lineNumber > 0 ? " after line " + std::to_string(lineNumber) : std::string())

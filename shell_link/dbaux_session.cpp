@@ -80,24 +80,33 @@ std::string Session::timeoutText() const {
 
 Reply Session::send(const Request& request) {
     Reply reply;
+    send(request, reply);
+    return reply;
+}
+
+void Session::send(const Request& request, Reply& reply) {
+    std::vector<Result> room = std::move(reply.results);
+    room.clear();
+    reply = Reply{};
+    reply.results = std::move(room);
     if (!memory_.ok()) {
         fail(reply, Outcome::LINK_ERROR, "the shared area could not be made");
-        return reply;
+        return;
     }
     if (ended_ || (pid_ > 0 && !waiting_)) {
         reply.outcome = Outcome::NOT_SENT;
         reply.error = "dbaux has ended: " + howItEnded();
-        return reply;
+        return;
     }
     reply.outcome = Outcome::NOT_SENT;
     if (!writeRequest(area(), request, reply.error)) {
-        return reply;
+        return;
     }
     const std::optional<Clock::time_point> deadline =
         options_.timeout ? std::optional(Clock::now() + *options_.timeout) : std::nullopt;
     if (pid_ < 0) {
         if (!start(reply, deadline)) {
-            return reply;
+            return;
         }
     } else {
         // The resume loads what dbaux saved as its resume point.
@@ -108,11 +117,10 @@ Reply Session::send(const Request& request) {
         waiting_ = false;
         if (!handover_.give(message::RESUME, resume)) {
             fail(reply, Outcome::LINK_ERROR, "dbaux changed the turn word while it waited");
-            return reply;
+            return;
         }
     }
     serve(reply, request.args.size(), deadline);
-    return reply;
 }
 
 bool Session::start(Reply& reply, std::optional<Clock::time_point> deadline) {

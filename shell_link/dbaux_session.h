@@ -48,6 +48,9 @@ class Session {
     // Writes the request into the block and starts dbaux (first request) or
     // resumes it; returns when dbaux hands back, ends, dies or times out.
     Reply send(const Request& request);
+    // The same, into `reply`, which starts over but keeps the room of its
+    // results: a host that sends request after request reuses one Reply.
+    void send(const Request& request, Reply& reply);
 
     // Block bytes for the next request.
     void setOptions(std::uint8_t options);

@@ -25,9 +25,18 @@ Arg Arg::real(float v) {
 }
 
 Arg Arg::string(std::string_view cp437Bytes, std::uint8_t type) {
-    Arg a{type, std::vector<std::uint8_t>(cp437Bytes.begin(), cp437Bytes.end()), std::nullopt};
-    a.value.push_back(0);
+    Arg a;
+    a.value.reserve(cp437Bytes.size() + 1);
+    a.setString(cp437Bytes, type);
     return a;
+}
+
+void Arg::setString(std::string_view cp437Bytes, std::uint8_t stringType) {
+    type = stringType;
+    at.reset();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(cp437Bytes.data());
+    value.assign(bytes, bytes + cp437Bytes.size());
+    value.push_back(0);
 }
 
 Arg Arg::pointer(std::uint8_t type, Far where) {

@@ -23,6 +23,9 @@ struct Arg {
     static Arg long32(std::int64_t v);
     static Arg real(float v);
     static Arg string(std::string_view cp437Bytes, std::uint8_t type = TYPE_STRING);
+    // Makes this the string argument Arg::string gives, in the room its value
+    // already has (a host that sends many requests reuses its arguments).
+    void setString(std::string_view cp437Bytes, std::uint8_t stringType = TYPE_STRING);
     static Arg pointer(std::uint8_t type, Far where);
 };
 

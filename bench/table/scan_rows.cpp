@@ -1,12 +1,15 @@
 // Key-order scans and finds through j6host, whole process, with the index
 // reads they make and the memory they take; and the library alone.
+#include "bench/table/cpu_pair.h"
 #include "bench/table/index_reads.h"
 #include "bench/table/library_timing.h"
+#include "bench/table/link_round_trip.h"
 #include "bench/table/samples.h"
 #include "bench/table/setup.h"
 #include "bench/table/table.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <string>
 
 namespace benchtable {
@@ -75,6 +78,66 @@ void addMemoryRow(Setup& setup, Table& table, const BenchDatabase& db, const std
          withGoal ? below(static_cast<double>(dbaux), 8 * 1024, "dbaux under 8 MiB") : Goal{}});
 }
 
+// Seconds of a skip and a read through the link, timed as the link rows time
+// them (the two sides pinned to two processors): the median of several
+// measures of `pairs` each. Negative, with the reason in error, when the
+// link could not be measured.
+double timeSkipAndRead(const std::string& dbauxPath, const BenchDatabase& db, int pairs,
+                       std::string& error) {
+    const CpuPair cpus;
+    LinkRoundTrip link(dbauxPath, db);
+    if (link.error().empty() && cpus.pinned() && !cpus.pinToOther(link.dbaux())) {
+        error = "the other side could not be pinned";
+        return -1;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < 7 && link.error().empty(); ++i) {
+        const LinkRoundTrip::Times t = link.measure(pairs);
+        times.push_back(t.skip + t.read);
+    }
+    if (!link.error().empty()) {
+        error = link.error();
+        return -1;
+    }
+    return median(times);
+}
+
+// The whole-process scan set against the requests it is made of: what
+// j6host adds to each record's skip and read (reading and parsing the two
+// script lines, printing the two outcomes) shows in the ratio. Each scan is
+// followed at once by its yardstick, so both see the same machine.
+void addAgainstRoundTripRow(Setup& setup, Table& table, const ProcessPlan& scan,
+                            const BenchDatabase& scanned) {
+    const BenchDatabase& linkDb = setup.databases.at(setup.scanSizes.front());
+    const int pairs = std::min(linkDb.records, setup.smoke ? 50 : 1000);
+    const std::string measure =
+        "scan of " + records(scanned.records) + " through j6host, whole process: per record";
+    std::vector<double> perRecord;
+    std::vector<double> skipAndRead;
+    for (int round = -1; round < setup.runs; ++round) {
+        const TimedRun run = runTimed(scan);
+        if (run.exitStatus != 0) {
+            table.failed(measure, "j6host ended with status " + std::to_string(run.exitStatus));
+            return;
+        }
+        std::string error;
+        const double pair = timeSkipAndRead(setup.programs + "/dbaux", linkDb, pairs, error);
+        if (pair < 0) {
+            table.failed(measure, error);
+            return;
+        }
+        if (round >= 0) {
+            perRecord.push_back(run.seconds / scanned.records);
+            skipAndRead.push_back(pair);
+        }
+    }
+    const double perPair = pairedRatio(perRecord, skipAndRead);
+    table.add({measure, duration(median(perRecord)),
+               "request round trips of a skip and a read (twice the per-request row), " +
+                   duration(median(skipAndRead)),
+               ratio(perPair), setup.smoke ? Goal{} : atMost(perPair, 1.3, "at most 1.3x")});
+}
+
 } // namespace
 
 void addScanRows(Setup& setup, Table& table) {
@@ -128,6 +191,7 @@ void addScanRows(Setup& setup, Table& table) {
             table.add({"scan of " + records(size) + " through j6host, whole process",
                        duration(whole), "", "",
                        setup.smoke ? Goal{} : below(whole, 0.5, "under 0.5 s")});
+            addAgainstRoundTripRow(setup, table, scans[i], db);
         }
         addIndexReadRows(setup, table, db, scans[i]);
         addMemoryRow(setup, table, db, scans[i].argv.back(), size == largest);

@@ -1,6 +1,8 @@
 #include "common/cp437.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -48,6 +50,72 @@ TEST(Cp437, RefusesWhatCodePage437Lacks) {
         std::size_t bad = 99;
         EXPECT_FALSE(cp437::fromUtf8(c.text, out, &bad)) << c.text;
         EXPECT_EQ(bad, c.badIndex) << c.text;
+    }
+}
+
+// The conversions copy runs of plain ASCII whole and take every other byte
+// or character one at a time: both ways must give what the one-at-a-time
+// functions give, wherever a run begins or ends.
+TEST(Cp437, RunsOfAsciiConvertAsTheOneAtATimePathDoes) {
+    std::vector<std::string> texts = {"", "plain", "\x01\x1F\x7F", "\x80\x82\xFF",
+                                      std::string("a\0z", 3)};
+    for (int b = 0; b < 256; ++b) {
+        texts.push_back("ab" + std::string(1, static_cast<char>(b)) + "cd");
+        texts.push_back(std::string(1, static_cast<char>(b)));
+    }
+    for (const auto controls : {cp437::Controls::AS_GLYPHS, cp437::Controls::AS_CONTROLS}) {
+        for (const std::string& bytes : texts) {
+            std::string oneAtATime;
+            for (const char c : bytes) {
+                cp437::appendUtf8(oneAtATime,
+                                  cp437::toUnicode(static_cast<std::uint8_t>(c), controls));
+            }
+            std::string appended = "kept ";
+            cp437::appendToUtf8(appended, bytes, controls);
+            EXPECT_EQ(appended, "kept " + oneAtATime);
+            EXPECT_EQ(cp437::toUtf8(bytes, controls), oneAtATime);
+        }
+    }
+
+    const std::string typed[] = {
+        "",
+        "word",
+        "Gr\u00FC\u00DF dich",
+        "\u25C4\u2500\u2518",
+        "tab\there\x7F",
+        "ok \u20AC no",
+        "cut \xC3",
+        "\xC0\xAF bad",
+        "x\xED\xA0\x80",
+        "\u00E9",
+        "\xFF",
+    };
+    for (const std::string& utf8 : typed) {
+        std::string oneAtATime;
+        std::optional<std::size_t> badAt;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t start = pos;
+            const auto c = cp437::decodeUtf8(utf8, pos);
+            const auto b = c ? cp437::fromUnicode(*c) : std::nullopt;
+            if (!b) {
+                badAt = start;
+                break;
+            }
+            oneAtATime += static_cast<char>(*b);
+        }
+        std::string appended = "kept ";
+        std::size_t bad = 99;
+        EXPECT_EQ(cp437::appendFromUtf8(appended, utf8, &bad), !badAt) << utf8;
+        std::vector<std::uint8_t> bytes;
+        std::size_t badInVector = 99;
+        EXPECT_EQ(cp437::fromUtf8(utf8, bytes, &badInVector), !badAt) << utf8;
+        if (badAt) {
+            EXPECT_EQ(bad, *badAt) << utf8;
+            EXPECT_EQ(badInVector, *badAt) << utf8;
+        } else {
+            EXPECT_EQ(appended, "kept " + oneAtATime);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), oneAtATime);
+        }
     }
 }
 
