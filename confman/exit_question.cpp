@@ -1,8 +1,12 @@
 #include "confman/exit_question.h"
 
 #include "common/cp437.h"
+#include "common/le_bytes.h"
+#include "config_file/config_image.h"
+#include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
 #include "config_file/file_stamp.h"
+#include "config_file/layout_check.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
 #include "confman/kit/key_codes.h"
@@ -22,6 +26,9 @@ namespace {
 constexpr int BOX_ROW = 6;
 constexpr int BOX_COLUMN = 1;
 constexpr int WIDEST_TEXT = kit::SCREEN_COLUMNS - BOX_COLUMN - 1 - 4;
+
+// The box about banner text a save would drop stands in the question's place.
+constexpr int DROPPED_TEXT_BOX_WIDTH = 60;
 
 // The save-failure box lies where the program's other message boxes do.
 constexpr kit::Rect MESSAGE_BOX{10, 13, 7, 53};
@@ -64,6 +71,34 @@ void showSaveFailure(kit::Kit& kit, const std::string& name, const std::string& 
 
 int upperCase(int key) {
     return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+}
+
+// Banner text that the save would drop. Shows the warning box in the
+// question's place and waits for Enter (true: go on to the question) or Esc
+// (false: back to the menu); other keys beep. True at once when nothing is
+// dropped.
+bool acceptDroppedText(kit::Kit& kit, const ConfigImage& image) {
+    const std::size_t dropped = droppedTextFindings(image).size();
+    if (dropped == 0) {
+        return true;
+    }
+    const auto bannerWord = [&image](RecordField at) {
+        return le::getS16(image.record.bytes(), layout::within(record_layout::BANNER, at));
+    };
+    const std::string text = droppedTextWarning(dropped, bannerWord(window_layout::HEIGHT),
+                                                bannerWord(window_layout::WIDTH));
+    const int lines = static_cast<int>(kit::wrapText(text, DROPPED_TEXT_BOX_WIDTH - 4).size());
+    kit::Window box(kit, kit::Rect{BOX_ROW, BOX_COLUMN, lines + 2, DROPPED_TEXT_BOX_WIDTH},
+                    kit::BORDER_DOUBLE, kit::ATTR_BAR, kit::ATTR_BAR);
+    kit.hideCursor();
+    box.open();
+    box.printWrapped(text);
+    int key = 0;
+    while ((key = kit.readKey()) != kit::key::ENTER && key != kit::key::ESC) {
+        kit.beep();
+    }
+    box.close();
+    return key == kit::key::ENTER;
 }
 
 // Asks text in a box at the question's place and reads keys until one of
@@ -121,6 +156,16 @@ void saveAndQuit(kit::Kit& kit, Session& session) {
 
 } // namespace
 
+std::string droppedTextWarning(std::size_t lines, int height, int width) {
+    const std::string count = lines == 1
+                                  ? "One line of the banner's text lies"
+                                  : std::to_string(lines) + " lines of the banner's text lie";
+    return count + " outside its stored size of " + std::to_string(height) + " x " +
+           std::to_string(width) +
+           " (Banner, Layout): a save will not keep that text.\n\nPress Enter to go on to the "
+           "save question, Esc to return to the menu.";
+}
+
 std::string exitQuestionText(const std::string& configFileName) {
     return "Do you want to save changes for '" + configFileName + "' [y/n/Esc]? ";
 }
@@ -131,12 +176,16 @@ std::string changedFileQuestionText(const std::string& configFileName) {
 }
 
 int runExitQuestion(kit::Kit& kit, Session& session) {
-    const int answer =
-        askInBox(kit, exitQuestionText(session.configFileName), {'Y', 'N', kit::key::ESC});
-    if (answer == 'N') {
-        session.quitRequested = 1;
-    } else if (answer == 'Y' && mayWriteOver(kit, session)) {
-        saveAndQuit(kit, session);
+    // The steps in order; each before the save may send the user back to the
+    // menu with every edit kept.
+    if (acceptDroppedText(kit, session.image)) {
+        const int answer =
+            askInBox(kit, exitQuestionText(session.configFileName), {'Y', 'N', kit::key::ESC});
+        if (answer == 'N') {
+            session.quitRequested = 1;
+        } else if (answer == 'Y' && mayWriteOver(kit, session)) {
+            saveAndQuit(kit, session);
+        }
     }
     kit.setCursorShape(kit::CursorShape::UNDERLINE);
     kit.hideCursor();

@@ -5,6 +5,7 @@
 #include "confman/kit/kit.h"
 #include "confman/session.h"
 
+#include <cstddef>
 #include <string>
 
 namespace confman {
@@ -17,7 +18,11 @@ std::string exitQuestionText(const std::string& configFileName);
 // [y/n]? ", asked in the exit question's place.
 std::string changedFileQuestionText(const std::string& configFileName);
 
-// Reads keys until Y, N or Esc (in either case), beeping at any other key.
+// The exit, in steps. First, when the image holds banner text that the
+// save would drop (outside the banner's stored height x width), a box in the
+// question's place says so: Enter goes on, Esc returns to the menu (other
+// keys beep). Then the question: it reads keys until Y, N or Esc (in either
+// case), beeping at any other key.
 // Y saves, in steps: when the file is no longer the one read at start (its
 // identity, size or modification time differ, or it exists and did not),
 // a second question asks whether to save over it, and N or Esc there returns
@@ -25,5 +30,9 @@ std::string changedFileQuestionText(const std::string& configFileName);
 // stays in the menu. The edits are kept either way. Y after a good save, or
 // N, sets session.quitRequested. Returns kit::LEAVE_MENU.
 int runExitQuestion(kit::Kit& kit, Session& session);
+
+// The text of the dropped-text box for `lines` lines of dropped text and the
+// banner's stored height and width.
+std::string droppedTextWarning(std::size_t lines, int height, int width);
 
 } // namespace confman

@@ -4,12 +4,15 @@
 #include "confman/forms/form_driver.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/main_menu.h"
+#include "confman/preview/preview.h"
 #include "confman/title_box.h"
 
 namespace confman {
 
 int runSession(kit::Kit& kit, Session& session) {
-    kit.setFormKeys(standardFormKeys());
+    ConfigImage& image = session.image;
+    kit.setFormKeys(standardFormKeys([&image](kit::Kit& k) { return previewFromForm(k, image); }));
+    installPreviewMenuKey(kit, image);
     if (session.noColor && kit.videoMode() != kit::VIDEO_MODE_MONO) {
         kit.setVideoMode(kit::VIDEO_MODE_BW80);
     }

@@ -91,6 +91,46 @@ void addStartRows(const Setup& setup, Table& table, const std::string& directory
                {}});
 }
 
+// F8 in the bar: from the key to the preview's last row, the hint on the
+// row under the screen (a terminal of 26 rows), against a bare program's
+// redraw of every cell on a key. The two run side by side, their keys
+// taking turns.
+void addPreviewRow(const Setup& setup, Table& table, const std::string& directory) {
+    constexpr int ROWS = 26;
+    const std::vector<std::string> terminal = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    const ProcessPlan confmanPlan{{setup.programs + "/confman"}, directory, terminal, {}};
+    const ProcessPlan barePlan{
+        {setup.benchPrograms + "/bench_bare_screen", "--redraw"}, directory, terminal, {}};
+    const int presses = setup.smoke ? 1 : 20 * setup.runs;
+    KeyedScreen confman(confmanPlan, ROWS, "Configure J.6 windows", 30 + presses);
+    KeyedScreen bare(barePlan, ROWS, "bare screen drawn", 30 + presses);
+    std::vector<double> ours;
+    std::vector<double> yardstick;
+    for (int i = 0; i < presses; ++i) {
+        const std::optional<double> preview = confman.press("\x1b[19~", "Esc: back"); // F8
+        const std::optional<double> back = confman.press("\x1b", "Configure J.6 windows");
+        const std::optional<double> redraw = bare.press("x", "bare screen redrawn");
+        if (!preview || !back || !redraw) {
+            break;
+        }
+        ours.push_back(*preview);
+        yardstick.push_back(*redraw);
+    }
+    if (!confman.error().empty()) {
+        table.failed("preview drawn on F8", confman.error());
+        return;
+    }
+    if (!bare.error().empty()) {
+        table.failed("bare full-screen redraw", bare.error());
+        return;
+    }
+    const double r = pairedRatio(ours, yardstick);
+    table.add({"F8: the preview drawn over the bar menu (" + std::to_string(MENUS) + " menus)",
+               duration(median(ours)),
+               "bare full-screen redraw on a key, " + duration(median(yardstick)), ratio(r),
+               atMost(r, 1.5, "at most 1.5x")});
+}
+
 // j6cfg's picture of the screen against its text of the same file, whole
 // process each: drawing and writing the SVG should cost no more than the dump.
 void addRenderRow(const Setup& setup, Table& table, const std::string& directory) {
@@ -122,6 +162,7 @@ void addConfmanRows(Setup& setup, Table& table) {
     }
     addSaveRow(setup, table, config);
     addStartRows(setup, table, directory);
+    addPreviewRow(setup, table, directory);
     addRenderRow(setup, table, directory);
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -79,6 +80,91 @@ void endProgram(pid_t pid) {
 }
 
 } // namespace
+
+struct KeyedScreen::Filter {
+    PlainText text;
+};
+
+KeyedScreen::KeyedScreen(const ProcessPlan& plan, int rows, const std::string& readyText,
+                         double limitSeconds)
+    : deadline_(Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(limitSeconds))),
+      filter_(std::make_unique<Filter>()) {
+    const ExecArrays exec(plan);
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = 80;
+    pid_ = ::forkpty(&terminal_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+        if (!plan.directory.empty() && ::chdir(plan.directory.c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::execve(exec.argv()[0], exec.argv(), exec.envp());
+        ::_exit(127);
+    }
+    if (pid_ < 0) {
+        error_ = "no pseudo-terminal could be made";
+        return;
+    }
+    waitFor(readyText);
+}
+
+KeyedScreen::~KeyedScreen() {
+    if (pid_ > 0) {
+        endProgram(pid_);
+    }
+    if (terminal_ >= 0) {
+        ::close(terminal_);
+    }
+}
+
+std::optional<double> KeyedScreen::press(const std::string& key, const std::string& text) {
+    if (!error_.empty()) {
+        return std::nullopt;
+    }
+    const auto sent = Clock::now();
+    if (::write(terminal_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) {
+        error_ = "a key could not be sent";
+        return std::nullopt;
+    }
+    const std::optional<double> shown = waitFor(text);
+    if (!shown) {
+        return std::nullopt;
+    }
+    return *shown - std::chrono::duration<double>(sent.time_since_epoch()).count();
+}
+
+// The moment (as seconds of the clock) text shows after what was already
+// found, reading the output as it comes.
+std::optional<double> KeyedScreen::waitFor(const std::string& text) {
+    while (true) {
+        const std::size_t at = filter_->text.text().find(text, searchFrom_);
+        if (at != std::string::npos) {
+            searchFrom_ = at + text.size();
+            return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        if (left.count() <= 0) {
+            error_ = "\"" + text + "\" was not shown in time";
+            return std::nullopt;
+        }
+        pollfd wait{terminal_, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        char bytes[65536];
+        const ssize_t got = ready > 0 ? ::read(terminal_, bytes, sizeof bytes) : 0;
+        if (ready > 0 && got <= 0) {
+            error_ = "the program ended before \"" + text + "\" was shown";
+            return std::nullopt;
+        }
+        if (got > 0) {
+            filter_->text.add(bytes, static_cast<std::size_t>(got));
+        }
+    }
+}
 
 ScreenTimes timeScreens(const ProcessPlan& plan, const std::vector<std::string>& texts,
                         double limitSeconds) {

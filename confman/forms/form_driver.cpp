@@ -184,9 +184,9 @@ Field* addLabelledField(Form& form, int row, int column, std::string_view label,
     return addLabelled(form, row, column, label, picture, '9', buffer);
 }
 
-FormKeyTable standardFormKeys() {
+FormKeyTable standardFormKeys(FormKeyHandler preview) {
     using A = FormKeyAction;
-    return {
+    FormKeyTable keys{
         {key::F1, A::CALL_HANDLER, showFieldHelp},
         {key::F2, A::END_EDIT},
         {key::SHIFT_F2, A::END_EDIT},
@@ -207,6 +207,10 @@ FormKeyTable standardFormKeys() {
         {key::DEL, A::DELETE_CHAR},
         {key::BACKSPACE, A::BACKSPACE},
     };
+    if (preview) {
+        keys.push_back({key::F8, A::CALL_HANDLER, std::move(preview)});
+    }
+    return keys;
 }
 
 } // namespace confman

@@ -125,7 +125,8 @@ kit::Field* addLabelledField(kit::Form& form, int row, int column, std::string_v
 // The 19 keys of every form: F1 help; F2, Shift-F2, F3, F4 end the field
 // edit with their own codes; F5 clears the field, F6 clears it from the
 // cursor; F10 and Esc accept; PgDn, Down, Enter next field; PgUp, Up
-// previous field; Left, Right, Ins, Del, Backspace edit.
-kit::FormKeyTable standardFormKeys();
+// previous field; Left, Right, Ins, Del, Backspace edit. With a preview
+// handler, F8 runs it too (and editing goes on where it was).
+kit::FormKeyTable standardFormKeys(kit::FormKeyHandler preview = {});
 
 } // namespace confman

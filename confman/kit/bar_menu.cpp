@@ -64,6 +64,17 @@ void BarMenu::drawPullDown() {
     }
 }
 
+void BarMenu::placeHiddenCursor() {
+    // Screen readers follow the cursor even while it is hidden: leave it on
+    // the highlighted item's first character.
+    if (pullWindow_) {
+        const int row = pullCurrent_[static_cast<std::size_t>(current_)];
+        pullWindow_->placeCursor(row, 1);
+    } else {
+        kit_.placeCursor(bar_.row, bar_.column + items_[static_cast<std::size_t>(current_)].column);
+    }
+}
+
 void BarMenu::showDescription() {
     Window& line = kit_.descriptionLine();
     if (!line.isOpen()) {
@@ -136,7 +147,12 @@ int BarMenu::run() {
         drawBar();
         drawPullDown();
         showDescription();
+        placeHiddenCursor();
         const int key = kit_.readKey();
+        if (const MenuKeyHandler* handler = kit_.menuKeyHandler(key)) {
+            (*handler)(kit_);
+            continue;
+        }
         BarItem& item = items_[static_cast<std::size_t>(current_)];
 
         if (pullWindow_) {

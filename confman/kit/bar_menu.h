@@ -12,7 +12,11 @@
 // opens the item's pull-down), Enter opens a pull-down or calls the action,
 // Esc closes the pull-down or, on the bar, ends the run. The first letter of
 // an item highlights it; when no other item shares the letter it is chosen
-// as with Enter.
+// as with Enter. A key of the kit's menu key table (Kit::setMenuKeys) runs
+// its handler wherever the highlight is, and the menu goes on as it was.
+//
+// The cursor stays hidden but stands on the highlighted item, where screen
+// readers look for it.
 #pragma once
 
 #include "confman/kit/kit.h"
@@ -77,6 +81,7 @@ class BarMenu {
     void drawBar();
     void drawPullDown();
     void showDescription();
+    void placeHiddenCursor();
     void openPullDown();
     void closePullDown();
     bool hasPullDown(int item) const;

@@ -31,6 +31,10 @@ class Console {
 
     virtual void beep() = 0;
 
+    // The rows the terminal has: more than SCREEN_ROWS leaves room for
+    // Screen::below.
+    virtual int rows() const { return SCREEN_ROWS; }
+
     virtual Clock::time_point now() = 0;
 
     // True once the console can give no more keys (the terminal was given

@@ -172,8 +172,23 @@ class Form {
     Field* addField(int row, int column, int width, std::string& buffer);
     Field* addField(int row, int column, int width, std::int16_t& buffer);
 
+    // One user datum of the program's own type for the whole form, kept as
+    // Field's is: the form does not own it, and the kit never looks at it.
+    template <class T>
+    void setUserData(T* datum) {
+        userData_ = datum;
+    }
+    template <class T>
+    T* userData() const {
+        if (const auto* held = std::any_cast<T*>(&userData_)) {
+            return *held;
+        }
+        return nullptr;
+    }
+
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int index) { return *fields_.at(static_cast<std::size_t>(index)); }
+    const Field& field(int index) const { return *fields_.at(static_cast<std::size_t>(index)); }
     int indexOf(const Field& field) const;
     // The field being edited, while edit() runs.
     Field* currentField() const { return editing_; }
@@ -221,6 +236,7 @@ class Form {
     int currentFieldAttr_;
     std::vector<Text> texts_;
     std::vector<std::unique_ptr<Field>> fields_;
+    std::any userData_;
 
     Field* editing_ = nullptr;
     std::string content_; // the field's columns as typed, blank-padded to its width

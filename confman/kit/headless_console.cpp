@@ -5,7 +5,7 @@
 
 namespace kit {
 
-HeadlessConsole::HeadlessConsole(bool colour) : colour_(colour) {}
+HeadlessConsole::HeadlessConsole(bool colour, int rows) : colour_(colour), rows_(rows) {}
 
 HeadlessConsole& HeadlessConsole::press(int key) {
     steps_.push_back(Step{Step::KEY, key, {}});

@@ -21,7 +21,9 @@ namespace kit {
 
 class HeadlessConsole final : public Console {
   public:
-    explicit HeadlessConsole(bool colour = true);
+    // rows: the rows of the terminal it stands for (more than 25 gives the
+    // row under the screen).
+    explicit HeadlessConsole(bool colour = true, int rows = SCREEN_ROWS);
 
     using Check = std::function<void(const Screen& shown)>;
 
@@ -42,6 +44,7 @@ class HeadlessConsole final : public Console {
     Clock::duration elapsed() const { return now_ - Clock::time_point{}; }
 
     bool hasColour() const override { return colour_; }
+    int rows() const override { return rows_; }
     void present(const Screen& screen, bool monochrome) override;
     std::optional<int> readKey(int timeoutMs) override;
     void beep() override { ++beeps_; }
@@ -56,6 +59,7 @@ class HeadlessConsole final : public Console {
     void runChecks(Step::Kind kind);
 
     bool colour_;
+    int rows_;
     std::deque<Step> steps_;
     Screen shown_;
     bool monochrome_ = false;

@@ -27,6 +27,21 @@ Kit::Kit(Console& console)
 
 void Kit::clearScreen(int logical) {
     screen_.fill(Rect{0, 0, SCREEN_ROWS, SCREEN_COLUMNS}, Cell{' ', attribute(logical)});
+    screen_.surround = attribute(logical);
+}
+
+void Kit::setBackgroundAttribute(int logical) {
+    backgroundAttribute_ = logical;
+    screen_.surround = attribute(logical);
+}
+
+const MenuKeyHandler* Kit::menuKeyHandler(int key) const {
+    for (const auto& [bound, handler] : menuKeys_) {
+        if (bound == key && handler) {
+            return &handler;
+        }
+    }
+    return nullptr;
 }
 
 void Kit::present() {

@@ -15,11 +15,21 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
 class Field;
+class Kit;
+
+// A key that every bar menu and pull-down answers the same way, whichever
+// menu is up (the program installs them): the handler runs and the menu
+// goes on as it was.
+using MenuKeyHandler = std::function<void(Kit&)>;
+using MenuKeyTable = std::vector<std::pair<int, MenuKeyHandler>>;
 
 class Kit {
   public:
@@ -36,11 +46,16 @@ class Kit {
     // The PC attribute of a logical attribute in the current video mode.
     std::uint8_t attribute(int logical) const { return logicalAttribute(logical, videoMode_); }
 
-    // Blanks the whole screen in a logical attribute.
+    // Blanks the whole screen in a logical attribute, and what a larger
+    // terminal shows around it.
     void clearScreen(int logical);
-    // What a closed window that did not save the screen leaves behind.
+    // What a closed window that did not save the screen leaves behind; a
+    // larger terminal shows it around the screen too.
     int backgroundAttribute() const { return backgroundAttribute_; }
-    void setBackgroundAttribute(int logical) { backgroundAttribute_ = logical; }
+    void setBackgroundAttribute(int logical);
+
+    // True when the terminal has a row under the screen (Screen::below).
+    bool hasRowBelow() const { return console_.rows() > SCREEN_ROWS; }
 
     void showCursor() { screen_.cursor.visible = true; }
     void hideCursor() { screen_.cursor.visible = false; }
@@ -83,6 +98,13 @@ class Kit {
     void showPrompt(std::string_view text);
     void hidePrompt();
 
+    // ---- Menus (bar_menu.h)
+
+    const MenuKeyTable& menuKeys() const { return menuKeys_; }
+    void setMenuKeys(MenuKeyTable keys) { menuKeys_ = std::move(keys); }
+    // The handler of key in the menu key table, or nullptr.
+    const MenuKeyHandler* menuKeyHandler(int key) const;
+
     // ---- Forms (form.h)
 
     // What every form does with each key; starts empty (every key is the
@@ -116,6 +138,7 @@ class Kit {
     Window errorLine_;
     Window helpBox_;
     FormKeyTable formKeys_;
+    MenuKeyTable menuKeys_;
     bool insertMode_ = false;
     Field* currentField_ = nullptr;
 };

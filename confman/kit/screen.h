@@ -71,6 +71,15 @@ class Screen {
 
     CursorState cursor;
 
+    // What a terminal larger than the screen shows around it: blanks in this
+    // attribute (the screen's background), so the screen does not stand in
+    // the terminal's own colours.
+    std::uint8_t surround = 0x07;
+    // A line for the row under the screen, shown only by a terminal that has
+    // that row: code page 437 bytes in one attribute, blank when empty.
+    std::string below;
+    std::uint8_t belowAttr = 0x07;
+
     bool operator==(const Screen&) const = default;
 
   private:

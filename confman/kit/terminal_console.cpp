@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace kit {
@@ -138,6 +139,12 @@ struct TerminalConsole::State {
     Screen drawn;            // what the terminal shows now
     bool drawnValid = false; // false: the terminal's content is unknown
     std::map<std::pair<int, int>, short> pairs;
+    std::unordered_map<std::uint32_t, cchar_t> looks; // see lookOf()
+    Rendering looksRendering = Rendering::MONO;
+    const cchar_t* lastLook = nullptr; // the look last given, for lastLookKey
+    std::uint32_t lastLookKey = 0;
+
+    const cchar_t& lookOf(Cell cell, Rendering now);
     std::array<struct sigaction, ENDING_SIGNALS.size()> previous{};
     // The terminal's cursor style sequences (DECSCUSR), when its description
     // has them, and the style last set (-1: none yet).
@@ -237,6 +244,10 @@ bool TerminalConsole::stopped() const {
     return !state_->active;
 }
 
+int TerminalConsole::rows() const {
+    return state_->active ? LINES : SCREEN_ROWS;
+}
+
 bool TerminalConsole::hasColour() const {
     return state_->colour;
 }
@@ -260,53 +271,126 @@ void TerminalConsole::present(const Screen& screen, bool monochrome) {
     }
 }
 
-void TerminalConsole::draw(bool full) {
-    State& s = *state_;
-    const Rendering rendering = (s.monochrome || !s.colour) ? Rendering::MONO
-                                : COLORS >= 16              ? Rendering::COLOUR16
-                                                            : Rendering::COLOUR8;
-    if (full || !s.drawnValid) {
-        clearok(curscr, TRUE);
+Rendering TerminalConsole::rendering() const {
+    const State& s = *state_;
+    return (s.monochrome || !s.colour) ? Rendering::MONO
+           : COLORS >= 16              ? Rendering::COLOUR16
+                                       : Rendering::COLOUR8;
+}
+
+// The terminal library's cell for a screen cell, made once for each
+// character and attribute (per rendering) and then taken from the cache.
+const cchar_t& TerminalConsole::State::lookOf(Cell cell, Rendering now) {
+    State& s = *this;
+    if (now != s.looksRendering) {
+        s.looks.clear();
+        s.lastLook = nullptr;
+        s.looksRendering = now;
     }
-    for (int row = 0; row < SCREEN_ROWS; ++row) {
-        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
-            const Cell cell = s.model.at(row, column);
-            if (!full && s.drawnValid && s.drawn.at(row, column) == cell) {
-                continue;
-            }
-            const CellStyle style = cellStyle(cell.attr, rendering);
-            attr_t attrs = A_NORMAL;
-            if (style.bold) {
-                attrs |= A_BOLD;
-            }
-            if (style.reverse) {
-                attrs |= A_REVERSE;
-            }
-            if (style.underline) {
-                attrs |= A_UNDERLINE;
-            }
-            short pair = 0;
-            if (style.foreground >= 0) {
-                const auto colours = std::make_pair(style.foreground, style.background);
-                const auto found = s.pairs.find(colours);
-                if (found != s.pairs.end()) {
-                    pair = found->second;
-                } else if (static_cast<int>(s.pairs.size()) + 1 < COLOR_PAIRS) {
-                    pair = static_cast<short>(s.pairs.size() + 1);
-                    init_pair(pair, static_cast<short>(style.foreground),
-                              static_cast<short>(style.background));
-                    s.pairs.emplace(colours, pair);
-                }
-            }
-            wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
-            if (style.invisible) {
-                text[0] = L' ';
-            }
-            cchar_t shown;
-            setcchar(&shown, text, attrs, pair, nullptr);
-            mvwadd_wch(stdscr, row, column, &shown);
+    const std::uint32_t key = static_cast<std::uint32_t>(cell.ch) << 8 | cell.attr;
+    // Runs of one cell (blanks above all) are the common case.
+    if (s.lastLook != nullptr && key == s.lastLookKey) {
+        return *s.lastLook;
+    }
+    s.lastLookKey = key;
+    if (const auto found = s.looks.find(key); found != s.looks.end()) {
+        s.lastLook = &found->second;
+        return found->second;
+    }
+    const CellStyle style = cellStyle(cell.attr, now);
+    attr_t attrs = A_NORMAL;
+    if (style.bold) {
+        attrs |= A_BOLD;
+    }
+    if (style.reverse) {
+        attrs |= A_REVERSE;
+    }
+    if (style.underline) {
+        attrs |= A_UNDERLINE;
+    }
+    short pair = 0;
+    if (style.foreground >= 0) {
+        const auto colours = std::make_pair(style.foreground, style.background);
+        const auto found = s.pairs.find(colours);
+        if (found != s.pairs.end()) {
+            pair = found->second;
+        } else if (static_cast<int>(s.pairs.size()) + 1 < COLOR_PAIRS) {
+            pair = static_cast<short>(s.pairs.size() + 1);
+            init_pair(pair, static_cast<short>(style.foreground),
+                      static_cast<short>(style.background));
+            s.pairs.emplace(colours, pair);
         }
     }
+    wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
+    if (style.invisible) {
+        text[0] = L' ';
+    }
+    cchar_t shown;
+    setcchar(&shown, text, attrs, pair, nullptr);
+    s.lastLook = &s.looks.emplace(key, shown).first->second;
+    return *s.lastLook;
+}
+
+void TerminalConsole::putCell(int row, int column, Cell cell) {
+    mvwadd_wchnstr(stdscr, row, column, &state_->lookOf(cell, rendering()), 1);
+}
+
+// The cells of a larger terminal outside the screen: blanks in the
+// screen's background, and the row under the screen with its line.
+void TerminalConsole::drawSurround(bool full) {
+    State& s = *state_;
+    const bool changed = !s.drawnValid || s.drawn.surround != s.model.surround;
+    const Cell blank{' ', s.model.surround};
+    if (full || changed) {
+        for (int row = 0; row < LINES; ++row) {
+            const int from = row < SCREEN_ROWS ? SCREEN_COLUMNS : 0;
+            for (int column = from; column < COLS; ++column) {
+                putCell(row, column, blank);
+            }
+        }
+    }
+    if (LINES > SCREEN_ROWS && (full || changed || s.drawn.below != s.model.below ||
+                                s.drawn.belowAttr != s.model.belowAttr)) {
+        const Cell lineCell{' ', s.model.belowAttr};
+        const int width = std::min(COLS, SCREEN_COLUMNS);
+        for (int column = 0; column < width; ++column) {
+            Cell cell = s.model.below.empty() ? blank : lineCell;
+            if (static_cast<std::size_t>(column) < s.model.below.size()) {
+                cell.ch =
+                    static_cast<std::uint8_t>(s.model.below[static_cast<std::size_t>(column)]);
+            }
+            putCell(SCREEN_ROWS, column, cell);
+        }
+    }
+}
+
+void TerminalConsole::draw(bool full) {
+    State& s = *state_;
+    if (full || !s.drawnValid) {
+        clearok(curscr, TRUE);
+        full = true;
+    }
+    // Each run of changed cells of a row goes to the library in one call.
+    std::array<cchar_t, SCREEN_COLUMNS> run;
+    const Rendering now = rendering();
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+        int column = 0;
+        while (column < SCREEN_COLUMNS) {
+            if (!full && s.drawn.at(row, column) == s.model.at(row, column)) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            std::size_t length = 0;
+            while (column < SCREEN_COLUMNS &&
+                   (full || s.drawn.at(row, column) != s.model.at(row, column))) {
+                run[length++] = s.lookOf(s.model.at(row, column), now);
+                ++column;
+            }
+            mvwadd_wchnstr(stdscr, row, start, run.data(), static_cast<int>(length));
+        }
+    }
+    drawSurround(full);
     s.drawn = s.model;
     s.drawnValid = true;
     const CursorState& cursor = s.model.cursor;
@@ -314,9 +398,13 @@ void TerminalConsole::draw(bool full) {
                                 cursor.column < SCREEN_COLUMNS;
     if (cursor.visible && cursorOnScreen) {
         showCursorShape(cursor.shape);
-        wmove(stdscr, cursor.row, cursor.column);
     } else {
         curs_set(0);
+    }
+    // A hidden cursor still stands where the program put it: screen readers
+    // follow it to the highlighted menu item.
+    if (cursorOnScreen) {
+        wmove(stdscr, cursor.row, cursor.column);
     }
     wrefresh(stdscr);
 }

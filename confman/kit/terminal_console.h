@@ -6,6 +6,7 @@
 // (return, exit, SIGTERM, SIGHUP, SIGINT, SIGQUIT).
 #pragma once
 
+#include "confman/kit/cell_style.h"
 #include "confman/kit/console.h"
 
 #include <memory>
@@ -33,11 +34,15 @@ class TerminalConsole final : public Console {
     void beep() override;
     Clock::time_point now() override { return Clock::now(); }
     bool stopped() const override;
+    int rows() const override;
 
   private:
     struct State;
     explicit TerminalConsole(std::unique_ptr<State> state);
     void draw(bool full);
+    void drawSurround(bool full);
+    void putCell(int row, int column, Cell cell);
+    Rendering rendering() const;
     // Shows the cursor as a block (insert) or an underline (overwrite).
     void showCursorShape(CursorShape shape);
     void handleResize();

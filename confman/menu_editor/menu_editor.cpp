@@ -5,6 +5,7 @@
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
+#include "confman/kit/key_codes.h"
 #include "confman/main_menu.h"
 #include "confman/menu_editor/ask_yes_no.h"
 #include "confman/menu_editor/editor_forms.h"
@@ -12,10 +13,13 @@
 #include "confman/menu_editor/entry_table.h"
 #include "confman/menu_editor/menu_editor_state.h"
 #include "confman/menu_editor/menu_order.h"
+#include "confman/preview/preview.h"
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace confman {
@@ -35,8 +39,8 @@ constexpr int DELETE_SLOT = 4; // F4
 
 class MenuEditor {
   public:
-    MenuEditor(kit::Kit& kit, std::vector<Menu>& menus)
-        : kit_(kit), state_(menus),
+    MenuEditor(kit::Kit& kit, ConfigImage& image)
+        : kit_(kit), image_(image), state_(image.menus),
           menuHeaderForm_(kit, HEADER_FORM, kit::BORDER_NONE, kit::ATTR_FORM, kit::ATTR_FORM),
           table_(kit) {}
 
@@ -71,14 +75,19 @@ class MenuEditor {
     void buildEntryList();
     void storeShownMenu();
     bool runEntryList();
+    // The header as typed, over the shown menu of a copy of the menus: what
+    // the preview (F8) draws. Gives the labels of the fields not taken.
+    std::vector<std::string> applyHeaderAsTyped(std::vector<Menu>& menus) const;
 
     kit::Kit& kit_;
+    const ConfigImage& image_;
     MenuEditorState state_;
     HeaderBuffers header_;
     kit::Form menuHeaderForm_;
     std::unique_ptr<kit::Form> entryListForm_;
     std::array<confman::FieldKeyTable, ENTRY_TABLE_ROWS> rowKeys_;
     EntryTable table_;
+    PreviewDraft draft_;
     bool quit_ = false;
 };
 
@@ -100,6 +109,10 @@ void MenuEditor::run() {
     kit::BarMenu bar(kit_, MAIN_BAR, std::move(items));
 
     addHeaderFields(menuHeaderForm_, header_);
+    draft_.apply = [this](const ConfigImage&, ConfigImage& copy) {
+        return applyHeaderAsTyped(copy.menus);
+    };
+    menuHeaderForm_.setUserData(&draft_);
     fillHeader();
     buildEntryList();
     menuHeaderForm_.draw();
@@ -107,11 +120,20 @@ void MenuEditor::run() {
     table_.show(state_.shownEntries());
     kit_.hideCursor();
 
+    // The preview key of the editor's bar opens the shown menu, with the
+    // header as typed; the main bar's comes back when the editor ends.
+    const kit::MenuKeyTable outerKeys = kit_.menuKeys();
+    kit::MenuKeyTable keys = outerKeys;
+    keys.insert(keys.begin(),
+                {kit::key::F8, [this](kit::Kit& k) { runPreview(k, image_, &draft_); }});
+    kit_.setMenuKeys(std::move(keys));
+
     // Esc on the bar starts it again: only "Quit" ends the editor (or a
     // terminal that is gone, whose key reads all give Esc).
     while (!quit_ && !kit_.consoleStopped()) {
         bar.run();
     }
+    kit_.setMenuKeys(outerKeys);
 
     table_.close();
     entryListForm_.reset();
@@ -124,6 +146,38 @@ void MenuEditor::fillHeader() {
     header_.title = header.title();
     header_.accelKey.fill(header.accelKey());
     header_.column = header.column();
+    // The preview opens the shown menu's pull-down under its marked title.
+    if (state_.hasMenus()) {
+        const std::size_t index = state_.currentMenuIndex();
+        draft_.marked = "menus[" + std::to_string(index) + "].title";
+        draft_.overlay = "menu-" + std::to_string(index + 1);
+    } else {
+        draft_.marked.clear();
+        draft_.overlay.clear();
+    }
+}
+
+std::vector<std::string> MenuEditor::applyHeaderAsTyped(std::vector<Menu>& menus) const {
+    std::vector<std::string> notTaken;
+    const std::size_t index = state_.currentMenuIndex();
+    if (!state_.hasMenus() || index >= menus.size() || menuHeaderForm_.fieldCount() < 3) {
+        return notTaken;
+    }
+    MenuTable& header = menus[index].header;
+    const std::string title = menuHeaderForm_.field(0).text();
+    header.setTitle(title);
+    header.setTitleWidth(
+        static_cast<std::int16_t>(std::min(title.size(), menu_table_layout::TITLE.size) + 2));
+    header.setAccelKey(header_.accelKey.code());
+    std::string message;
+    const std::optional<std::int16_t> column =
+        kit::parseFieldNumber(menuHeaderForm_.field(2).text(), message);
+    if (column && *column >= 0 && *column < kit::SCREEN_COLUMNS) {
+        header.setColumn(*column);
+    } else {
+        notTaken.emplace_back("Column:");
+    }
+    return notTaken;
 }
 
 void MenuEditor::buildEntryList() {
@@ -132,6 +186,7 @@ void MenuEditor::buildEntryList() {
     }
     entryListForm_ = std::make_unique<kit::Form>(kit_, ENTRY_LIST_FORM, kit::BORDER_NONE,
                                                  kit::ATTR_FORM, kit::ATTR_FORM);
+    entryListForm_->setUserData(&draft_);
     const std::size_t rows = state_.rowCount();
     for (std::size_t j = 0; j < rows; ++j) {
         const int row = static_cast<int>(j);
@@ -235,6 +290,7 @@ std::int16_t MenuEditor::editMenuEntry(std::int16_t row) {
 
     kit::Form menuEntryForm(kit_, ENTRY_FORM, kit::BORDER_DOUBLE, kit::ATTR_FORM, kit::ATTR_FORM);
     addEntryFields(menuEntryForm, buffers);
+    menuEntryForm.setUserData(&draft_);
     const int listField = kit_.currentFieldIndex;
     kit_.currentFieldIndex = 0;
     while (confman::runForm(menuEntryForm, kit_.currentFieldIndex)) {
@@ -307,7 +363,7 @@ int MenuEditor::quitMenuEditor() {
 
 int editPullDownMenus(kit::Kit& kit, ConfigImage& image) {
     {
-        MenuEditor editor(kit, image.menus);
+        MenuEditor editor(kit, image);
         editor.run();
     }
     sortMenusByColumn(image.menus);

@@ -6,12 +6,15 @@
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
 #include "confman/kit/border_set.h"
+#include "confman/preview/preview_draft.h"
 #include "confman/screens/screen_texts.h"
 #include "confman/screens/screens.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace confman {
 
@@ -87,7 +90,8 @@ bool bannerLayoutIsLegal(int borderType, int startRow, int startColumn, int widt
 int configureBannerLayout(kit::Kit& kit, ConfigImage& image) {
     const std::span<std::uint8_t> frame = layout::bytesOf(
         image.record.bytes(), layout::within(record_layout::BANNER, banner_layout::FRAME));
-    editWindowSettings(kit, frame, {"SYSTEM BANNER CONFIGURATION", true, false});
+    editWindowSettings(kit, frame,
+                       {"SYSTEM BANNER CONFIGURATION", true, false, "banner", "banner"});
     // Checked after every visit, accepted or not: a layout that does not fit is never kept.
     if (!legal(bannerFrameOf(image.record))) {
         showMessage(kit, texts::BANNER_LAYOUT_ILLEGAL);
@@ -115,6 +119,7 @@ int configureBannerText(kit::Kit& kit, ConfigImage& image) {
     // One field a line, one blank column free on each side; the lines past
     // the text area, and the characters of a line past its width, are kept.
     std::array<std::string, BANNER_LINE_COUNT> text;
+    std::vector<std::pair<std::size_t, kit::Field*>> fields; // each line's field
     kit::Form form(kit, kit::Rect{banner.startRow, banner.startColumn, banner.height, banner.width},
                    borderSetOf(banner.borderType), kit::ATTR_MENU_HIGHLIGHT,
                    kit::ATTR_MENU_HIGHLIGHT);
@@ -126,8 +131,20 @@ int configureBannerText(kit::Kit& kit, ConfigImage& image) {
             confman::addLabelledField(form, i, 0, "", kit::picture('X', width), text[line]);
         if (field != nullptr) {
             field->setHelp(texts::HELP_BANNER_TEXT);
+            fields.emplace_back(line, field);
         }
     }
+    // The preview draws the lines as they stand, the one being typed included.
+    PreviewDraft draft;
+    draft.marked = "banner";
+    draft.overlay = "banner";
+    draft.apply = [&fields](const ConfigImage&, ConfigImage& copy) {
+        for (const auto& [line, field] : fields) {
+            copy.setBannerText(line, field->text());
+        }
+        return std::vector<std::string>{};
+    };
+    form.setUserData(&draft);
     form.draw();
     // The hint stands on row 24, which a legal banner leaves free.
     HintLine hint(kit);

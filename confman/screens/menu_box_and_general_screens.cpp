@@ -77,12 +77,12 @@ const ScreenLayout GENERAL_LAYOUT{GENERAL_TEXTS, GENERAL_FIELDS};
 
 int configureMenuBox(kit::Kit& kit, ConfigImage& image) {
     return runScreen(kit, layout::bytesOf(image.record.bytes(), rec::MENU_BOX), MENU_BOX_LAYOUT,
-                     {"PULL-DOWN MENU BOX CONFIGURATION"});
+                     {"PULL-DOWN MENU BOX CONFIGURATION", false, false, "menuBox", "menu-1"});
 }
 
 int configureGeneral(kit::Kit& kit, ConfigImage& image) {
     return runScreen(kit, image.record.bytes(), GENERAL_LAYOUT,
-                     {"GENERAL PARAMETER CONFIGURATION"});
+                     {"GENERAL PARAMETER CONFIGURATION", false, false, "messageLine"});
 }
 
 } // namespace confman

@@ -2,16 +2,21 @@
 
 #include "common/le_bytes.h"
 #include "config_file/choice_list.h"
+#include "config_file/config_image.h"
 #include "config_file/screen_choices.h"
 #include "config_file/text_slot.h"
 #include "confman/forms/form_driver.h"
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
+#include "confman/preview/preview_draft.h"
 #include "confman/screens/screen_texts.h"
 
 #include <cassert>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace confman {
 
@@ -96,6 +101,7 @@ struct FieldState {
     std::int16_t number = 0;
     confman::FieldKeyTable keys;
     confman::FieldRange range;
+    kit::Field* field = nullptr;
 };
 
 void fill(FieldState& state, std::span<const std::uint8_t> record) {
@@ -125,6 +131,7 @@ void addToForm(kit::Form& form, FieldState& state) {
                                           state.text);
     }
     assert(field != nullptr && "a screen table's field must fit the standard form");
+    state.field = field;
     if (field == nullptr) {
         return;
     }
@@ -142,8 +149,9 @@ void addToForm(kit::Form& form, FieldState& state) {
     }
 }
 
-void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
-    const ScreenField& entry = *state.entry;
+// Stores one field's value (its text, or its number for a number field).
+void storeValue(const ScreenField& entry, const std::string& text, std::int16_t number,
+                std::span<std::uint8_t> record) {
     const StoredValue& v = entry.value;
     auto store = [&](auto&& write) {
         write(v.at);
@@ -152,17 +160,72 @@ void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
         }
     };
     if (v.as == StoredAs::TEXT) {
-        store([&](RecordField at) { writeRecordText(record, at, state.text); });
+        store([&](RecordField at) { writeRecordText(record, at, text); });
         return;
     }
-    int number = state.number;
+    int value = number;
     if (isChoice(entry.kind)) {
-        number = choiceCode(listOf(entry.kind), state.text);
-        if (number == CHOICE_END_CODE) {
+        value = choiceCode(listOf(entry.kind), text);
+        if (value == CHOICE_END_CODE) {
             return; // still the empty text of a code the list lacks: keep that code
         }
     }
-    store([&](RecordField at) { writeNumber(record, v.as, at, v, number); });
+    store([&](RecordField at) { writeNumber(record, v.as, at, v, value); });
+}
+
+void copyBack(const FieldState& state, std::span<std::uint8_t> record) {
+    storeValue(*state.entry, state.text, state.number, record);
+}
+
+// The value a field shows now (typed, not yet stored), over record. False,
+// storing nothing, when a number does not parse or is out of its range.
+bool storeShownValue(const FieldState& state, std::span<std::uint8_t> record) {
+    if (state.field == nullptr) {
+        return true;
+    }
+    const ScreenField& entry = *state.entry;
+    const std::string shown = state.field->text();
+    if (entry.kind != FieldKind::NUMBER) {
+        storeValue(entry, shown, 0, record);
+        return true;
+    }
+    std::string message;
+    const std::optional<std::int16_t> number = kit::parseFieldNumber(shown, message);
+    if (!number ||
+        (entry.range && (*number < entry.range->minimum || *number > entry.range->maximum))) {
+        return false;
+    }
+    storeValue(entry, {}, *number, record);
+    return true;
+}
+
+// The fields' current values over a copy of the image whose record holds
+// `record` (the bytes the screen edits).
+PreviewDraft draftOf(const std::deque<FieldState>& states, std::span<std::uint8_t> record,
+                     const ScreenOptions& options) {
+    PreviewDraft draft;
+    draft.marked = options.previewRect;
+    draft.overlay = options.previewOverlay;
+    draft.apply = [&states, record](const ConfigImage& live, ConfigImage& copy) {
+        std::vector<std::string> notTaken;
+        const std::span<const std::uint8_t> liveBytes = live.record.bytes();
+        const std::uint8_t* start = liveBytes.data();
+        const std::less<const std::uint8_t*> before;
+        if (before(record.data(), start) ||
+            before(start + liveBytes.size(), record.data() + record.size())) {
+            return notTaken; // not the image's record: nothing to draw over it
+        }
+        const auto offset = static_cast<std::size_t>(record.data() - start);
+        const std::span<std::uint8_t> target = copy.record.bytes().subspan(offset, record.size());
+        for (const FieldState& state : states) {
+            if (!storeShownValue(state, target)) {
+                notTaken.emplace_back(state.entry->label != nullptr ? state.entry->label
+                                                                    : "a field");
+            }
+        }
+        return notTaken;
+    };
+    return draft;
 }
 
 } // namespace
@@ -186,6 +249,8 @@ int runScreen(kit::Kit& kit, std::span<std::uint8_t> record, const ScreenLayout&
     for (FieldState& state : states) {
         addToForm(form, state);
     }
+    PreviewDraft draft = draftOf(states, record, options);
+    form.setUserData(&draft);
 
     kit.formStopCode = 0;
     while (confman::runForm(form, 0)) {

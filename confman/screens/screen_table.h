@@ -86,6 +86,11 @@ struct ScreenOptions {
     const char* title;
     bool offersBorderType = false;
     bool offersScrollSize = false;
+    // The preview (F8) of the screen: the part of the shell's screen the
+    // screen edits, marked ("answerWindow"), and the overlay it shows first
+    // ("file-box"); "" for none.
+    const char* previewRect = "";
+    const char* previewOverlay = "";
 };
 
 } // namespace confman

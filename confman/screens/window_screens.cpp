@@ -102,13 +102,14 @@ struct WindowScreen {
 };
 
 constexpr std::array<WindowScreen, WINDOW_COUNT> WINDOW_SCREENS = {{
-    {WindowId::DISPLAY, {"DISPLAY WINDOW CONFIGURATION", true, true}},
-    {WindowId::QUESTION, {"QUESTION WINDOW CONFIGURATION", true, true}},
-    {WindowId::ANSWER, {"ANSWER WINDOW CONFIGURATION", true, false}},
-    {WindowId::FILE_BOX, {"FILE BOX CONFIGURATION"}},
-    {WindowId::PROMPT_BOX, {"PROMPT BOX CONFIGURATION"}},
-    {WindowId::EDIT_BOX, {"EDIT BOX CONFIGURATION"}},
-    {WindowId::CONFIRMATION_BOX, {"CONFIRMATION BOX CONFIGURATION"}},
+    {WindowId::DISPLAY, {"DISPLAY WINDOW CONFIGURATION", true, true, "displayWindow"}},
+    {WindowId::QUESTION, {"QUESTION WINDOW CONFIGURATION", true, true, "questionWindow"}},
+    {WindowId::ANSWER, {"ANSWER WINDOW CONFIGURATION", true, false, "answerWindow"}},
+    {WindowId::FILE_BOX, {"FILE BOX CONFIGURATION", false, false, "fileBox", "file-box"}},
+    {WindowId::PROMPT_BOX, {"PROMPT BOX CONFIGURATION", false, false, "promptBox", "prompt-box"}},
+    {WindowId::EDIT_BOX, {"EDIT BOX CONFIGURATION", false, false, "editBox", "edit-box"}},
+    {WindowId::CONFIRMATION_BOX,
+     {"CONFIRMATION BOX CONFIGURATION", false, false, "confirmationBox", "confirmation-box"}},
 }};
 
 constexpr bool windowScreensInIdOrder() {
@@ -132,8 +133,9 @@ int configurePanels(kit::Kit& kit, ConfigImage& image) {
 }
 
 int configureConsultation(kit::Kit& kit, ConfigImage& image) {
-    return runScreen(kit, image.record.bytes(), CONSULTATION_LAYOUT,
-                     {"CONSULTATION WINDOW CONFIGURATION"});
+    return runScreen(
+        kit, image.record.bytes(), CONSULTATION_LAYOUT,
+        {"CONSULTATION WINDOW CONFIGURATION", false, false, "consultationColors", "consultation"});
 }
 
 ScreenOptions windowScreenOptions(WindowId window) {

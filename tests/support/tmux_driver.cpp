@@ -234,6 +234,12 @@ int TmuxDriver::panePid() {
     return pid.empty() ? -1 : std::atoi(pid.c_str());
 }
 
+std::pair<int, int> TmuxDriver::cursor() {
+    const std::string y = paneFormat("#{cursor_y}");
+    const std::string x = paneFormat("#{cursor_x}");
+    return {y.empty() ? -1 : std::atoi(y.c_str()), x.empty() ? -1 : std::atoi(x.c_str())};
+}
+
 std::vector<std::string> TmuxDriver::lines() {
     std::vector<std::string> rows;
     std::stringstream in(tmux({"capture-pane", "-p", "-N"}));

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -54,6 +55,8 @@ class TmuxDriver {
     // Text of part of a row (columns counted in cells).
     std::string text(int row, int column, int width);
     StyledScreen styled();
+    // Where the terminal's cursor stands, shown or hidden: {row, column}.
+    std::pair<int, int> cursor();
 
     // Polls until check holds (true) or the time is up (false).
     bool waitUntil(const std::function<bool()>& check,

@@ -201,6 +201,59 @@ TEST(BarMenu, EscOnTheBarEndsTheRunAndTheNextRunStartsWhereItWas) {
     EXPECT_EQ(f.menu.run(), MENU_ESCAPED);
 }
 
+// Screen readers follow the cursor, hidden or not: it stands on the first
+// letter of the highlighted item, on the bar or in the pull-down.
+TEST(BarMenu, TheHiddenCursorStandsOnTheHighlightedItem) {
+    struct CursorCase {
+        std::vector<int> keys;
+        int row;
+        int column;
+    };
+    const CursorCase cases[] = {
+        {{}, 1, 2},
+        {{key::RIGHT}, 1, 11},
+        {{key::ENTER}, 3, 3},
+        {{key::ENTER, key::DOWN}, 4, 3},
+        {{key::END, key::LEFT, key::ENTER, key::END}, 6, 22},
+    };
+    for (const CursorCase& c : cases) {
+        MenuFixture f;
+        for (int k : c.keys) {
+            f.console.press(k);
+        }
+        f.console.check([&c](const Screen& s) {
+            EXPECT_EQ(s.cursor, (CursorState{false, c.row, c.column})) << c.row << "," << c.column;
+        });
+        f.console.press(key::ESC);
+        if (c.row > 1) {
+            f.console.press(key::ESC); // closes the pull-down first
+        }
+        f.menu.run();
+        EXPECT_EQ(f.console.stepsLeft(), 0u);
+    }
+}
+
+// A key of the kit's menu key table runs its handler wherever the
+// highlight is; the menu then goes on as it was.
+TEST(BarMenu, AMenuKeyRunsItsHandlerAndTheMenuGoesOn) {
+    MenuFixture f;
+    int runs = 0;
+    f.kit.setMenuKeys({{key::F8, [&runs](Kit& k) {
+                            ++runs;
+                            k.screen().write(10, 10, "drawn over", k.attribute(ATTR_BAR));
+                        }}});
+    Screen pulledDown;
+    f.console.press(key::ENTER).press(key::DOWN).check([&pulledDown](const Screen& s) {
+        pulledDown = s;
+    });
+    f.console.press(key::F8).check(
+        [&pulledDown](const Screen& s) { EXPECT_EQ(viewOf(s), viewOf(pulledDown)); });
+    f.console.press(key::ENTER).press(key::ESC).press(key::ESC);
+    f.menu.run();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(f.called, std::vector<std::string>{"Banana"});
+}
+
 TEST(BarMenu, DrawsBarAndPullDownInTheirAttributes) {
     MenuFixture f;
     const Screen before = f.kit.screen();

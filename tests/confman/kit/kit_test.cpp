@@ -55,6 +55,24 @@ TEST(Kit, TimedWaitRunsOnTheClockAndKeepsKeysTypedMeanwhile) {
     EXPECT_EQ(kit.readKey(), 'b');
 }
 
+// A terminal larger than the screen shows the screen's background around
+// it: the attribute the screen was cleared in, or the one closed windows
+// leave behind.
+TEST(Kit, TheSurroundIsTheScreensBackground) {
+    HeadlessConsole console(true, 30);
+    Kit kit(console);
+    EXPECT_TRUE(kit.hasRowBelow());
+    kit.clearScreen(ATTR_SCREEN);
+    EXPECT_EQ(kit.screen().surround, 0x07);
+    kit.setBackgroundAttribute(ATTR_MENU_SCREEN);
+    EXPECT_EQ(kit.screen().surround, 0x17);
+    kit.setVideoMode(VIDEO_MODE_BW80);
+    kit.clearScreen(ATTR_MENU_SCREEN);
+    EXPECT_EQ(kit.screen().surround, MONO_NORMAL);
+    HeadlessConsole exact;
+    EXPECT_FALSE(Kit(exact).hasRowBelow());
+}
+
 TEST(Kit, BeepReachesTheConsole) {
     HeadlessConsole console;
     Kit kit(console);
