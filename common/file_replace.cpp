@@ -52,7 +52,7 @@ namespace {
 constexpr int MAX_LINK_HOPS = 40;
 
 SaveResult failure(int error) {
-    return {false, std::strerror(error)};
+    return j6::fail(std::strerror(error));
 }
 
 std::string directoryOf(const std::string& path) {
@@ -155,7 +155,7 @@ SaveResult replaceFileContents(const std::string& path, std::span<const std::uin
         }
         // A device, a FIFO or a socket would become a plain file in its place.
         if (!S_ISREG(target.existing->st_mode)) {
-            return {false, NOT_A_REGULAR_FILE};
+            return j6::fail(NOT_A_REGULAR_FILE);
         }
         // Keep a write-protected file protected, as writing it in place would.
         if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -170,7 +170,7 @@ SaveResult replaceFileContents(const std::string& path, std::span<const std::uin
         // The target's own name was accepted above: only the longer name
         // of the temporary file can be too long.
         if (errno == ENAMETOOLONG) {
-            return {false, NAME_TOO_LONG_FOR_TEMPORARY};
+            return j6::fail(NAME_TOO_LONG_FOR_TEMPORARY);
         }
         return failure(errno);
     }
@@ -211,7 +211,7 @@ SaveResult replaceFileContents(const std::string& path, std::span<const std::uin
     }
     // Makes the rename itself lasting; a failure here no longer affects the result.
     calls.syncDirectory(directory);
-    return {true, {}};
+    return {};
 }
 
 } // namespace confman

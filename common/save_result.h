@@ -1,13 +1,11 @@
-// The outcome of writing a file: whether it was written, and why not.
+// The outcome of writing a file: nothing, or why it was not written, in words
+// for a message box ("Permission denied").
 #pragma once
 
-#include <string>
+#include "common/result.h"
 
 namespace confman {
 
-struct SaveResult {
-    bool ok;
-    std::string reason; // when !ok: why, in words for a message box ("Permission denied")
-};
+using SaveResult = j6::Result<void>;
 
 } // namespace confman

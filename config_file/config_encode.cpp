@@ -53,27 +53,23 @@ std::size_t encodedSize(const ConfigImage& image) {
     return size;
 }
 
-bool canEncode(const ConfigImage& image, std::string& reason) {
+j6::Result<void> canEncode(const ConfigImage& image) {
     if (!bannerSizeFits(image.record)) {
-        reason = "Banner size out of range.";
-        return false;
+        return j6::fail("Banner size out of range.");
     }
     if (image.menus.size() > MAX_COUNT) {
-        reason = "Too many menus to store.";
-        return false;
+        return j6::fail("Too many menus to store.");
     }
     if (std::any_of(image.menus.begin(), image.menus.end(),
                     [](const Menu& menu) { return menu.entries.size() > MAX_COUNT; })) {
-        reason = "Too many entries in a menu to store.";
-        return false;
+        return j6::fail("Too many entries in a menu to store.");
     }
-    return true;
+    return {};
 }
 
-bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out,
-                         std::string& reason) {
-    if (!canEncode(image, reason)) {
-        return false;
+j6::Result<void> encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out) {
+    if (j6::Result<void> storable = canEncode(image); !storable) {
+        return storable;
     }
     out.clear();
     out.reserve(encodedSize(image));
@@ -94,7 +90,7 @@ bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& ou
             append(out, entry.bytes());
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace confman

@@ -6,6 +6,8 @@
 // counts from the entries) and then each menu's CmdMenu records.
 #pragma once
 
+#include "common/result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,17 +17,15 @@ namespace confman {
 
 class ConfigImage;
 
-// True when the file can hold the image; otherwise false with reason filled
-// (a banner size outside the line table, or more menus or entries than a
-// word counts).
-bool canEncode(const ConfigImage& image, std::string& reason);
+// Whether the file can hold the image; otherwise why not (a banner size
+// outside the line table, or more menus or entries than a word counts).
+j6::Result<void> canEncode(const ConfigImage& image);
 
 // The size of the file that holds an image that passes canEncode.
 std::size_t encodedSize(const ConfigImage& image);
 
-// The whole file in out. Returns false, with reason filled and out
+// The whole file in out (a buffer the caller may reuse); why not, with out
 // unspecified, when the image cannot be stored (canEncode).
-bool encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out,
-                         std::string& reason);
+j6::Result<void> encodeConfiguration(const ConfigImage& image, std::vector<std::uint8_t>& out);
 
 } // namespace confman

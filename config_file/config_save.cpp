@@ -8,9 +8,8 @@ namespace confman {
 
 SaveResult saveConfiguration(const ConfigImage& image, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!encodeConfiguration(image, bytes, reason)) {
-        return {false, reason};
+    if (const j6::Result<void> encoded = encodeConfiguration(image, bytes); !encoded) {
+        return encoded;
     }
     return replaceFileContents(path, bytes);
 }

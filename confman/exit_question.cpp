@@ -147,10 +147,10 @@ bool mayWriteOver(kit::Kit& kit, const Session& session) {
 // Saves; on failure a box says why and the program stays in the menu.
 void saveAndQuit(kit::Kit& kit, Session& session) {
     const SaveResult saved = saveConfiguration(session.image, session.path);
-    if (saved.ok) {
+    if (saved.ok()) {
         session.quitRequested = 1;
     } else {
-        showSaveFailure(kit, session.configFileName, saved.reason);
+        showSaveFailure(kit, session.configFileName, saved.error());
     }
 }
 

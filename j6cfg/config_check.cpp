@@ -80,9 +80,8 @@ std::vector<std::string> explain(const LoadFailure& failure) {
 std::vector<std::string> saveChanges(std::span<const std::uint8_t> file,
                                      const confman::ConfigImage& image) {
     Bytes saved;
-    std::string reason;
-    if (!confman::encodeConfiguration(image, saved, reason)) {
-        return {"confman could not save it again: " + reason};
+    if (const j6::Result<void> encoded = confman::encodeConfiguration(image, saved); !encoded) {
+        return {"confman could not save it again: " + encoded.error()};
     }
     const std::int16_t height =
         le::getS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT);

@@ -26,9 +26,8 @@ int writeToStandardOutput(const confman::ConfigImage& image) {
         return EXIT_TROUBLE;
     }
     std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!confman::encodeConfiguration(image, bytes, reason)) {
-        complain(reason);
+    if (const j6::Result<void> encoded = confman::encodeConfiguration(image, bytes); !encoded) {
+        complain(encoded.error());
         return EXIT_TROUBLE;
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
@@ -67,12 +66,12 @@ int runLoad(const std::string& text, const std::string& output) {
     // Written as confman saves: to a new file beside the old, then put in its place.
     const std::string path = confman::resolveConfigPath(output);
     const confman::SaveResult saved = confman::saveConfiguration(image, path);
-    if (!saved.ok && saved.reason == confman::NOT_A_REGULAR_FILE) {
+    if (!saved.ok() && saved.error() == confman::NOT_A_REGULAR_FILE) {
         complain(path + " is not a regular file; nothing was written");
         return EXIT_TROUBLE;
     }
-    if (!saved.ok) {
-        complain("cannot write " + path + ": " + saved.reason);
+    if (!saved.ok()) {
+        complain("cannot write " + path + ": " + saved.error());
         return EXIT_TROUBLE;
     }
     return EXIT_DONE;

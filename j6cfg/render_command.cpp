@@ -59,8 +59,8 @@ int runRender(const ConfigSource& config, const std::string& output, const std::
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     const confman::SaveResult saved =
         confman::replaceFileContents(output, bytes, confman::systemFileCalls());
-    if (!saved.ok) {
-        complain("cannot write " + output + ": " + saved.reason);
+    if (!saved.ok()) {
+        complain("cannot write " + output + ": " + saved.error());
         return EXIT_TROUBLE;
     }
     return EXIT_DONE;

@@ -275,14 +275,14 @@ int importRows(const ImportOptions& options) {
     }
     const confman::SaveResult saved =
         confman::replaceFileContents(target, image, confman::systemFileCalls());
-    if (!saved.ok) {
-        return fail(Failure{EXIT_DAMAGED, target + ": cannot write it: " + saved.reason});
+    if (!saved.ok()) {
+        return fail(Failure{EXIT_DAMAGED, target + ": cannot write it: " + saved.error()});
     }
     for (const auto& [name, bytes] : indexes) {
         const confman::SaveResult written =
             confman::replaceFileContents(name, bytes, confman::systemFileCalls());
-        if (!written.ok) {
-            return fail(Failure{EXIT_DAMAGED, name + ": cannot write it: " + written.reason});
+        if (!written.ok()) {
+            return fail(Failure{EXIT_DAMAGED, name + ": cannot write it: " + written.error()});
         }
     }
     if (builder.truncatedTexts() > 0) {

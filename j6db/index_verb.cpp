@@ -129,8 +129,8 @@ int build(const std::string& dataName, const std::string& indexArgument,
     const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(built);
     const confman::SaveResult saved =
         confman::replaceFileContents(indexName, bytes, confman::systemFileCalls());
-    if (!saved.ok) {
-        return reportFailure("", damaged(indexName + ": cannot write it: " + saved.reason));
+    if (!saved.ok()) {
+        return reportFailure("", damaged(indexName + ": cannot write it: " + saved.error()));
     }
     return EXIT_DONE;
 }

@@ -130,8 +130,8 @@ class Sqlite final : public SqliteWriter {
             path, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)),
             confman::systemFileCalls());
         sqlite3_free(bytes);
-        if (!saved.ok) {
-            return saved.reason;
+        if (!saved.ok()) {
+            return saved.error();
         }
         return std::nullopt;
     }

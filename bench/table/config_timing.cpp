@@ -44,7 +44,7 @@ bool writeMenuConfiguration(const std::string& directory, int menus, int entries
         image.menus.push_back(std::move(menu));
     }
     out.path = directory + "/j6.cfg";
-    if (!confman::saveConfiguration(image, out.path).ok) {
+    if (!confman::saveConfiguration(image, out.path).ok()) {
         return false;
     }
     out.bytes = test_support::readFile(out.path);
@@ -56,7 +56,7 @@ double loadAndSaveSeconds(const MenuConfiguration& config) {
     confman::ConfigImage image;
     if (confman::loadStatus(confman::loadConfiguration(image, config.path)) !=
             confman::LoadStatus::LOADED ||
-        !confman::saveConfiguration(image, config.path).ok) {
+        !confman::saveConfiguration(image, config.path).ok()) {
         return -1;
     }
     const std::chrono::duration<double> spent = Clock::now() - start;

@@ -169,9 +169,7 @@ std::vector<std::string> MenuEditor::applyHeaderAsTyped(std::vector<Menu>& menus
     header.setTitleWidth(
         static_cast<std::int16_t>(std::min(title.size(), menu_table_layout::TITLE.size) + 2));
     header.setAccelKey(header_.accelKey.code());
-    std::string message;
-    const std::optional<std::int16_t> column =
-        kit::parseFieldNumber(menuHeaderForm_.field(2).text(), message);
+    const j6::Result<std::int16_t> column = kit::parseFieldNumber(menuHeaderForm_.field(2).text());
     if (column && *column >= 0 && *column < kit::SCREEN_COLUMNS) {
         header.setColumn(*column);
     } else {

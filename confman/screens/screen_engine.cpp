@@ -189,8 +189,7 @@ bool storeShownValue(const FieldState& state, std::span<std::uint8_t> record) {
         storeValue(entry, shown, 0, record);
         return true;
     }
-    std::string message;
-    const std::optional<std::int16_t> number = kit::parseFieldNumber(shown, message);
+    const j6::Result<std::int16_t> number = kit::parseFieldNumber(shown);
     if (!number ||
         (entry.range && (*number < entry.range->minimum || *number > entry.range->maximum))) {
         return false;

@@ -190,7 +190,7 @@ TEST(DefaultFile, IsByteForByteTheDescribedFile) {
     test_support::TempDir dir;
     ConfigImage image;
     setDefaultConfiguration(image);
-    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
+    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok());
     const Bytes file = test_support::readFile(dir.file("j6.cfg"));
 
     ASSERT_EQ(file.size(), 2u + 2100 + 2 + 46 * 4 + 131 * (10 + 16 + 8 + 11));

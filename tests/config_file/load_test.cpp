@@ -79,7 +79,7 @@ TEST_P(RoundTrip, AnUnchangedSaveGivesTheFileBackApartFromTheMeaninglessBytes) {
         EXPECT_EQ(image.menus[m].entries.size(), static_cast<std::size_t>(c.entryCounts[m]));
     }
 
-    ASSERT_TRUE(saveConfiguration(image, dir.file("out.cfg")).ok);
+    ASSERT_TRUE(saveConfiguration(image, dir.file("out.cfg")).ok());
     Bytes expected = original;
     std::fill_n(expected.begin() + 2 + 1856, 4, 0); // the banner's unused slot
     const std::size_t menus =

@@ -30,8 +30,7 @@ Bytes imageBytes(const std::string& bannerLine) {
     le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 40);
     image.setBannerText(1, bannerLine);
     Bytes bytes;
-    std::string reason;
-    EXPECT_TRUE(encodeConfiguration(image, bytes, reason)) << reason;
+    EXPECT_TRUE(encodeConfiguration(image, bytes).ok());
     return bytes;
 }
 
@@ -116,7 +115,7 @@ Death saveAndDie(const std::string& path, const Bytes& contents, int dieAt) {
     if (child == 0) {
         ::close(report[0]);
         DyingCalls calls(dieAt, report[1]);
-        std::_Exit(replaceFileContents(path, contents, calls).ok ? 0 : 1);
+        std::_Exit(replaceFileContents(path, contents, calls).ok() ? 0 : 1);
     }
     ::close(report[1]);
     std::string said;
@@ -185,7 +184,7 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveWorks) {
 
             // A later save goes through and loads back; the leftover stays as it was.
             const SaveResult later = replaceFileContents(path, laterBytes, systemFileCalls());
-            ASSERT_TRUE(later.ok) << later.reason;
+            ASSERT_TRUE(later.ok()) << later.error();
             EXPECT_EQ(test_support::readFile(path), laterBytes);
             ConfigImage loaded;
             EXPECT_EQ(loadStatus(loadConfiguration(loaded, path)), LoadStatus::LOADED);

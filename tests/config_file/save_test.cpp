@@ -100,8 +100,8 @@ TEST(Save, AReadOnlyDirectoryIsReportedAndTheOldFileStays) {
         }
         result = saveConfiguration(defaultImage(), locked + "/j6.cfg");
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, std::strerror(EACCES));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), std::strerror(EACCES));
     EXPECT_EQ(test_support::readFile(locked + "/j6.cfg"), OLD_CONTENTS);
     EXPECT_EQ(test_support::namesIn(locked), std::vector<std::string>{"j6.cfg"});
 }
@@ -120,8 +120,8 @@ TEST(Save, AWriteProtectedFileIsNotReplaced) {
         }
         result = saveConfiguration(defaultImage(), dir.file("j6.cfg"));
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, std::strerror(EACCES));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), std::strerror(EACCES));
     ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
 }
 
@@ -159,8 +159,8 @@ TEST(Save, AFullDiskIsReportedAndTheOldFileStays) {
         GTEST_SKIP() << "/dev/full is not available";
     }
     const SaveResult result = replaceFileContents(dir.file("j6.cfg"), defaultFileBytes(), calls);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, std::strerror(ENOSPC));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), std::strerror(ENOSPC));
     ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
 }
 
@@ -217,8 +217,8 @@ TEST(Save, AFailureAtAnyStepLeavesTheOldFileAndSaysWhy) {
         ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
         FailingCalls calls(step, error);
         const SaveResult result = replaceFileContents(dir.file("j6.cfg"), contents, calls);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, std::strerror(error));
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), std::strerror(error));
         ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
     }
 }
@@ -244,7 +244,7 @@ TEST(Save, ShortAndInterruptedWritesStillWriteTheWholeFile) {
     ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ShortWriteCalls calls;
     const Bytes contents = defaultFileBytes();
-    ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), contents, calls).ok);
+    ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), contents, calls).ok());
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), contents);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
 }
@@ -253,7 +253,7 @@ TEST(Save, TheReplacedFileKeepsItsPermissions) {
     test_support::TempDir dir;
     ASSERT_TRUE(test_support::writeFile(dir.file("j6.cfg"), OLD_CONTENTS));
     ASSERT_EQ(::chmod(dir.file("j6.cfg").c_str(), 0640), 0);
-    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
+    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok());
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), defaultFileBytes());
     EXPECT_EQ(modeOf(dir.file("j6.cfg")), 0640u);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"j6.cfg"});
@@ -266,7 +266,7 @@ TEST(Save, ANewFileTakesTheUmask) {
         const mode_t previous = ::umask(mask);
         const SaveResult result = saveConfiguration(defaultImage(), dir.file("new.cfg"));
         ::umask(previous);
-        ASSERT_TRUE(result.ok) << result.reason;
+        ASSERT_TRUE(result.ok()) << result.error();
         EXPECT_EQ(modeOf(dir.file("new.cfg")), expected) << "umask " << mask;
     }
 }
@@ -279,7 +279,7 @@ TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
     ASSERT_EQ(::symlink(dir.file("hop.cfg").c_str(), dir.file("j6.cfg").c_str()), 0); // absolute
     ASSERT_EQ(::symlink("real/missing.cfg", dir.file("dangling.cfg").c_str()), 0);
 
-    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok);
+    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("j6.cfg")).ok());
     EXPECT_EQ(test_support::readFile(dir.file("real/site.cfg")), defaultFileBytes());
     struct stat info {};
     ASSERT_EQ(::lstat(dir.file("j6.cfg").c_str(), &info), 0);
@@ -288,7 +288,7 @@ TEST(Save, ASymbolicLinkIsFollowedAndStaysALink) {
     EXPECT_TRUE(S_ISLNK(info.st_mode));
 
     // A link to a file not there yet makes that file.
-    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("dangling.cfg")).ok);
+    ASSERT_TRUE(saveConfiguration(defaultImage(), dir.file("dangling.cfg")).ok());
     EXPECT_EQ(test_support::readFile(dir.file("real/missing.cfg")), defaultFileBytes());
     ASSERT_EQ(::lstat(dir.file("dangling.cfg").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -306,12 +306,14 @@ TEST(Save, WhatCannotBeStoredIsRefusedBeforeTheFileIsTouched) {
     le::putS16(negativeWidth.record.bytes(), confman::record_layout::BANNER_WIDTH, -2);
     for (const ConfigImage* image : {&tooHigh, &negativeWidth}) {
         const SaveResult result = saveConfiguration(*image, dir.file("j6.cfg"));
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, "Banner size out of range.");
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), "Banner size out of range.");
     }
-    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("dir.cfg")).reason, std::strerror(EISDIR));
-    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("loop.cfg")).reason, std::strerror(ELOOP));
-    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("none/j6.cfg")).reason,
+    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("dir.cfg")).error(),
+              std::strerror(EISDIR));
+    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("loop.cfg")).error(),
+              std::strerror(ELOOP));
+    EXPECT_EQ(saveConfiguration(defaultImage(), dir.file("none/j6.cfg")).error(),
               std::strerror(ENOENT));
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), OLD_CONTENTS);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"dir.cfg", "j6.cfg", "loop.cfg"}));
@@ -341,8 +343,8 @@ TEST(Save, ATargetThatIsNotARegularFileIsRefusedAndStaysWhatItIs) {
     for (const std::string& name : targets) {
         SCOPED_TRACE(name);
         const SaveResult result = saveConfiguration(defaultImage(), dir.file(name));
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, NOT_A_REGULAR_FILE);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), NOT_A_REGULAR_FILE);
     }
     ::close(sock);
     struct stat info {};
@@ -369,8 +371,8 @@ TEST(Save, ANameTooLongForTheTemporaryFileSaysSo) {
     ASSERT_TRUE(test_support::writeFile(dir.file(name), OLD_CONTENTS));
     for (const std::string& target : {name, std::string(251, 'm')}) {
         const SaveResult result = saveConfiguration(defaultImage(), dir.file(target));
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.reason, NAME_TOO_LONG_FOR_TEMPORARY);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), NAME_TOO_LONG_FOR_TEMPORARY);
     }
     EXPECT_EQ(test_support::readFile(dir.file(name)), OLD_CONTENTS);
     EXPECT_EQ(dir.names(), std::vector<std::string>{name});
@@ -383,7 +385,7 @@ TEST(Save, TheBannerLinesStoredFollowTheSizeAtTheMomentOfWriting) {
     image.setBannerText(0, "abcdef");
     image.setBannerText(1, "x");
     test_support::TempDir dir;
-    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
+    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok());
     const Bytes file = test_support::readFile(dir.file("j6.cfg"));
     ASSERT_EQ(file.size(), defaultFileBytes().size() + 6);
     EXPECT_EQ(Bytes(file.begin() + 2102, file.begin() + 2108), (Bytes{'a', 'b', 'c', 'x', 0, 0}));
@@ -412,12 +414,11 @@ ConfigImage largeImage() {
 TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     const ConfigImage image = largeImage();
     Bytes expected;
-    std::string reason;
-    ASSERT_TRUE(encodeConfiguration(image, expected, reason));
+    ASSERT_TRUE(encodeConfiguration(image, expected).ok());
     ASSERT_GT(expected.size(), 400'000u);
 
     test_support::TempDir dir;
-    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok);
+    ASSERT_TRUE(saveConfiguration(image, dir.file("j6.cfg")).ok());
     EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
 
     ConfigImage loaded;
@@ -425,7 +426,7 @@ TEST(Save, ALargeConfigurationIsWrittenAndReadBackByteForByte) {
     ASSERT_EQ(loaded.menus.size(), 200u);
     EXPECT_EQ(loaded.menus[199].entries[15].command(), "command 3199");
     Bytes again;
-    ASSERT_TRUE(encodeConfiguration(loaded, again, reason));
+    ASSERT_TRUE(encodeConfiguration(loaded, again).ok());
     EXPECT_EQ(again, expected);
 }
 
@@ -448,14 +449,13 @@ class CappedWriteCalls : public FileSystemCalls {
 TEST(Save, WritesCutShortAnywhereStillWriteTheWholeFile) {
     const ConfigImage image = largeImage();
     Bytes expected;
-    std::string reason;
-    ASSERT_TRUE(encodeConfiguration(image, expected, reason));
+    ASSERT_TRUE(encodeConfiguration(image, expected).ok());
     for (const std::size_t cap :
          {std::size_t{1}, std::size_t{131}, std::size_t{4093}, std::size_t{1} << 30}) {
         SCOPED_TRACE(cap);
         test_support::TempDir dir;
         CappedWriteCalls calls(cap);
-        ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), expected, calls).ok);
+        ASSERT_TRUE(replaceFileContents(dir.file("j6.cfg"), expected, calls).ok());
         EXPECT_EQ(test_support::readFile(dir.file("j6.cfg")), expected);
         if (cap > expected.size()) {
             EXPECT_EQ(calls.calls(), 1); // the whole file in one call
@@ -471,11 +471,10 @@ TEST(Save, ADiskThatFillsPartWayThroughALargeSaveLeavesTheOldFile) {
         GTEST_SKIP() << "/dev/full is not available";
     }
     Bytes contents;
-    std::string reason;
-    ASSERT_TRUE(encodeConfiguration(largeImage(), contents, reason));
+    ASSERT_TRUE(encodeConfiguration(largeImage(), contents).ok());
     const SaveResult result = replaceFileContents(dir.file("j6.cfg"), contents, calls);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, std::strerror(ENOSPC));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), std::strerror(ENOSPC));
     ExpectUntouched{dir, "j6.cfg", OLD_CONTENTS}.check();
 }
 

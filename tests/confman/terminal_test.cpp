@@ -646,7 +646,7 @@ TEST(Terminal, BannerTextIsSavedInTheFilesBannerLines) {
     banner(confman::window_layout::START_COLUMN, 10);
     banner(confman::window_layout::WIDTH, 30);
     banner(confman::window_layout::HEIGHT, 5);
-    ASSERT_TRUE(confman::saveConfiguration(image, dir.file("j6.cfg")).ok);
+    ASSERT_TRUE(confman::saveConfiguration(image, dir.file("j6.cfg")).ok());
     const std::vector<unsigned char> before = test_support::readFile(dir.file("j6.cfg"));
 
     TmuxDriver t(dir.path(), CONFMAN, {});

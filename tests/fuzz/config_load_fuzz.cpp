@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)confman::checkLayout(image);
     std::vector<std::uint8_t> first;
-    std::string reason;
-    if (!confman::encodeConfiguration(image, first, reason)) {
+    if (!confman::encodeConfiguration(image, first)) {
         std::abort(); // a loaded image must be storable
     }
     fuzz_test::writeFile("again.cfg", first);
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     std::vector<std::uint8_t> second;
-    if (!confman::encodeConfiguration(again, second, reason) || second != first) {
+    if (!confman::encodeConfiguration(again, second) || second != first) {
         std::abort();
     }
     return 0;

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::vector<std::uint8_t> first;
-    std::string reason;
-    if (!confman::encodeConfiguration(image, first, reason)) {
+    if (!confman::encodeConfiguration(image, first)) {
         std::abort(); // a text that is taken must be storable
     }
     confman::ConfigImage again;
@@ -35,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     std::vector<std::uint8_t> second;
-    if (!confman::encodeConfiguration(again, second, reason) || second != first) {
+    if (!confman::encodeConfiguration(again, second) || second != first) {
         std::abort();
     }
     return 0;

@@ -42,18 +42,17 @@ std::vector<Bytes> importSeeds() {
 
 std::vector<Bytes> configSeeds() {
     std::vector<Bytes> seeds;
-    std::string reason;
     confman::ConfigImage image;
     confman::setDefaultConfiguration(image);
     seeds.emplace_back();
-    confman::encodeConfiguration(image, seeds.back(), reason);
+    (void)confman::encodeConfiguration(image, seeds.back());
 
     le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 3);
     le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 20);
     image.setBannerText(1, "A banner line");
     image.menus.resize(2);
     seeds.emplace_back();
-    confman::encodeConfiguration(image, seeds.back(), reason);
+    (void)confman::encodeConfiguration(image, seeds.back());
     return seeds;
 }
 

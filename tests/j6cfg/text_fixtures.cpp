@@ -52,8 +52,8 @@ bool loadBytes(const Bytes& file, confman::ConfigImage& image) {
 
 Bytes encoded(const confman::ConfigImage& image) {
     Bytes out;
-    std::string reason;
-    EXPECT_TRUE(confman::encodeConfiguration(image, out, reason)) << reason;
+    const j6::Result<void> stored = confman::encodeConfiguration(image, out);
+    EXPECT_TRUE(stored.ok()) << (stored ? "" : stored.error());
     return out;
 }
 

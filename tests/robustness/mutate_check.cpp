@@ -336,16 +336,15 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
 
 std::vector<Bytes> baseConfigs() {
     std::vector<Bytes> bases;
-    std::string reason;
     confman::ConfigImage image;
     confman::setDefaultConfiguration(image);
     bases.emplace_back();
-    confman::encodeConfiguration(image, bases.back(), reason);
+    (void)confman::encodeConfiguration(image, bases.back());
     le::putS16(image.record.bytes(), confman::record_layout::BANNER_HEIGHT, 3);
     le::putS16(image.record.bytes(), confman::record_layout::BANNER_WIDTH, 30);
     image.setBannerText(1, "A banner");
     bases.emplace_back();
-    confman::encodeConfiguration(image, bases.back(), reason);
+    (void)confman::encodeConfiguration(image, bases.back());
     return bases;
 }
 

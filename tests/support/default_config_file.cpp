@@ -10,7 +10,7 @@ std::vector<std::uint8_t> defaultFileBytes() {
     confman::ConfigImage defaults;
     confman::setDefaultConfiguration(defaults);
     const TempDir dir;
-    if (!confman::saveConfiguration(defaults, dir.file("j6.cfg")).ok) {
+    if (!confman::saveConfiguration(defaults, dir.file("j6.cfg")).ok()) {
         return {};
     }
     return readFile(dir.file("j6.cfg"));

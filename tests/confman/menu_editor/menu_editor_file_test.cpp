@@ -94,7 +94,7 @@ struct FileFixture : EditorFixture {
     }
     SavedMenus runAndSave() {
         run();
-        EXPECT_TRUE(confman::saveConfiguration(image, path).ok);
+        EXPECT_TRUE(confman::saveConfiguration(image, path).ok());
         return readMenus(test_support::readFile(path));
     }
 };

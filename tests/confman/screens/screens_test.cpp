@@ -897,7 +897,7 @@ TEST(Banner, TextIsTypedIntoTheBannerLinesWhereTheBannerStands) {
 
         // The file holds 5 lines of 30 bytes after the record.
         test_support::TempDir dir;
-        ASSERT_TRUE(confman::saveConfiguration(run.image, dir.file("j6.cfg")).ok);
+        ASSERT_TRUE(confman::saveConfiguration(run.image, dir.file("j6.cfg")).ok());
         const std::vector<unsigned char> file = test_support::readFile(dir.file("j6.cfg"));
         auto line = [&](int i) {
             const auto start = file.begin() + 2102 + i * 30;
