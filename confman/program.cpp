@@ -84,11 +84,11 @@ int runConfman(int argc, const char* const* argv) {
         return EXIT_FATAL;
     }
 
-    std::string error;
-    std::unique_ptr<kit::TerminalConsole> console = kit::TerminalConsole::start(error);
-    if (!console) {
-        return refuse(error);
+    j6::Result<std::unique_ptr<kit::TerminalConsole>> started = kit::TerminalConsole::start();
+    if (!started) {
+        return refuse(started.error());
     }
+    const std::unique_ptr<kit::TerminalConsole> console = std::move(*started);
     std::set_new_handler(outOfMemory);
     kit::Kit kit(*console);
     ScreenActions actions;

@@ -25,18 +25,18 @@ std::string failureReason(const confman::LoadFailure& failure) {
     }
 }
 
-FileRead readConfigFile(const std::string& path, confman::ConfigImage& image) {
+j6::Result<void, FileProblem> readConfigFile(const std::string& path, confman::ConfigImage& image) {
     const confman::LoadResult result = confman::loadConfiguration(image, path);
     switch (confman::loadStatus(result)) {
     case confman::LoadStatus::LOADED:
-        return {FileOutcome::LOADED, {}};
+        return {};
     case confman::LoadStatus::CANNOT_OPEN:
-        return {FileOutcome::CANNOT_OPEN, failureReason(result.error())};
+        return j6::fail(FileProblem{FileOutcome::CANNOT_OPEN, failureReason(result.error())});
     case confman::LoadStatus::WRONG_VERSION:
     case confman::LoadStatus::DAMAGED:
         break;
     }
-    return {FileOutcome::REFUSED, failureReason(result.error())};
+    return j6::fail(FileProblem{FileOutcome::REFUSED, failureReason(result.error())});
 }
 
 namespace {

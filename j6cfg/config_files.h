@@ -2,6 +2,8 @@
 // reads them, and texts.
 #pragma once
 
+#include "common/result.h"
+
 #include "config_file/file_input.h"
 
 #include <cstdint>
@@ -16,18 +18,18 @@ struct LoadFailure;
 namespace j6cfg {
 
 enum class FileOutcome {
-    LOADED,      // the image holds the file
     CANNOT_OPEN, // no such file, no access, a directory: confman would take the defaults
     REFUSED,     // confman would not start on it: wrong version or damaged
 };
 
-struct FileRead {
+// Why the image does not hold the file.
+struct FileProblem {
     FileOutcome outcome;
-    std::string reason; // when not LOADED: why, in a few words
+    std::string reason; // in a few words
 };
 
 // Reads the configuration file at path as confman does.
-FileRead readConfigFile(const std::string& path, confman::ConfigImage& image);
+j6::Result<void, FileProblem> readConfigFile(const std::string& path, confman::ConfigImage& image);
 
 // Why confman does not take a file, in a few words: the system's words for
 // one it cannot open, the version word read, or the damage.

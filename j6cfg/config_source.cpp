@@ -25,8 +25,8 @@ bool readConfigSource(const ConfigSource& config, confman::ConfigImage& image) {
         complain(path + ": no such file; use --defaults for the built-in configuration");
         return false;
     }
-    if (const FileRead read = readConfigFile(path, image); read.outcome != FileOutcome::LOADED) {
-        complain(path + ": " + read.reason);
+    if (const auto read = readConfigFile(path, image); !read) {
+        complain(path + ": " + read.error().reason);
         return false;
     }
     return true;

@@ -19,13 +19,9 @@ bool configOf(const ConfigSource& source, Json& out) {
         confman::setDefaultConfiguration(image);
     } else {
         const std::string path = confman::resolveConfigPath(*source);
-        const FileRead read = readConfigFile(path, image);
-        if (read.outcome == FileOutcome::CANNOT_OPEN) {
-            complain("cannot open " + path + ": " + read.reason);
-            return false;
-        }
-        if (read.outcome == FileOutcome::REFUSED) {
-            complain(path + ": " + read.reason);
+        if (const auto read = readConfigFile(path, image); !read) {
+            const bool cannotOpen = read.error().outcome == FileOutcome::CANNOT_OPEN;
+            complain((cannotOpen ? "cannot open " : "") + path + ": " + read.error().reason);
             return false;
         }
     }

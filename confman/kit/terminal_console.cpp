@@ -159,7 +159,7 @@ TerminalConsole::~TerminalConsole() {
     stop();
 }
 
-std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
+j6::Result<std::unique_ptr<TerminalConsole>> TerminalConsole::start() {
     auto state = std::make_unique<State>();
     for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
         struct sigaction action {};
@@ -172,14 +172,13 @@ std::unique_ptr<TerminalConsole> TerminalConsole::start(std::string& error) {
             sigaction(ENDING_SIGNALS[i], &state->previous[i], nullptr);
         }
     }
-    const auto refuse = [&state, &error](const char* why) {
+    const auto refuse = [&state](const char* why) {
         for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
             sigaction(ENDING_SIGNALS[i], &state->previous[i], nullptr);
         }
         const char* term = std::getenv("TERM");
-        error = std::string("confman cannot use this terminal (TERM=") + (term ? term : "") +
-                "): " + why;
-        return nullptr;
+        return j6::fail(std::string("confman cannot use this terminal (TERM=") +
+                        (term ? term : "") + "): " + why);
     };
     state->screen = newterm(nullptr, stdout, stdin);
     if (state->screen == nullptr) {

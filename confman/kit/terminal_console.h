@@ -6,6 +6,7 @@
 // (return, exit, SIGTERM, SIGHUP, SIGINT, SIGQUIT).
 #pragma once
 
+#include "common/result.h"
 #include "confman/kit/cell_style.h"
 #include "confman/kit/console.h"
 
@@ -18,9 +19,9 @@ namespace kit {
 class TerminalConsole final : public Console {
   public:
     // Takes over the terminal on standard input and output. Run the checks
-    // of terminal_check.h first. Gives nothing, with error set, when the
-    // terminal cannot be used.
-    static std::unique_ptr<TerminalConsole> start(std::string& error);
+    // of terminal_check.h first. Gives why not when the terminal cannot be
+    // used.
+    static j6::Result<std::unique_ptr<TerminalConsole>> start();
     ~TerminalConsole() override;
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
