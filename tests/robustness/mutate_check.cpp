@@ -3,7 +3,7 @@
 //
 //   mutate_check [--pairs N] [--configs N] [--workers N] [--seed N]
 //                --j6host PATH --dbaux PATH [--sanitized-j6host PATH --sanitized-dbaux PATH]
-//                [--confman PATH]
+//                [--confman PATH] [--imports N] [--j6db PATH [--sanitized-j6db PATH]]
 //
 // Database part: N mutated data and index pairs (truncations, record counts
 // and lengths of 0xFFFF, child pointers to the node itself, to its parent and
@@ -13,6 +13,17 @@
 // the fatal report (exit 255), within its time, and leave the files as they
 // were but for what a close writes (the end marks where the records end
 // inside the data file, and the index header).
+//
+// Database tool part (with --j6db): the same pairs through "j6db check" and
+// "j6db index" (a rebuild of the index on its own expression), plain and
+// sanitized. Each must end with exit 0, or 1 or 2 with a message, within its
+// time; check changes nothing, and index changes nothing but its target
+// index, replaced whole (a file of whole 512-byte nodes, nothing left beside
+// it), and that only when it exits 0. Then N mutated CSV and JSON exports of
+// a generated database (flipped bytes, cut lines, doubled quotes, stray NULs,
+// huge numbers, invalid UTF-8) through "j6db import --like": exit 0 with a
+// data file that "j6db check" finds sound, or 1 or 2 with a message and
+// nothing written.
 //
 // Configuration part: N mutated j6.cfg files, each given to confman in a tmux
 // pane of 80 x 25. It must show the bar menu (then the run leaves it without
@@ -31,7 +42,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_driver.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -332,6 +346,249 @@ void checkPair(const Pair& pair, const std::string& column, const std::string& j
     }
 }
 
+// ---- The database tool --------------------------------------------------------------
+
+const std::vector<std::string> J6DB_ROWS = {"check: exit 0",
+                                            "check: exit 1, with a message",
+                                            "check: exit 2, with a message",
+                                            "index: exit 0, index replaced",
+                                            "index: exit 1, with a message",
+                                            "index: exit 2, with a message",
+                                            "other exit, signal or no message",
+                                            "sanitizer report",
+                                            "hang (stopped)",
+                                            "input file changed",
+                                            "index not replaced whole"};
+const std::vector<std::string> IMPORT_ROWS = {"exit 0, data file sound",
+                                              "exit 1, with a message, nothing written",
+                                              "exit 2, with a message, nothing written",
+                                              "exit 0, data file not sound",
+                                              "other exit, signal or no message",
+                                              "sanitizer report",
+                                              "hang (stopped)",
+                                              "input changed or file written on failure"};
+
+// The sanitizers' own exit statuses, told apart from the tool's 1 and 2.
+const std::vector<std::string> SANITIZER_ENV = {"ASAN_OPTIONS=exitcode=86",
+                                                "UBSAN_OPTIONS=exitcode=87"};
+
+bool sanitizerReported(const test_support::ProgramRun& run) {
+    return run.status == 86 || run.status == 87 || run.err.find("Sanitizer") != std::string::npos ||
+           run.err.find("runtime error:") != std::string::npos;
+}
+
+test_support::ProgramRun runJ6db(const std::string& j6db, std::vector<std::string> args,
+                                 const std::string& directory) {
+    args.insert(args.begin(), j6db);
+    return test_support::runProgram(
+        args, {.directory = directory, .env = SANITIZER_ENV, .timeLimitSeconds = RUN_SECONDS});
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string lastOf(const std::string& text, std::size_t most = 300) {
+    return text.substr(text.size() > most ? text.size() - most : 0);
+}
+
+// The class of a run that may end with 0, or with 1 or 2 and a message;
+// empty when it is none of these (the reason is then in why).
+std::string toolOutcome(const test_support::ProgramRun& run, const std::string& verb,
+                        std::string& why) {
+    if (sanitizerReported(run)) {
+        why = lastOf(run.err);
+        return "sanitizer report";
+    }
+    if (run.status < 0) {
+        return "hang (stopped)";
+    }
+    if (run.status == 0) {
+        return verb + ": exit 0";
+    }
+    if ((run.status == 1 || run.status == 2) && !run.err.empty()) {
+        return verb + ": exit " + std::to_string(run.status) + ", with a message";
+    }
+    why = "status " + std::to_string(run.status) + ": " + lastOf(run.out + run.err);
+    return {};
+}
+
+void checkPairWithTool(const Pair& pair, const std::string& column, const std::string& j6db,
+                       std::size_t number, Tally& tally) {
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("M.DBF"), pair.dbf);
+    test_support::writeFile(dir.file("MX.NDX"), pair.ndx);
+    const std::string example =
+        "pair " + std::to_string(number) + " (" + MUTATION_NAMES[number % MUTATIONS] + ")";
+    const std::vector<std::string> both = {"M.DBF", "MX.NDX"};
+    const auto count = [&](const std::string& verb, const test_support::ProgramRun& run) {
+        std::string why;
+        const std::string outcome = toolOutcome(run, verb, why);
+        if (outcome.empty()) {
+            tally.add(column, "other exit, signal or no message", false,
+                      example + ", " + verb + ", " + why);
+        } else {
+            const bool allowed = outcome.rfind(verb, 0) == 0;
+            tally.add(column,
+                      outcome == "index: exit 0" ? "index: exit 0, index replaced" : outcome,
+                      allowed, example + ", " + verb + (why.empty() ? "" : ": " + why));
+        }
+        return run.status == 0;
+    };
+
+    count("check", runJ6db(j6db, {"check", "M", "MX"}, dir.path()));
+    if (test_support::readFile(dir.file("M.DBF")) != pair.dbf ||
+        test_support::readFile(dir.file("MX.NDX")) != pair.ndx || namesIn(dir.path()) != both) {
+        tally.add(column, "input file changed", false, example + ", check");
+        return;
+    }
+
+    const bool rebuilt = count("index", runJ6db(j6db, {"index", "M", "MX"}, dir.path()));
+    const Bytes index = test_support::readFile(dir.file("MX.NDX"));
+    if (test_support::readFile(dir.file("M.DBF")) != pair.dbf || (!rebuilt && index != pair.ndx)) {
+        tally.add(column, "input file changed", false, example + ", index");
+    } else if (namesIn(dir.path()) != both ||
+               (rebuilt && (index.empty() || index.size() % NDX_BLOCK != 0))) {
+        tally.add(column, "index not replaced whole", false,
+                  example + ", " + std::to_string(index.size()) + " bytes");
+    }
+}
+
+// ---- Hostile import inputs ----------------------------------------------------------
+
+struct Exports {
+    Bytes like; // the data file whose fields an import takes
+    std::string csv;
+    std::string json;
+};
+
+// The CSV and JSON export of a generated database, made by the tool itself.
+std::optional<Exports> makeExports(const std::string& j6db) {
+    test_support::TempDir dir;
+    Exports made{basePair(1).dbf, {}, {}};
+    test_support::writeFile(dir.file("M.DBF"), made.like);
+    const test_support::ProgramRun csv = runJ6db(j6db, {"export", "M"}, dir.path());
+    const test_support::ProgramRun json =
+        runJ6db(j6db, {"export", "--format", "json", "M"}, dir.path());
+    if (csv.status != 0 || json.status != 0 || csv.out.empty() || json.out.empty()) {
+        std::fprintf(stderr, "mutate_check: the export of the import's base failed: %s%s\n",
+                     csv.err.c_str(), json.err.c_str());
+        return std::nullopt;
+    }
+    made.csv = csv.out;
+    made.json = json.out;
+    return made;
+}
+
+const char* const IMPORT_MUTATION_NAMES[] = {
+    "bytes flipped", "lines cut", "quotes doubled", "stray NULs", "huge numbers", "invalid UTF-8",
+};
+
+// A place in text: the start of a line, or a byte inside one.
+std::size_t somePlace(const std::string& text, Random& random) {
+    return pick(random, text.size() + 1);
+}
+
+void mutateImport(std::string& text, std::size_t kind, Random& random) {
+    const std::size_t times = 1 + pick(random, 6);
+    for (std::size_t i = 0; i < times && !text.empty(); ++i) {
+        switch (kind) {
+        case 0:
+            text[pick(random, text.size())] ^= static_cast<char>(1 + pick(random, 255));
+            break;
+        case 1: { // a line loses its end, or the text its tail
+            const std::size_t at = somePlace(text, random);
+            const std::size_t end = text.find('\n', at);
+            if (pick(random, 4) == 0 || end == std::string::npos) {
+                text.resize(at);
+            } else {
+                text.erase(at, end - at + (pick(random, 2) == 0 ? 1 : 0));
+            }
+            break;
+        }
+        case 2:
+            text.insert(somePlace(text, random), pick(random, 2) == 0 ? "\"\"" : "\"");
+            break;
+        case 3:
+            text.insert(somePlace(text, random), std::string(1 + pick(random, 3), '\0'));
+            break;
+        case 4: { // a number grown past every width, or given an exponent
+            const std::string huge[] = {std::string(400, '9'), "1e999", "-99999999999999999999",
+                                        "0." + std::string(300, '1'), "18446744073709551617"};
+            std::size_t at = somePlace(text, random);
+            while (at < text.size() && !std::isdigit(static_cast<unsigned char>(text[at]))) {
+                ++at;
+            }
+            std::size_t end = at;
+            while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                         text[end] == '.' || text[end] == '-')) {
+                ++end;
+            }
+            text.replace(at, end - at, huge[pick(random, std::size(huge))]);
+            break;
+        }
+        default: {
+            const std::string broken[] = {
+                "\xC3", "\xFF", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xE2\x82"};
+            text.insert(somePlace(text, random), broken[pick(random, std::size(broken))]);
+            break;
+        }
+        }
+    }
+}
+
+void checkImport(const std::string& input, const std::string& inputName, const Bytes& like,
+                 const std::string& column, const std::string& j6db, const std::string& plainJ6db,
+                 std::size_t number, Tally& tally, Tally& byKind) {
+    test_support::TempDir dir;
+    test_support::writeFile(dir.file("L.DBF"), like);
+    test_support::writeFile(dir.file(inputName), Bytes(input.begin(), input.end()));
+    const std::string example =
+        "input " + std::to_string(number) + " (" + inputName + ", " +
+        IMPORT_MUTATION_NAMES[number / 2 % std::size(IMPORT_MUTATION_NAMES)] + ")";
+    const std::string kind = IMPORT_MUTATION_NAMES[number / 2 % std::size(IMPORT_MUTATION_NAMES)];
+    const auto count = [&](const std::string& outcome, bool allowed, const std::string& why) {
+        tally.add(column, outcome, allowed, example + why);
+        if (column == "plain") {
+            byKind.add(outcome, kind, true);
+        }
+    };
+    const test_support::ProgramRun run =
+        runJ6db(j6db, {"import", inputName, "-o", "OUT", "--like", "L"}, dir.path());
+    std::vector<std::string> untouched = {"L.DBF", inputName};
+    std::sort(untouched.begin(), untouched.end());
+    if (sanitizerReported(run)) {
+        count("sanitizer report", false, ": " + lastOf(run.err));
+    } else if (run.status < 0) {
+        count("hang (stopped)", false, {});
+    } else if (run.status == 0) {
+        const bool made = std::filesystem::exists(dir.file("OUT.DBF"));
+        const test_support::ProgramRun check = runJ6db(plainJ6db, {"check", "OUT"}, dir.path());
+        if (made && check.status == 0) {
+            count("exit 0, data file sound", true, {});
+        } else {
+            count("exit 0, data file not sound", false, ": " + lastOf(check.out + check.err));
+        }
+    } else if ((run.status == 1 || run.status == 2) && !run.err.empty()) {
+        count("exit " + std::to_string(run.status) + ", with a message, nothing written", true, {});
+        if (namesIn(dir.path()) != untouched) {
+            count("input changed or file written on failure", false, {});
+        }
+    } else {
+        count("other exit, signal or no message", false,
+              ", status " + std::to_string(run.status) + ": " + lastOf(run.out + run.err));
+    }
+    if (test_support::readFile(dir.file("L.DBF")) != like ||
+        test_support::readFile(dir.file(inputName)) != Bytes(input.begin(), input.end())) {
+        count("input changed or file written on failure", false, ": an input changed");
+    }
+}
+
 // ---- Configuration files ------------------------------------------------------------
 
 std::vector<Bytes> baseConfigs() {
@@ -450,7 +707,7 @@ int usage() {
     std::fputs(
         "usage: mutate_check [--pairs N] [--configs N] [--workers N] [--seed N]\n"
         "       --j6host PATH --dbaux PATH [--sanitized-j6host PATH --sanitized-dbaux PATH]\n"
-        "       [--confman PATH]\n",
+        "       [--confman PATH] [--imports N] [--j6db PATH [--sanitized-j6db PATH]]\n",
         stderr);
     return 2;
 }
@@ -458,7 +715,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::size_t pairs = 2000, configs = 300;
+    std::size_t pairs = 2000, configs = 300, imports = 300;
     int workers = 6;
     unsigned seed = 1;
     std::map<std::string, std::string> paths;
@@ -472,6 +729,8 @@ int main(int argc, char** argv) {
             pairs = std::strtoul(value.c_str(), nullptr, 10);
         } else if (arg == "--configs") {
             configs = std::strtoul(value.c_str(), nullptr, 10);
+        } else if (arg == "--imports") {
+            imports = std::strtoul(value.c_str(), nullptr, 10);
         } else if (arg == "--workers") {
             workers = std::max(1, std::atoi(value.c_str()));
         } else if (arg == "--seed") {
@@ -518,6 +777,50 @@ int main(int argc, char** argv) {
                  "mutation", DATABASE_ROWS);
 
     int bad = databases.bad();
+    if (paths.count("j6db")) {
+        std::vector<std::pair<std::string, std::string>> tools = {{"plain", paths["j6db"]}};
+        if (paths.count("sanitized-j6db")) {
+            tools.push_back({"sanitized", paths["sanitized-j6db"]});
+        }
+        Tally pairTally;
+        for (const auto& [column, j6db] : tools) {
+            inParallel(pairs, workers, [&, &c = column, &p = j6db](std::size_t n) {
+                checkPairWithTool(mutated[n], c, p, n, pairTally);
+            });
+        }
+        std::printf("\nThe same pairs through j6db check and j6db index\n\n");
+        pairTally.print(J6DB_ROWS);
+        bad += pairTally.bad();
+
+        const std::optional<Exports> exports = makeExports(paths["j6db"]);
+        if (!exports) {
+            ++bad;
+        } else if (imports > 0) {
+            // Even numbers are CSV, odd ones JSON; the mutation changes every
+            // second number, so both formats get each.
+            std::vector<std::string> inputs(imports);
+            for (std::size_t n = 0; n < imports; ++n) {
+                Random random(seed * 104729u + static_cast<unsigned>(n));
+                inputs[n] = n % 2 == 0 ? exports->csv : exports->json;
+                mutateImport(inputs[n], n / 2 % std::size(IMPORT_MUTATION_NAMES), random);
+            }
+            Tally importTally;
+            Tally importByKind;
+            for (const auto& [column, j6db] : tools) {
+                inParallel(imports, workers, [&, &c = column, &p = j6db](std::size_t n) {
+                    checkImport(inputs[n], n % 2 == 0 ? "in.csv" : "in.json", exports->like, c, p,
+                                paths["j6db"], n, importTally, importByKind);
+                });
+            }
+            std::printf("\nMutated CSV and JSON exports: %zu, through j6db import\n\n", imports);
+            importTally.print(IMPORT_ROWS);
+            std::printf("\nThe plain imports by mutation\n\n");
+            importByKind.print(std::vector<std::string>(std::begin(IMPORT_MUTATION_NAMES),
+                                                        std::end(IMPORT_MUTATION_NAMES)),
+                               "mutation", IMPORT_ROWS);
+            bad += importTally.bad();
+        }
+    }
     if (paths.count("confman") && configs > 0) {
         const std::vector<Bytes> bases2 = baseConfigs();
         Tally configTally;
