@@ -1,6 +1,7 @@
 // j6db check DATABASE [INDEX]... [--json]: reads the files and says what is
 // wrong with them, changing nothing. Exit 0 sound, 1 findings, 2 a wrong
 // command line or a file that cannot be read.
+#include "common/cp437.h"
 #include "common/option_scan.h"
 #include "dbase/dbase.h"
 #include "j6db/database_pair.h"
@@ -55,7 +56,9 @@ nlohmann::json findingJson(const std::string& file, const dbase::CheckFinding& f
         {"file", file},
         {"severity", finding.severity == dbase::CheckFinding::NOTE ? "note" : "finding"},
         {"kind", finding.kind},
-        {"message", finding.message}};
+        // A message quotes stored bytes, which are code page 437, and a
+        // JSON text must be UTF-8.
+        {"message", cp437::toUtf8(finding.message, cp437::Controls::AS_CONTROLS)}};
     if (finding.record != 0) {
         out["record"] = finding.record;
     }

@@ -187,6 +187,18 @@ TEST(CheckVerbTest, TellsScriptsInJsonAndRefusesWhatItCannotRead) {
     EXPECT_EQ(report["findings"][0]["record"], 2);
     EXPECT_EQ(report["findings"][0]["file"], "wine.NDX");
 
+    // A finding that quotes stored bytes which are not UTF-8 (0x82 is e
+    // acute in code page 437) is given as UTF-8.
+    Files accented;
+    accented.data.records[0][1] = "4\x82";
+    accented.write(dir);
+    const ProgramRun quoted = runJ6db({"check", "--json", "wine"}, dir.path());
+    EXPECT_EQ(quoted.status, 1) << quoted.err;
+    const nlohmann::json bytes = nlohmann::json::parse(quoted.out, nullptr, false);
+    ASSERT_FALSE(bytes.is_discarded()) << quoted.out << quoted.err;
+    EXPECT_NE(bytes.dump().find("PRICE holds \\\"      4\xC3\xA9\\\""), std::string::npos)
+        << quoted.out;
+
     EXPECT_EQ(runJ6db({"check", "nosuch"}, dir.path()).status, 2);
     EXPECT_EQ(runJ6db({"check", "wine", "nosuch"}, dir.path()).status, 2);
     EXPECT_EQ(runJ6db({"check"}, dir.path()).status, 2);

@@ -54,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
@@ -358,7 +359,8 @@ const std::vector<std::string> J6DB_ROWS = {"check: exit 0",
                                             "sanitizer report",
                                             "hang (stopped)",
                                             "input file changed",
-                                            "index not replaced whole"};
+                                            "index not replaced whole",
+                                            "rebuilt index with findings"};
 const std::vector<std::string> IMPORT_ROWS = {"exit 0, data file sound",
                                               "exit 1, with a message, nothing written",
                                               "exit 2, with a message, nothing written",
@@ -411,11 +413,30 @@ std::string toolOutcome(const test_support::ProgramRun& run, const std::string& 
     if (run.status == 0) {
         return verb + ": exit 0";
     }
-    if ((run.status == 1 || run.status == 2) && !run.err.empty()) {
+    if ((run.status == 1 || run.status == 2) && !(run.out + run.err).empty()) {
         return verb + ": exit " + std::to_string(run.status) + ", with a message";
     }
     why = "status " + std::to_string(run.status) + ": " + lastOf(run.out + run.err);
     return {};
+}
+
+// The findings (not the notes) that a check of a rebuilt index makes about
+// the index, or what kept the check from telling them; empty when none.
+std::string indexFindings(const test_support::ProgramRun& check) {
+    const nlohmann::json report = nlohmann::json::parse(check.out, nullptr, false);
+    if (check.status != 0 && check.status != 1) {
+        return "check exit " + std::to_string(check.status) + ": " + lastOf(check.err);
+    }
+    if (!report.is_object() || !report.contains("findings") || !report["findings"].is_array()) {
+        return "check --json gave no findings list: " + lastOf(check.out);
+    }
+    std::string found;
+    for (const nlohmann::json& finding : report["findings"]) {
+        if (finding.value("file", "") == "MX.NDX" && finding.value("severity", "") != "note") {
+            found += finding.dump() + " ";
+        }
+    }
+    return lastOf(found);
 }
 
 void checkPairWithTool(const Pair& pair, const std::string& column, const std::string& j6db,
@@ -456,6 +477,12 @@ void checkPairWithTool(const Pair& pair, const std::string& column, const std::s
                (rebuilt && (index.empty() || index.size() % NDX_BLOCK != 0))) {
         tally.add(column, "index not replaced whole", false,
                   example + ", " + std::to_string(index.size()) + " bytes");
+    } else if (rebuilt) {
+        const std::string findings =
+            indexFindings(runJ6db(j6db, {"check", "M", "MX", "--json"}, dir.path()));
+        if (!findings.empty()) {
+            tally.add(column, "rebuilt index with findings", false, example + ": " + findings);
+        }
     }
 }
 
@@ -495,7 +522,9 @@ std::size_t somePlace(const std::string& text, Random& random) {
 }
 
 void mutateImport(std::string& text, std::size_t kind, Random& random) {
-    const std::size_t times = 1 + pick(random, 6);
+    // Most inputs get one mutation, so that some are still sound and the
+    // import's success is checked too.
+    const std::size_t times = pick(random, 3) == 0 ? 2 + pick(random, 5) : 1;
     for (std::size_t i = 0; i < times && !text.empty(); ++i) {
         switch (kind) {
         case 0:
@@ -558,8 +587,13 @@ void checkImport(const std::string& input, const std::string& inputName, const B
             byKind.add(outcome, kind, true);
         }
     };
-    const test_support::ProgramRun run =
-        runJ6db(j6db, {"import", inputName, "-o", "OUT", "--like", "L"}, dir.path());
+    // One input in three is taken with --truncate, so that a text grown
+    // past its field is cut and the rest of the input still read.
+    std::vector<std::string> args = {"import", inputName, "-o", "OUT", "--like", "L"};
+    if (number / 12 % 3 == 2) {
+        args.push_back("--truncate");
+    }
+    const test_support::ProgramRun run = runJ6db(j6db, args, dir.path());
     std::vector<std::string> untouched = {"L.DBF", inputName};
     std::sort(untouched.begin(), untouched.end());
     if (sanitizerReported(run)) {
