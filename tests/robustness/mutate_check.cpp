@@ -42,6 +42,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/tmux_driver.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -54,7 +56,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
