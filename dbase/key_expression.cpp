@@ -445,6 +445,11 @@ std::variant<KeyExpression, std::string> KeyExpression::parse(std::string_view t
         return "a key of width " + std::to_string(*root.width) + " (1 to " +
                std::to_string(WIDEST_TEXT_KEY) + ")";
     }
+    if (root.kind == NUMBER && root.width == 0) {
+        // The index header's key type byte holds a numeric key's width, and
+        // 0 there says text keys: such a key cannot be told apart.
+        return std::string("a numeric key of width 0");
+    }
     KeyExpression expression;
     expression.kind_ = root.kind;
     expression.width_ = root.width;
