@@ -4,6 +4,19 @@
 
 namespace dbase {
 
+std::optional<std::uint8_t> indexKeyType(const KeyExpression& expression, std::uint8_t knownType) {
+    if (expression.kind() != KeyExpression::NUMBER) {
+        return 0;
+    }
+    if (expression.width()) {
+        return static_cast<std::uint8_t>(*expression.width());
+    }
+    if (knownType != 0) {
+        return knownType;
+    }
+    return std::nullopt;
+}
+
 std::variant<std::vector<std::uint8_t>, IndexRefusal>
 indexFromData(const KeyExpression& expression, const std::string& expressionText,
               std::uint8_t keyType, std::span<const std::uint8_t> data,

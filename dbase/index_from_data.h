@@ -7,12 +7,19 @@
 #include "dbase/key_expression.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace dbase {
+
+// The key type byte of an index on expression: 0 for a text key; for a
+// number, its key width, or for a sum of unknown width the type byte an
+// older index on it held (knownType, 0 for none); none when neither is known.
+std::optional<std::uint8_t> indexKeyType(const KeyExpression& expression,
+                                         std::uint8_t knownType = 0);
 
 // Why no index was built: a record whose key cannot be computed (record is
 // its number) or a tree too large for 16-bit node numbers (record 0).

@@ -1,5 +1,7 @@
 #include "j6cfg/located_json.h"
 
+#include "common/taken_lines.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -41,64 +43,13 @@ int LocatedJson::lineOf(const FieldPath& path) const {
 
 namespace {
 
-// How far the parser has read: every character it takes passes through
-// CountingIterator, so at each event the line of the last one is known.
-class ReadPosition {
-  public:
-    explicit ReadPosition(std::string_view text) : text_(text) {}
-
-    void take() { ++taken_; }
-
-    // The line of the last character taken. After a number the parser has
-    // taken one character more, which may be the line end: a line end
-    // belongs to the line it ends, so that number keeps its line.
-    int line() {
-        const std::size_t last = taken_ == 0 ? 0 : taken_ - 1;
-        for (; counted_ < last && counted_ < text_.size(); ++counted_) {
-            line_ += text_[counted_] == '\n';
-        }
-        return line_;
-    }
-
-  private:
-    std::string_view text_;
-    std::size_t taken_ = 0;
-    std::size_t counted_ = 0;
-    int line_ = 1;
-};
-
-class CountingIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CountingIterator(const char* at, ReadPosition* position) : at_(at), position_(position) {}
-
-    reference operator*() const { return *at_; }
-    CountingIterator& operator++() {
-        ++at_;
-        position_->take();
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-
-  private:
-    const char* at_;
-    ReadPosition* position_;
-};
+using text_lines::LineCountingIterator;
+using text_lines::TakenLines;
 
 // Builds the document from the parser's events and notes each value's line.
 class LocatingBuilder {
   public:
-    LocatingBuilder(LocatedJson& out, ReadPosition& position, TextFault& fault)
+    LocatingBuilder(LocatedJson& out, TakenLines& position, TextFault& fault)
         : out_(out), position_(position), fault_(fault) {}
 
     bool null() { return put(nullptr); }
@@ -131,11 +82,13 @@ class LocatingBuilder {
         if (message.rfind("[json.exception.", 0) == 0 && from != std::string::npos) {
             message.erase(0, from + 2);
         }
-        fault_ = {position_.line(), "", "not valid JSON: " + message};
+        fault_ = {lineOfLastTaken(), "", "not valid JSON: " + message};
         return false;
     }
 
   private:
+    int lineOfLastTaken() const { return static_cast<int>(position_.line()); }
+
     struct Level {
         Json* value;
         FieldPath path;
@@ -163,7 +116,7 @@ class LocatingBuilder {
         FieldPath path;
         Json* at = place(path);
         *at = std::move(value);
-        out_.lines[path.shown()] = position_.line();
+        out_.lines[path.shown()] = lineOfLastTaken();
         return true;
     }
 
@@ -174,7 +127,7 @@ class LocatingBuilder {
         FieldPath path;
         Json* at = place(path);
         *at = std::move(empty);
-        out_.lines[path.shown()] = position_.line();
+        out_.lines[path.shown()] = lineOfLastTaken();
         stack_.push_back({at, path, {}, 0});
         return true;
     }
@@ -185,12 +138,12 @@ class LocatingBuilder {
     }
 
     bool fail(const FieldPath& path, std::string message) {
-        fault_ = {position_.line(), path.shown(), std::move(message)};
+        fault_ = {lineOfLastTaken(), path.shown(), std::move(message)};
         return false;
     }
 
     LocatedJson& out_;
-    ReadPosition& position_;
+    TakenLines& position_;
     TextFault& fault_;
     std::vector<Level> stack_;
 };
@@ -204,10 +157,10 @@ bool readLocatedJson(std::string_view text, LocatedJson& out, TextFault& fault) 
     // whole before it is refused for the bytes after it.
     const std::size_t nul = text.find('\0');
     const std::string_view parsed = text.substr(0, nul);
-    ReadPosition position(parsed);
+    TakenLines position;
     LocatingBuilder builder(out, position, fault);
-    const CountingIterator first(parsed.data(), &position);
-    const CountingIterator last(parsed.data() + parsed.size(), &position);
+    const LineCountingIterator first(parsed.data(), &position);
+    const LineCountingIterator last(parsed.data() + parsed.size(), &position);
     if (!Json::sax_parse(first, last, &builder)) {
         return false;
     }

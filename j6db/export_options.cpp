@@ -2,6 +2,7 @@
 #include "j6db/export_options.h"
 
 #include "common/option_scan.h"
+#include "j6db/verb_line.h"
 
 namespace j6db {
 
@@ -19,21 +20,12 @@ constexpr cli::OptionSpec OPTIONS[] = {
     {"--version"},
 };
 
-std::optional<Format> formatNamed(const std::string& name) {
-    if (name == "csv") {
-        return Format::CSV;
-    }
-    if (name == "json") {
-        return Format::JSON;
-    }
-    if (name == "jsonl") {
-        return Format::JSON_LINES;
-    }
-    if (name == "sqlite") {
-        return Format::SQLITE;
-    }
-    return std::nullopt;
-}
+constexpr FormatName<Format> FORMATS[] = {
+    {"csv", Format::CSV},
+    {"json", Format::JSON},
+    {"jsonl", Format::JSON_LINES},
+    {"sqlite", Format::SQLITE},
+};
 
 // The names of a comma-separated list; an empty name is kept, for the
 // caller to refuse by name.
@@ -51,10 +43,7 @@ std::vector<std::string> splitNames(const std::string& list) {
 }
 
 ParsedCommandLine wrong(std::string what) {
-    ParsedCommandLine parsed;
-    parsed.action = ParsedCommandLine::WRONG;
-    parsed.wrong = std::move(what);
-    return parsed;
+    return wrongLine<ParsedCommandLine>(std::move(what));
 }
 
 } // namespace
@@ -69,7 +58,7 @@ ParsedCommandLine parseExportCommandLine(int argc, char** argv) {
         if (word.isOperand()) {
             names.push_back(word.text);
         } else if (word.is("--format")) {
-            if (const std::optional<Format> format = formatNamed(*word.value)) {
+            if (const std::optional<Format> format = formatNamed<Format>(*word.value, FORMATS)) {
                 options.format = *format;
             } else {
                 return wrong("unknown format '" + *word.value + "' (csv, json, jsonl or sqlite)");
@@ -95,10 +84,7 @@ ParsedCommandLine parseExportCommandLine(int argc, char** argv) {
         }
     }
     if (scan.error) {
-        if (scan.error->kind == cli::ScanError::Kind::MISSING_VALUE) {
-            return wrong("option '" + scan.error->word + "' needs a value");
-        }
-        return wrong("unknown option '" + scan.error->word + "'");
+        return wrong(scanErrorText(*scan.error));
     }
     if (names.empty()) {
         return wrong("no DATABASE given");

@@ -1,6 +1,8 @@
 // The readers of CSV and JSON rows.
 #include "j6db/import_input.h"
 
+#include "common/taken_lines.h"
+
 #include <nlohmann/json.hpp>
 
 #include <iterator>
@@ -157,54 +159,8 @@ std::optional<InputFault> readCsv(std::string_view text, RowSink& sink) {
 
 using Json = nlohmann::json;
 
-// Counts the lines of what the parser has taken, so that each event knows
-// where it is.
-class LineCounter {
-  public:
-    void take(char c) {
-        line_ += pending_;
-        pending_ = c == '\n';
-    }
-    // A line end belongs to the line it ends (the parser takes one character
-    // past a number, which may be one).
-    std::size_t line() const { return line_; }
-    void startAt(std::size_t line) {
-        line_ = line;
-        pending_ = false;
-    }
-
-  private:
-    std::size_t line_ = 1;
-    bool pending_ = false;
-};
-
-class CountingIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CountingIterator(const char* at, LineCounter* lines) : at_(at), lines_(lines) {}
-
-    reference operator*() const { return *at_; }
-    CountingIterator& operator++() {
-        lines_->take(*at_);
-        ++at_;
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-
-  private:
-    const char* at_;
-    LineCounter* lines_;
-};
+using LineCounter = text_lines::TakenLines;
+using text_lines::LineCountingIterator;
 
 // Turns the parser's events into rows: the top level is an array of objects
 // (or, for JSON lines, one object); each object's members are values.
@@ -342,8 +298,8 @@ class RowEvents {
 std::optional<InputFault> parseJson(std::string_view text, std::size_t firstLine, RowEvents& events,
                                     LineCounter& lines) {
     lines.startAt(firstLine);
-    const CountingIterator first(text.data(), &lines);
-    const CountingIterator last(text.data() + text.size(), &lines);
+    const LineCountingIterator first(text.data(), &lines);
+    const LineCountingIterator last(text.data() + text.size(), &lines);
     if (!Json::sax_parse(first, last, &events) && !events.stopped()) {
         return events.fault() ? events.fault() : InputFault{lines.line(), "", "not valid JSON"};
     }

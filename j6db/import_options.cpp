@@ -2,6 +2,7 @@
 #include "j6db/import_options.h"
 
 #include "common/option_scan.h"
+#include "j6db/verb_line.h"
 
 namespace j6db {
 
@@ -21,24 +22,14 @@ constexpr cli::OptionSpec OPTIONS[] = {
 };
 
 ParsedImportLine wrong(std::string what) {
-    ParsedImportLine parsed;
-    parsed.action = ParsedImportLine::WRONG;
-    parsed.wrong = std::move(what);
-    return parsed;
+    return wrongLine<ParsedImportLine>(std::move(what));
 }
 
-std::optional<InputFormat> formatNamed(const std::string& name) {
-    if (name == "csv") {
-        return InputFormat::CSV;
-    }
-    if (name == "json") {
-        return InputFormat::JSON;
-    }
-    if (name == "jsonl") {
-        return InputFormat::JSON_LINES;
-    }
-    return std::nullopt;
-}
+constexpr FormatName<InputFormat> FORMATS[] = {
+    {"csv", InputFormat::CSV},
+    {"json", InputFormat::JSON},
+    {"jsonl", InputFormat::JSON_LINES},
+};
 
 } // namespace
 
@@ -61,7 +52,7 @@ ParsedImportLine parseImportCommandLine(int argc, char** argv) {
         if (word.is("--output")) {
             options.output = *word.value;
         } else if (word.is("--format")) {
-            options.format = formatNamed(*word.value);
+            options.format = formatNamed<InputFormat>(*word.value, FORMATS);
             if (!options.format) {
                 return wrong("unknown format '" + *word.value + "' (csv, json or jsonl)");
             }
@@ -91,10 +82,7 @@ ParsedImportLine parseImportCommandLine(int argc, char** argv) {
         }
     }
     if (scan.error) {
-        if (scan.error->kind == cli::ScanError::Kind::MISSING_VALUE) {
-            return wrong("option '" + scan.error->word + "' needs a value");
-        }
-        return wrong("unknown option '" + scan.error->word + "'");
+        return wrong(scanErrorText(*scan.error));
     }
     if (onExpected) {
         return wrong("--index " + options.indexes.back().name +

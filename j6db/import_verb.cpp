@@ -166,17 +166,13 @@ std::variant<std::vector<std::uint8_t>, Failure> indexOf(const std::vector<std::
                                          " (" + *why + ")"};
     }
     const dbase::KeyExpression& expression = std::get<dbase::KeyExpression>(parsed);
-    std::uint8_t keyType = 0;
-    if (expression.kind() == dbase::KeyExpression::NUMBER) {
-        if (!expression.width()) {
-            return Failure{EXIT_DAMAGED, indexName +
-                                             ": expression not understood: " + expressionText +
-                                             " (the key width of this sum is not known)"};
-        }
-        keyType = static_cast<std::uint8_t>(*expression.width());
+    const std::optional<std::uint8_t> keyType = dbase::indexKeyType(expression);
+    if (!keyType) {
+        return Failure{EXIT_DAMAGED, indexName + ": expression not understood: " + expressionText +
+                                         " (the key width of this sum is not known)"};
     }
     std::variant<std::vector<std::uint8_t>, dbase::IndexRefusal> built =
-        dbase::indexFromData(expression, expressionText, keyType, image, dataCheck);
+        dbase::indexFromData(expression, expressionText, *keyType, image, dataCheck);
     if (const dbase::IndexRefusal* refusal = std::get_if<dbase::IndexRefusal>(&built)) {
         return Failure{EXIT_DAMAGED,
                        indexName + ": " +

@@ -106,19 +106,14 @@ int build(const std::string& dataName, const std::string& indexArgument,
             "", damaged("expression not understood: " + old.expression + " (" + *why + ")"));
     }
     const dbase::KeyExpression& expression = std::get<dbase::KeyExpression>(parsed);
-    std::uint8_t keyType = 0;
-    if (expression.kind() == dbase::KeyExpression::NUMBER) {
-        if (expression.width()) {
-            keyType = static_cast<std::uint8_t>(*expression.width());
-        } else if (!on && old.keyType != 0) {
-            keyType = old.keyType;
-        } else {
-            return reportFailure("", damaged("expression not understood: " + old.expression +
-                                             " (the key width of this sum is not known)"));
-        }
+    const std::optional<std::uint8_t> keyType =
+        dbase::indexKeyType(expression, on ? 0 : old.keyType);
+    if (!keyType) {
+        return reportFailure("", damaged("expression not understood: " + old.expression +
+                                         " (the key width of this sum is not known)"));
     }
     std::variant<std::vector<std::uint8_t>, dbase::IndexRefusal> built =
-        dbase::indexFromData(expression, old.expression, keyType, data, dataCheck);
+        dbase::indexFromData(expression, old.expression, *keyType, data, dataCheck);
     if (const dbase::IndexRefusal* refusal = std::get_if<dbase::IndexRefusal>(&built)) {
         const std::string where =
             refusal->record

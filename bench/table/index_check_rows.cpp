@@ -1,6 +1,7 @@
 // j6db index and j6db check, whole process each, on the largest generated
 // database: the index build against sqlite3 building an index on the same
 // column of the same records, and the check against cat reading both files.
+#include "bench/table/process_comparison.h"
 #include "bench/table/samples.h"
 #include "bench/table/setup.h"
 #include "bench/table/table.h"
@@ -10,8 +11,6 @@
 namespace benchtable {
 
 namespace {
-
-constexpr char SQLITE[] = "/usr/bin/sqlite3";
 
 // The records in an SQLite file of one table t, made once by the export and
 // sqlite3's CSV import (not timed). Empty when it cannot be made.
@@ -25,20 +24,6 @@ std::string sqliteCopy(const Setup& setup, const BenchDatabase& db, const std::s
         return "";
     }
     return sqlite;
-}
-
-void compare(const Setup& setup, Table& table, const std::string& name, const ProcessPlan& ours,
-             const std::string& otherName, const ProcessPlan& other, double goal,
-             const std::string& goalText) {
-    const Rounds rounds = runRounds({ours, other}, setup.runs);
-    if (!rounds.error.empty()) {
-        table.failed(name, rounds.error);
-        return;
-    }
-    const double speed = pairedRatio(rounds.seconds[0], rounds.seconds[1]);
-    table.add({name, duration(median(rounds.seconds[0])),
-               otherName + ", " + duration(median(rounds.seconds[1])), ratio(speed),
-               atMost(speed, goal, goalText)});
 }
 
 } // namespace
@@ -62,15 +47,15 @@ void addIndexCheckRows(Setup& setup, Table& table) {
         // costs SQLite next to nothing.
         const ProcessPlan create{
             {SQLITE, sqlite, "DROP INDEX IF EXISTS k; CREATE INDEX k ON t(KEY);"}, {}, {}, {}};
-        compare(setup, table, "j6db index on KEY, whole process", index,
-                "sqlite3 CREATE INDEX on KEY", create, 1.0, "faster (below 1x)");
+        compareProcesses(setup, table, "j6db index on KEY, whole process", index,
+                         "sqlite3 CREATE INDEX on KEY", create, 1.0, "faster (below 1x)");
     }
 
     const ProcessPlan check{{j6db, "check", db.name, db.indexName}, db.directory, {}, {}};
     const ProcessPlan cat{
         {"/bin/cat", db.name + ".DBF", db.indexName + ".NDX"}, db.directory, {}, {}};
-    compare(setup, table, "j6db check of the data and its index, whole process", check,
-            "cat of both files", cat, 3.0, "within 3x");
+    compareProcesses(setup, table, "j6db check of the data and its index, whole process", check,
+                     "cat of both files", cat, 3.0, "within 3x");
 }
 
 } // namespace benchtable

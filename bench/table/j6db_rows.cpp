@@ -2,6 +2,7 @@
 // database: the import of its CSV against sqlite3 importing the same CSV,
 // and the export in key order (through the index, keys scattered over the
 // file) against the export in file order.
+#include "bench/table/process_comparison.h"
 #include "bench/table/samples.h"
 #include "bench/table/setup.h"
 #include "bench/table/table.h"
@@ -9,26 +10,6 @@
 #include <filesystem>
 
 namespace benchtable {
-
-namespace {
-
-constexpr char SQLITE[] = "/usr/bin/sqlite3";
-
-void compare(const Setup& setup, Table& table, const std::string& name, const ProcessPlan& ours,
-             const std::string& otherName, const ProcessPlan& other, double goal,
-             const std::string& goalText) {
-    const Rounds rounds = runRounds({ours, other}, setup.runs);
-    if (!rounds.error.empty()) {
-        table.failed(name, rounds.error);
-        return;
-    }
-    const double speed = pairedRatio(rounds.seconds[0], rounds.seconds[1]);
-    table.add({name, duration(median(rounds.seconds[0])),
-               otherName + ", " + duration(median(rounds.seconds[1])), ratio(speed),
-               atMost(speed, goal, goalText)});
-}
-
-} // namespace
 
 void addJ6dbRows(Setup& setup, Table& table) {
     const BenchDatabase& db = setup.databases.at(setup.findSize);
@@ -58,14 +39,14 @@ void addJ6dbRows(Setup& setup, Table& table) {
         std::filesystem::remove(sqlite);
         const ProcessPlan sqliteImport{
             {SQLITE, sqlite, "DROP TABLE IF EXISTS t", ".import --csv " + csv + " t"}, {}, {}, {}};
-        compare(setup, table, "j6db import of the CSV, whole process", import,
-                "sqlite3 .import of it", sqliteImport, 1.0, "faster (below 1x)");
+        compareProcesses(setup, table, "j6db import of the CSV, whole process", import,
+                         "sqlite3 .import of it", sqliteImport, 1.0, "faster (below 1x)");
     }
 
     const ProcessPlan keyOrder{{j6db, "export", db.name, db.indexName}, db.directory, {}, {}};
     const ProcessPlan fileOrder{{j6db, "export", db.name}, db.directory, {}, {}};
-    compare(setup, table, "j6db export in key order (CSV), whole process", keyOrder,
-            "the same in file order", fileOrder, 1.2, "within 1.2x");
+    compareProcesses(setup, table, "j6db export in key order (CSV), whole process", keyOrder,
+                     "the same in file order", fileOrder, 1.2, "within 1.2x");
 }
 
 } // namespace benchtable

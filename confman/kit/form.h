@@ -32,17 +32,16 @@
 #include "confman/kit/border_set.h"
 #include "confman/kit/form_keys.h"
 #include "confman/kit/screen.h"
+#include "confman/kit/user_datum.h"
 #include "confman/kit/window.h"
 
 #include <algorithm>
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace kit {
@@ -88,24 +87,14 @@ class Field {
     const FieldValidator& validator() const { return validator_; }
 
     // The one user datum, of the program's own type (its form driver keeps a
-    // key table or a range there); setting one drops the other. The kit never
-    // looks at it. The field does not own it; it must outlive the form's use.
+    // key table or a range there); see UserDatum.
     template <class T>
     void setUserData(T* datum) {
-        userData_ = datum;
+        userData_.set(datum);
     }
-    // The datum when it is a T (const or not as it was set), else nullptr.
     template <class T>
     T* userData() const {
-        if (const auto* held = std::any_cast<T*>(&userData_)) {
-            return *held;
-        }
-        if constexpr (std::is_const_v<T>) {
-            if (const auto* held = std::any_cast<std::remove_const_t<T>*>(&userData_)) {
-                return *held;
-            }
-        }
-        return nullptr;
+        return userData_.get<T>();
     }
 
     // What the field shows: while it is edited, the typed text without its
@@ -137,7 +126,7 @@ class Field {
     bool protected_ = false;
     int maxLength_ = -1;
     FieldValidator validator_;
-    std::any userData_;
+    UserDatum userData_;
 };
 
 class Form {
@@ -173,17 +162,14 @@ class Form {
     Field* addField(int row, int column, int width, std::int16_t& buffer);
 
     // One user datum of the program's own type for the whole form, kept as
-    // Field's is: the form does not own it, and the kit never looks at it.
+    // Field's is.
     template <class T>
     void setUserData(T* datum) {
-        userData_ = datum;
+        userData_.set(datum);
     }
     template <class T>
     T* userData() const {
-        if (const auto* held = std::any_cast<T*>(&userData_)) {
-            return *held;
-        }
-        return nullptr;
+        return userData_.get<T>();
     }
 
     int fieldCount() const { return static_cast<int>(fields_.size()); }
@@ -236,7 +222,7 @@ class Form {
     int currentFieldAttr_;
     std::vector<Text> texts_;
     std::vector<std::unique_ptr<Field>> fields_;
-    std::any userData_;
+    UserDatum userData_;
 
     Field* editing_ = nullptr;
     std::string content_; // the field's columns as typed, blank-padded to its width

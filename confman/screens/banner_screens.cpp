@@ -2,6 +2,7 @@
 // the text, typed into a window drawn where the banner will stand.
 #include "common/le_bytes.h"
 #include "config_file/config_record_layout.h"
+#include "config_file/layout_check.h"
 #include "confman/forms/form_driver.h"
 #include "confman/hint_line.h"
 #include "confman/kit/bar_menu.h"
@@ -61,8 +62,8 @@ BannerFrame bannerFrameOf(const ConfigRecord& record) {
 }
 
 bool legal(const BannerFrame& banner) {
-    return bannerLayoutIsLegal(banner.borderType, banner.startRow, banner.startColumn, banner.width,
-                               banner.height);
+    return bannerLayoutFits(banner.borderType, banner.startRow, banner.startColumn, banner.width,
+                            banner.height);
 }
 
 // The position and size of a banner that does not fit.
@@ -80,12 +81,6 @@ void showMessage(kit::Kit& kit, const char* text) {
 }
 
 } // namespace
-
-bool bannerLayoutIsLegal(int borderType, int startRow, int startColumn, int width, int height) {
-    const int b = borderAllowance(borderType);
-    return height > b && width > b + 2 && startRow + height <= kit::SCREEN_ROWS - 1 &&
-           startColumn + width <= kit::SCREEN_COLUMNS && startRow >= 0 && startColumn >= 0;
-}
 
 int configureBannerLayout(kit::Kit& kit, ConfigImage& image) {
     const std::span<std::uint8_t> frame = layout::bytesOf(

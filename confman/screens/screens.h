@@ -45,10 +45,6 @@ int configureGeneral(kit::Kit& kit, ConfigImage& image);
 // Banner: "Layout" and "Text".
 int configureBannerLayout(kit::Kit& kit, ConfigImage& image);
 int configureBannerText(kit::Kit& kit, ConfigImage& image);
-// With b = 2 for a border (type not 0), else 0: height > b, width > b + 2,
-// the banner ends above row 24 and within column 79, and starts on the
-// screen. Its text area is then height - b lines of width - b - 2.
-bool bannerLayoutIsLegal(int borderType, int startRow, int startColumn, int width, int height);
 
 // The actions of every menu item that opens a configuration screen, bound
 // to kit and image ("Menus" is left as it comes in `actions`).

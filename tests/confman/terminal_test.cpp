@@ -19,6 +19,7 @@
 
 namespace {
 
+using test_support::anyColour;
 using test_support::PaneOptions;
 using test_support::StyledCell;
 using test_support::StyledScreen;
@@ -56,17 +57,6 @@ struct Look {
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-bool anyColour(const StyledScreen& s) {
-    for (const auto& row : s) {
-        for (const StyledCell& cell : row) {
-            if (cell.fg != -1 || cell.bg != -1) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 std::string trimmed(std::string s) {

@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = headerExpression(ndx);
     const auto parsed = dbase::KeyExpression::parse(text, *dataCheck.header);
     const auto* expression = std::get_if<dbase::KeyExpression>(&parsed);
-    if (expression == nullptr ||
-        (expression->kind() == dbase::KeyExpression::NUMBER && !expression->width())) {
+    if (expression == nullptr) {
         return 0;
     }
-    const std::uint8_t keyType = expression->kind() == dbase::KeyExpression::NUMBER
-                                     ? static_cast<std::uint8_t>(*expression->width())
-                                     : 0;
-    const auto built = dbase::indexFromData(*expression, text, keyType, dbf, dataCheck);
+    const std::optional<std::uint8_t> keyType = dbase::indexKeyType(*expression);
+    if (!keyType) {
+        return 0;
+    }
+    const auto built = dbase::indexFromData(*expression, text, *keyType, dbf, dataCheck);
     if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&built)) {
         requireSound(dbase::checkIndexFile(*bytes, dbf, dataCheck));
     }

@@ -96,6 +96,17 @@ void applySgr(const std::string& params, StyledCell& state) {
 
 } // namespace
 
+bool anyColour(const StyledScreen& screen) {
+    for (const auto& row : screen) {
+        for (const StyledCell& cell : row) {
+            if (cell.fg != -1 || cell.bg != -1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 StyledScreen parseStyledCapture(const std::string& capture) {
     StyledScreen screen;
     StyledCell state;

@@ -31,6 +31,9 @@ using StyledScreen = std::vector<std::vector<StyledCell>>;
 // Parses the output of capture-pane -e: SGR state carries over from line to line.
 StyledScreen parseStyledCapture(const std::string& capture);
 
+// True when any cell has a colour other than the terminal's default.
+bool anyColour(const StyledScreen& screen);
+
 struct PaneOptions {
     int columns = 80;
     int rows = 25;

@@ -15,6 +15,7 @@
 
 namespace {
 
+using test_support::anyColour;
 using test_support::PaneOptions;
 using test_support::StyledCell;
 using test_support::StyledScreen;
@@ -32,17 +33,6 @@ int ansiOf(int pc) {
 
 const StyledCell& cellAt(const StyledScreen& s, int row, int column) {
     return s.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
-}
-
-bool anyColour(const StyledScreen& s) {
-    for (const auto& row : s) {
-        for (const StyledCell& cell : row) {
-            if (cell.fg != -1 || cell.bg != -1) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // Same characters and looks in every cell of the first `rows` rows.

@@ -4,6 +4,7 @@
 #include "config_file/config_image.h"
 #include "config_file/config_record_layout.h"
 #include "config_file/config_store.h"
+#include "config_file/layout_check.h"
 #include "config_file/text_slot.h"
 #include "confman/forms/form_driver.h"
 #include "confman/kit/headless_console.h"
@@ -787,7 +788,7 @@ TEST(Banner, LegalityRule) {
         {7, 0, 0, 4, 3, false}, // any border type but 0 takes a border's room
     };
     for (const LayoutCase& c : cases) {
-        EXPECT_EQ(confman::bannerLayoutIsLegal(c.borderType, c.row, c.column, c.width, c.height),
+        EXPECT_EQ(confman::bannerLayoutFits(c.borderType, c.row, c.column, c.width, c.height),
                   c.legal)
             << c.borderType << " " << c.row << " " << c.column << " " << c.width << " " << c.height;
     }
