@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-namespace confman {
+namespace j6 {
 
 int FileSystemCalls::makeTemporary(std::string& pathTemplate) {
     return ::mkstemp(pathTemplate.data());
@@ -214,4 +214,4 @@ SaveResult replaceFileContents(const std::string& path, std::span<const std::uin
     return {};
 }
 
-} // namespace confman
+} // namespace j6

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-namespace confman {
+namespace j6 {
 
 // The reasons of a refusal that the system has no words for.
 inline constexpr const char* NOT_A_REGULAR_FILE = "it is not a regular file";
@@ -51,4 +51,4 @@ FileSystemCalls& systemFileCalls();
 SaveResult replaceFileContents(const std::string& path, std::span<const std::uint8_t> contents,
                                FileSystemCalls& calls = systemFileCalls());
 
-} // namespace confman
+} // namespace j6

@@ -4,8 +4,8 @@
 
 #include "common/result.h"
 
-namespace confman {
+namespace j6 {
 
 using SaveResult = j6::Result<void>;
 
-} // namespace confman
+} // namespace j6

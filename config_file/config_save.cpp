@@ -6,12 +6,12 @@
 
 namespace confman {
 
-SaveResult saveConfiguration(const ConfigImage& image, const std::string& path) {
+j6::SaveResult saveConfiguration(const ConfigImage& image, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (const j6::Result<void> encoded = encodeConfiguration(image, bytes); !encoded) {
         return encoded;
     }
-    return replaceFileContents(path, bytes);
+    return j6::replaceFileContents(path, bytes);
 }
 
 } // namespace confman

@@ -53,6 +53,6 @@ void setDefaultConfiguration(ConfigImage& image);
 // symbolic link is followed; permissions are kept (file_replace.h). An image
 // the file cannot hold (a banner size outside the line table) is refused
 // with "Banner size out of range." and nothing is written.
-SaveResult saveConfiguration(const ConfigImage& image, const std::string& path);
+j6::SaveResult saveConfiguration(const ConfigImage& image, const std::string& path);
 
 } // namespace confman

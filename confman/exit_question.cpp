@@ -146,7 +146,7 @@ bool mayWriteOver(kit::Kit& kit, const Session& session) {
 
 // Saves; on failure a box says why and the program stays in the menu.
 void saveAndQuit(kit::Kit& kit, Session& session) {
-    const SaveResult saved = saveConfiguration(session.image, session.path);
+    const j6::SaveResult saved = saveConfiguration(session.image, session.path);
     if (saved.ok()) {
         session.quitRequested = 1;
     } else {

@@ -65,8 +65,8 @@ int runLoad(const std::string& text, const std::string& output) {
     }
     // Written as confman saves: to a new file beside the old, then put in its place.
     const std::string path = confman::resolveConfigPath(output);
-    const confman::SaveResult saved = confman::saveConfiguration(image, path);
-    if (!saved.ok() && saved.error() == confman::NOT_A_REGULAR_FILE) {
+    const j6::SaveResult saved = confman::saveConfiguration(image, path);
+    if (!saved.ok() && saved.error() == j6::NOT_A_REGULAR_FILE) {
         complain(path + " is not a regular file; nothing was written");
         return EXIT_TROUBLE;
     }

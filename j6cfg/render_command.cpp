@@ -57,8 +57,7 @@ int runRender(const ConfigSource& config, const std::string& output, const std::
         return afterPrinting(EXIT_DONE);
     }
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    const confman::SaveResult saved =
-        confman::replaceFileContents(output, bytes, confman::systemFileCalls());
+    const j6::SaveResult saved = j6::replaceFileContents(output, bytes, j6::systemFileCalls());
     if (!saved.ok()) {
         complain("cannot write " + output + ": " + saved.error());
         return EXIT_TROUBLE;

@@ -269,14 +269,12 @@ int importRows(const ImportOptions& options) {
             indexes.emplace_back(name, std::get<std::vector<std::uint8_t>>(std::move(built)));
         }
     }
-    const confman::SaveResult saved =
-        confman::replaceFileContents(target, image, confman::systemFileCalls());
+    const j6::SaveResult saved = j6::replaceFileContents(target, image, j6::systemFileCalls());
     if (!saved.ok()) {
         return fail(Failure{EXIT_DAMAGED, target + ": cannot write it: " + saved.error()});
     }
     for (const auto& [name, bytes] : indexes) {
-        const confman::SaveResult written =
-            confman::replaceFileContents(name, bytes, confman::systemFileCalls());
+        const j6::SaveResult written = j6::replaceFileContents(name, bytes, j6::systemFileCalls());
         if (!written.ok()) {
             return fail(Failure{EXIT_DAMAGED, name + ": cannot write it: " + written.error()});
         }

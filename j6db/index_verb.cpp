@@ -122,8 +122,7 @@ int build(const std::string& dataName, const std::string& indexArgument,
         return reportFailure("", damaged(where + refusal->why + "; nothing written"));
     }
     const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(built);
-    const confman::SaveResult saved =
-        confman::replaceFileContents(indexName, bytes, confman::systemFileCalls());
+    const j6::SaveResult saved = j6::replaceFileContents(indexName, bytes, j6::systemFileCalls());
     if (!saved.ok()) {
         return reportFailure("", damaged(indexName + ": cannot write it: " + saved.error()));
     }

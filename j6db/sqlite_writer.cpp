@@ -126,9 +126,9 @@ class Sqlite final : public SqliteWriter {
         if (bytes == nullptr) {
             return std::string("the database could not be laid out (out of memory)");
         }
-        const confman::SaveResult saved = confman::replaceFileContents(
+        const j6::SaveResult saved = j6::replaceFileContents(
             path, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)),
-            confman::systemFileCalls());
+            j6::systemFileCalls());
         sqlite3_free(bytes);
         if (!saved.ok()) {
             return saved.error();

@@ -25,6 +25,12 @@
 namespace {
 
 using namespace confman;
+using j6::FileSystemCalls;
+using j6::NAME_TOO_LONG_FOR_TEMPORARY;
+using j6::NOT_A_REGULAR_FILE;
+using j6::replaceFileContents;
+using j6::SaveResult;
+using j6::systemFileCalls;
 
 using Bytes = std::vector<std::uint8_t>;
 using test_support::defaultFileBytes;
