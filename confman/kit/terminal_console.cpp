@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 
@@ -223,12 +225,16 @@ void TerminalConsole::stop() {
         return;
     }
     state_->active = false;
-    if (state_->cursorStyle >= 0 && state_->resetCursorStyle != nullptr) {
-        putp(state_->resetCursorStyle);
-        std::fflush(stdout);
-    }
     curs_set(1);
     endwin();
+    // The style's reset goes last, straight to the terminal, past whatever
+    // ncurses and stdio still hold: their buffers may flush in either order,
+    // and a style change left after the reset would outlive the program.
+    if (state_->cursorStyle >= 0 && state_->resetCursorStyle != nullptr) {
+        std::fflush(stdout);
+        const std::string_view reset = state_->resetCursorStyle;
+        (void)!::write(STDOUT_FILENO, reset.data(), reset.size());
+    }
     delscreen(state_->screen);
     state_->screen = nullptr;
     for (std::size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
