@@ -11,7 +11,7 @@
 //   index_shape.h     the shape of an open index: its depth, its nodes and leaf entries
 //   prefix_seek.h     every entry whose key begins with a text, in key order
 //   raw_record.h      the stored bytes of a record, field by field
-//   held_key.h        the current entry's key, compared with one computed from a record
+//   held_key.h        entries' keys kept in order, compared with keys computed from records
 //   dbf_header.h      the header of a data file held in memory
 //   key_expression.h  the key expressions of indexes, computed over a record
 //   check_finding.h   what a check found, as values

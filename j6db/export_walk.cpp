@@ -70,12 +70,22 @@ class Walk {
             return cutShort(reader_.shortRecord());
         }
         for (std::size_t i = 0; i < reader_.batchSize(); ++i) {
-            if (std::optional<Failure> stopped =
-                    record(reader_.batchRecno(i), reader_.batchRecord(i))) {
+            if (i + 16 < reader_.batchSize()) {
+                __builtin_prefetch(reader_.batchRecord(i + 16).data());
+            }
+            const std::uint16_t recno = reader_.batchRecno(i);
+            const StoredBytes stored = reader_.batchRecord(i);
+            if (keys_ != nullptr) {
+                keys_->compare(i, recno, stored);
+            }
+            if (std::optional<Failure> stopped = record(recno, stored)) {
                 return stopped;
             }
         }
         reader_.clearBatch();
+        if (keys_ != nullptr) {
+            keys_->forgetKept();
+        }
         return std::nullopt;
     }
 
@@ -94,7 +104,7 @@ class Walk {
             listed[recno] = true;
             ++listedCount;
             if (keys_ != nullptr) {
-                keys_->keepCurrentKey(recno);
+                keys_->keepCurrentKey();
             }
             reader_.add(recno);
             return reader_.full() ? writeBatch() : std::nullopt;
@@ -142,9 +152,6 @@ class Walk {
     }
 
     std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
-        if (keys_ != nullptr && plan_.keyOrder) {
-            keys_->compare(recno, stored);
-        }
         if (isDeleted(stored) && !plan_.deleted) {
             return std::nullopt;
         }

@@ -31,7 +31,7 @@ dbase::DbfHeader fieldsOf(const dbase::DatabaseControl* db) {
 
 } // namespace
 
-KeyCheck::KeyCheck(const Database& database) : database_(database) {
+KeyCheck::KeyCheck(const Database& database) : database_(database), kept_(database.control()) {
     const dbase::DatabaseControl* db = database.control();
     const dbase::IndexHeader& index = *db->m_index_hdr;
     const std::string text(index.m_key_expr, strnlen(index.m_key_expr, sizeof index.m_key_expr));
@@ -46,24 +46,28 @@ KeyCheck::KeyCheck(const Database& database) : database_(database) {
         reason_ = "the index header does not fit its expression " + text;
         return;
     }
-    kept_.resize(std::size_t{db->m_rec_count} + 1);
     expression_ = std::move(expression);
 }
 
-void KeyCheck::keepCurrentKey(std::uint16_t recno) {
-    if (expression_ && recno < kept_.size()) {
-        kept_[recno] = dbase::ndxCurrentKey(database_.control());
+void KeyCheck::keepCurrentKey() {
+    if (expression_) {
+        kept_.takeCurrent();
     }
 }
 
-void KeyCheck::compare(std::uint16_t recno, std::span<const std::uint8_t> record) {
-    if (!expression_ || recno >= kept_.size() || !expression_->keyInto(record, computed_).ok()) {
+void KeyCheck::compare(std::size_t taken, std::uint16_t recno,
+                       std::span<const std::uint8_t> record) {
+    if (!expression_ || taken >= kept_.size() || !expression_->keyInto(record, computed_).ok()) {
         return; // a record whose key cannot be computed is not judged
     }
-    if (!dbase::heldKeyEquals(database_.control(), kept_[recno], computed_)) {
+    if (!kept_.equals(taken, computed_)) {
         firstStale_ = stale_ == 0 ? recno : firstStale_;
         ++stale_;
     }
+}
+
+void KeyCheck::forgetKept() {
+    kept_.clear();
 }
 
 } // namespace j6db

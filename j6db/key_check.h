@@ -23,11 +23,13 @@ class KeyCheck {
     bool comparing() const { return expression_.has_value(); }
     const std::string& notComparedReason() const { return reason_; }
 
-    // Keeps the key of the index's current entry, which stands for recno.
-    void keepCurrentKey(std::uint16_t recno);
-    // Compares the key kept for recno with the one the record's stored bytes
-    // (deletion mark first) give.
-    void compare(std::uint16_t recno, std::span<const std::uint8_t> record);
+    // Keeps the key of the index's current entry, after those kept before.
+    void keepCurrentKey();
+    // Compares the taken-th key kept with the one that record recno's stored
+    // bytes (deletion mark first) give.
+    void compare(std::size_t taken, std::uint16_t recno, std::span<const std::uint8_t> record);
+    // Forgets the keys kept, once their records are compared.
+    void forgetKept();
 
     std::uint32_t staleCount() const { return stale_; }
     std::uint16_t firstStale() const { return firstStale_; }
@@ -36,7 +38,7 @@ class KeyCheck {
     const Database& database_;
     std::optional<dbase::KeyExpression> expression_;
     std::string reason_;
-    std::vector<dbase::HeldKey> kept_; // by record number
+    dbase::HeldKeys kept_; // in the order the entries were met
     std::vector<std::uint8_t> computed_;
     std::uint32_t stale_ = 0;
     std::uint16_t firstStale_ = 0;
