@@ -14,6 +14,19 @@ namespace j6db {
 
 namespace {
 
+// Records of a batch lie scattered over memory in key order: asking for a
+// few ahead hides most of the wait for each.
+void fetchAhead(const void* bytes) {
+#if defined(__GNUC__)
+    __builtin_prefetch(bytes);
+#else
+    (void)bytes;
+#endif
+}
+
+// How far ahead: enough records to cover a wait for memory.
+constexpr std::size_t FETCH_AHEAD = 16;
+
 class Walk {
   public:
     Walk(const Database& database, const ExportPlan& plan, RecordWriter& writer, Output& out,
@@ -70,8 +83,8 @@ class Walk {
             return cutShort(reader_.shortRecord());
         }
         for (std::size_t i = 0; i < reader_.batchSize(); ++i) {
-            if (i + 16 < reader_.batchSize()) {
-                __builtin_prefetch(reader_.batchRecord(i + 16).data());
+            if (i + FETCH_AHEAD < reader_.batchSize()) {
+                fetchAhead(reader_.batchRecord(i + FETCH_AHEAD).data());
             }
             const std::uint16_t recno = reader_.batchRecno(i);
             const StoredBytes stored = reader_.batchRecord(i);
