@@ -39,6 +39,28 @@ struct Entry {
     std::span<const std::uint8_t> key;
 };
 
+// What the walk keeps of each record for the comparison with the records
+// after it: how often the index lists the record, and where its first entry
+// lies. Small, as there is one for each of up to 65,535 records.
+struct Listing {
+    std::uint16_t node = 0; // of the first entry
+    std::uint8_t slot = 0;  // the entry's place in that node (K fits a byte)
+    std::uint8_t times = 0; // entries met, 2 for more
+};
+
+// Records come in record order and their keys lie scattered over the index:
+// asking for a few keys ahead hides most of the wait for each.
+void fetchAhead(const void* bytes) {
+#if defined(__GNUC__)
+    __builtin_prefetch(bytes);
+#else
+    (void)bytes;
+#endif
+}
+
+// How far ahead: enough records to cover a wait for memory.
+constexpr std::uint32_t FETCH_AHEAD = 16;
+
 class TreeCheck {
   public:
     TreeCheck(std::span<const std::uint8_t> index, std::span<const std::uint8_t> data,
@@ -47,7 +69,7 @@ class TreeCheck {
               IndexCheck& result)
         : index_(index), data_(data), dataCheck_(dataCheck), header_(header),
           expression_(expression), findings_(findings), result_(result), visited_(65536, false),
-          seen_(65536, 0), keyAt_(65536, nullptr), nodeOf_(65536, 0) {}
+          listings_(dataCheck.header ? dataCheck.header->recordCount + std::size_t{1} : 0) {}
 
     void run() {
         const std::size_t blocks = index_.size() / ndx::BLOCK_SIZE;
@@ -73,9 +95,7 @@ class TreeCheck {
     FindingList& findings_;
     IndexCheck& result_;
     std::vector<bool> visited_;
-    std::vector<std::uint8_t> seen_;         // entries met of each record, 2 for more
-    std::vector<const std::uint8_t*> keyAt_; // the key of each record's first entry
-    std::vector<std::uint16_t> nodeOf_;      // the node of that entry
+    std::vector<Listing> listings_; // by record number
     std::uint32_t leafDepth_ = 0;
     std::optional<Entry> lastLeaf_;      // the leaf entry met last, in tree order
     std::vector<std::uint8_t> computed_; // the key of the record compared last
@@ -109,35 +129,38 @@ class TreeCheck {
         return "\"" + cp437::toUtf8(key.first(length), cp437::Controls::AS_GLYPHS) + "\"";
     }
 
-    // Entries of the node in the block: c entries and the trailing child.
+    // A node's block, its c entries read from it as they are needed (no
+    // copy of them for each of thousands of nodes), and the trailing child.
     struct Node {
-        std::vector<Entry> entries;
+        std::span<const std::uint8_t> block;
+        std::size_t count = 0;
         std::uint16_t trailing = 0;
         bool inner = false;
     };
 
+    Entry entryOf(const Node& node, std::size_t i) const {
+        const std::size_t size = ndx::entrySize(header_.keySize);
+        const auto at = node.block.subspan(ndx::node_layout::ENTRIES + i * size, size);
+        return {le::get16(at, el::CHILD), le::get16(at, el::RECNO),
+                at.subspan(el::KEY, header_.keySize - 2)};
+    }
+
     std::optional<Node> readNode(std::uint16_t n) {
-        const std::span<const std::uint8_t> block =
-            index_.subspan(n * ndx::BLOCK_SIZE, ndx::BLOCK_SIZE);
-        const std::size_t count = le::get8(block, ndx::node_layout::COUNT);
-        if (count > header_.keysPerNode) {
+        Node node;
+        node.block = index_.subspan(n * ndx::BLOCK_SIZE, ndx::BLOCK_SIZE);
+        node.count = le::get8(node.block, ndx::node_layout::COUNT);
+        if (node.count > header_.keysPerNode) {
             findings_.fault("key-count",
-                            "holds " + std::to_string(count) +
+                            "holds " + std::to_string(node.count) +
                                 " keys, more than K = " + std::to_string(header_.keysPerNode),
                             0, n);
             return std::nullopt;
         }
-        const std::size_t size = ndx::entrySize(header_.keySize);
-        Node node;
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto at = block.subspan(ndx::node_layout::ENTRIES + i * size, size);
-            node.entries.push_back({le::get16(at, el::CHILD), le::get16(at, el::RECNO),
-                                    at.subspan(el::KEY, header_.keySize - 2)});
-        }
-        node.inner = count == 0 || node.entries[0].child != 0;
+        node.inner = node.count == 0 || entryOf(node, 0).child != 0;
         if (node.inner) {
-            node.trailing = le::get16(block, ndx::node_layout::ENTRIES + count * size);
-            node.inner = count > 0 || node.trailing != 0;
+            node.trailing = le::get16(node.block, ndx::node_layout::ENTRIES +
+                                                      node.count * ndx::entrySize(header_.keySize));
+            node.inner = node.count > 0 || node.trailing != 0;
         }
         return node;
     }
@@ -184,12 +207,13 @@ class TreeCheck {
             visitLeaf(n, *node, depth);
             return;
         }
-        if (node->entries.empty()) {
+        if (node->count == 0) {
             findings_.fault("empty-node", "an inner node without keys", 0, n);
         }
-        for (std::size_t i = 0; i <= node->entries.size(); ++i) {
-            const std::uint16_t child =
-                i < node->entries.size() ? node->entries[i].child : node->trailing;
+        for (std::size_t i = 0; i <= node->count; ++i) {
+            const std::optional<Entry> entry =
+                i < node->count ? std::optional<Entry>(entryOf(*node, i)) : std::nullopt;
+            const std::uint16_t child = entry ? entry->child : node->trailing;
             if (child == 0) {
                 findings_.fault("missing-child",
                                 "entry " + std::to_string(i + 1) + " of an inner node has no child",
@@ -197,8 +221,8 @@ class TreeCheck {
                 continue;
             }
             walk(child, depth + 1);
-            if (i < node->entries.size()) {
-                checkInnerEntry(n, i, node->entries[i]);
+            if (entry) {
+                checkInnerEntry(n, i, *entry);
             }
         }
     }
@@ -226,11 +250,11 @@ class TreeCheck {
                                 std::to_string(leafDepth_),
                             0, n);
         }
-        if (node.entries.empty() && n != header_.root) {
+        if (node.count == 0 && n != header_.root) {
             findings_.fault("empty-node", "a leaf without keys", 0, n);
         }
-        for (std::size_t i = 0; i < node.entries.size(); ++i) {
-            const Entry& entry = node.entries[i];
+        for (std::size_t i = 0; i < node.count; ++i) {
+            const Entry entry = entryOf(node, i);
             if (i > 0 && entry.child != 0) {
                 findings_.fault("leaf-child",
                                 "entry " + std::to_string(i + 1) + " of a leaf has a child", 0, n);
@@ -245,11 +269,11 @@ class TreeCheck {
             }
             lastLeaf_ = entry;
             ++result_.entries;
-            checkAgainstData(n, entry);
+            checkAgainstData(n, i, entry);
         }
     }
 
-    void checkAgainstData(std::uint16_t n, const Entry& entry) {
+    void checkAgainstData(std::uint16_t n, std::size_t slot, const Entry& entry) {
         if (!dataCheck_.header) {
             return;
         }
@@ -261,16 +285,19 @@ class TreeCheck {
                             0, n);
             return;
         }
-        if (++seen_[entry.recno] == 2) {
+        Listing& listing = listings_[entry.recno];
+        if (listing.times == 0) {
+            listing = {n, static_cast<std::uint8_t>(slot), 1};
+        } else if (listing.times == 1) {
+            listing.times = 2;
             findings_.fault("record-twice", "listed a second time in the index", entry.recno, n);
         }
-        if (seen_[entry.recno] > 2) {
-            seen_[entry.recno] = 2;
-        }
-        if (seen_[entry.recno] == 1) {
-            keyAt_[entry.recno] = entry.key.data();
-            nodeOf_[entry.recno] = n;
-        }
+    }
+
+    std::span<const std::uint8_t> keyOf(const Listing& listing) const {
+        const std::size_t at = listing.node * ndx::BLOCK_SIZE + ndx::node_layout::ENTRIES +
+                               listing.slot * ndx::entrySize(header_.keySize) + el::KEY;
+        return index_.subspan(at, header_.keySize - 2);
     }
 
     // Each record's key against the first entry that lists it, in record
@@ -280,27 +307,44 @@ class TreeCheck {
         if (!expression_ || !dataCheck_.header) {
             return;
         }
-        const std::size_t keyBytes = header_.keySize - 2;
-        for (std::uint32_t r = 1; r <= dataCheck_.header->recordCount; ++r) {
-            if (keyAt_[r] == nullptr) {
+        const std::uint32_t count = dataCheck_.header->recordCount;
+        for (std::uint32_t r = 1; r <= count; ++r) {
+            if (r + FETCH_AHEAD <= count && listings_[r + FETCH_AHEAD].times != 0) {
+                fetchAhead(keyOf(listings_[r + FETCH_AHEAD]).data());
+            }
+            const Listing& listing = listings_[r];
+            if (listing.times == 0) {
                 continue;
             }
             const std::span<const std::uint8_t> record = recordBytes(dataCheck_, data_, r);
             if (record.empty()) {
                 continue; // the data file's check tells that the record is cut short or missing
             }
-            const std::span<const std::uint8_t> stored(keyAt_[r], keyBytes);
+            const std::span<const std::uint8_t> stored = keyOf(listing);
+            if (keyIsField(record, stored)) {
+                continue;
+            }
             if (const j6::Result<void> computed = expression_->keyInto(record, computed_);
                 !computed) {
                 findings_.note("key-not-computed", "key not compared: " + computed.error(), r,
-                               nodeOf_[r]);
+                               listing.node);
             } else if (compare(computed_, stored) != 0) {
                 findings_.fault("stale-key",
                                 "the index holds the key " + shown(stored) +
                                     ", but the record gives " + shown(computed_),
-                                r, nodeOf_[r]);
+                                r, listing.node);
             }
         }
+    }
+
+    // Whether the key is one character field and the stored key its bytes:
+    // the common key, compared without making it.
+    bool keyIsField(std::span<const std::uint8_t> record,
+                    std::span<const std::uint8_t> stored) const {
+        const DbfField* field = expression_->plainTextField();
+        return field != nullptr && field->span == stored.size() &&
+               field->offset + field->span <= record.size() &&
+               std::memcmp(record.data() + field->offset, stored.data(), stored.size()) == 0;
     }
 
     void checkRecordsCovered() {
@@ -308,7 +352,7 @@ class TreeCheck {
             return;
         }
         for (std::uint32_t r = 1; r <= dataCheck_.header->recordCount; ++r) {
-            if (seen_[r] == 0) {
+            if (listings_[r].times == 0) {
                 findings_.fault("record-missing", "missing from the index", r);
             }
         }

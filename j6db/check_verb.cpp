@@ -136,11 +136,11 @@ int runCheck(int argc, char** argv) {
     }
 
     const std::string dataName = withExtension(names[0], ".DBF");
-    std::variant<std::vector<std::uint8_t>, Failure> data = readWholeFile(dataName);
+    std::variant<WholeFile, Failure> data = readWholeFile(dataName);
     if (const Failure* failure = std::get_if<Failure>(&data)) {
         return reportFailure("", *failure);
     }
-    const std::vector<std::uint8_t>& dataBytes = std::get<std::vector<std::uint8_t>>(data);
+    const std::span<const std::uint8_t> dataBytes = std::get<WholeFile>(data).bytes();
     const dbase::DataCheck dataCheck = dbase::checkDataFile(dataBytes);
 
     std::vector<CheckedFile> files;
@@ -163,12 +163,12 @@ int runCheck(int argc, char** argv) {
 
     for (std::size_t i = 1; i < names.size(); ++i) {
         const std::string indexName = withExtension(names[i], ".NDX");
-        std::variant<std::vector<std::uint8_t>, Failure> index = readWholeFile(indexName);
+        std::variant<WholeFile, Failure> index = readWholeFile(indexName);
         if (const Failure* failure = std::get_if<Failure>(&index)) {
             return reportFailure("", *failure);
         }
         const dbase::IndexCheck indexCheck =
-            dbase::checkIndexFile(std::get<std::vector<std::uint8_t>>(index), dataBytes, dataCheck);
+            dbase::checkIndexFile(std::get<WholeFile>(index).bytes(), dataBytes, dataCheck);
         CheckedFile indexFile{indexName, indexCheck.findings, "", nlohmann::json::object()};
         indexFile.summary =
             plural(indexCheck.entries, "key", "keys") + " in " +

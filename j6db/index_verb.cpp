@@ -42,11 +42,11 @@ struct OldHeader {
 };
 
 std::variant<OldHeader, Failure> readOldHeader(const std::string& name) {
-    std::variant<std::vector<std::uint8_t>, Failure> read = readWholeFile(name);
+    std::variant<WholeFile, Failure> read = readWholeFile(name);
     if (Failure* failure = std::get_if<Failure>(&read)) {
         return *failure;
     }
-    const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(read);
+    const std::span<const std::uint8_t> bytes = std::get<WholeFile>(read).bytes();
     if (bytes.size() < hl::UNUSED.offset) {
         return damaged(name + ": the index header is cut short: give the expression with --on");
     }
@@ -64,11 +64,11 @@ std::variant<OldHeader, Failure> readOldHeader(const std::string& name) {
 
 int build(const std::string& dataName, const std::string& indexArgument,
           const std::optional<std::string>& on) {
-    std::variant<std::vector<std::uint8_t>, Failure> read = readWholeFile(dataName);
+    std::variant<WholeFile, Failure> read = readWholeFile(dataName);
     if (const Failure* failure = std::get_if<Failure>(&read)) {
         return reportFailure("", *failure);
     }
-    const std::vector<std::uint8_t>& data = std::get<std::vector<std::uint8_t>>(read);
+    const std::span<const std::uint8_t> data = std::get<WholeFile>(read).bytes();
     const dbase::DataCheck dataCheck = dbase::checkDataFile(data);
     if (!dataCheck.header) {
         return reportFailure("", damaged(dataName + ": " + dataCheck.findings.front().message));
