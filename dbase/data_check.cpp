@@ -154,8 +154,20 @@ void checkRecordsAgainstSize(DataCheck& check, std::span<const std::uint8_t> fil
     }
 }
 
+// The numeric fields that lie within a record of the header's length, the
+// ones whose text each record's check reads.
+std::vector<const DbfField*> numberFields(const DbfHeader& header) {
+    std::vector<const DbfField*> fields;
+    for (const DbfField& field : header.fields) {
+        if (field.type == 'N' && field.offset + field.span <= header.recordLength) {
+            fields.push_back(&field);
+        }
+    }
+    return fields;
+}
+
 void checkRecords(DataCheck& check, std::span<const std::uint8_t> file, FindingList& findings) {
-    const DbfHeader& header = *check.header;
+    const std::vector<const DbfField*> numbers = numberFields(*check.header);
     for (std::uint32_t n = 1; n <= check.wholeRecords; ++n) {
         const std::span<const std::uint8_t> record = recordBytes(check, file, n);
         if (record[0] == DELETED_MARK) {
@@ -165,15 +177,12 @@ void checkRecords(DataCheck& check, std::span<const std::uint8_t> file, FindingL
                            "the deletion mark is " + hexByte(record[0]) + ", not blank or \"*\"",
                            n);
         }
-        for (const DbfField& field : header.fields) {
-            if (field.type != 'N' || field.offset + field.span > record.size()) {
-                continue;
-            }
-            const std::string_view text(reinterpret_cast<const char*>(record.data()) + field.offset,
-                                        field.span);
-            if (!decimalFromField(text)) {
+        for (const DbfField* field : numbers) {
+            const std::string_view text(
+                reinterpret_cast<const char*>(record.data()) + field->offset, field->span);
+            if (!isFieldNumber(text)) {
                 findings.fault("not-a-number",
-                               field.name + " holds \"" + std::string(text) + "\", not a number",
+                               field->name + " holds \"" + std::string(text) + "\", not a number",
                                n);
             }
         }

@@ -8,6 +8,9 @@ namespace dbase {
 namespace {
 
 constexpr std::int64_t MOST = std::numeric_limits<std::int64_t>::max() / 10;
+// With this many digits or fewer the mantissa is below MOST whenever a digit
+// is added to it, so that none of them is refused.
+constexpr std::size_t SURELY_HELD_DIGITS = 18;
 
 bool scaleUp(std::int64_t& mantissa, int steps) {
     for (int i = 0; i < steps; ++i) {
@@ -59,6 +62,38 @@ std::optional<DecimalValue> decimalFromField(std::string_view text) {
         value.mantissa = -value.mantissa;
     }
     return value;
+}
+
+bool isFieldNumber(std::string_view text) {
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (at < size && text[at] == ' ') {
+        ++at;
+    }
+    const bool negative = at < size && text[at] == '-';
+    at += negative ? 1 : 0;
+    const std::size_t start = at;
+    bool point = false;
+    for (; at < size; ++at) {
+        const char c = text[at];
+        if (c >= '0' && c <= '9') {
+            continue;
+        }
+        if (c != '.' || point) {
+            break;
+        }
+        point = true;
+    }
+    const std::size_t digits = at - start - (point ? 1 : 0);
+    while (at < size && text[at] == ' ') {
+        ++at;
+    }
+    if (at != size || (negative && digits == 0)) {
+        return false;
+    }
+    // Up to 18 digits always fit the mantissa; beyond that their value
+    // decides, and only the conversion itself tells.
+    return digits <= SURELY_HELD_DIGITS || decimalFromField(text).has_value();
 }
 
 std::optional<DecimalValue> addDecimals(DecimalValue a, DecimalValue b) {

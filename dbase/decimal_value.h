@@ -21,6 +21,10 @@ struct DecimalValue {
 // other text, or for more digits than a 64-bit mantissa holds.
 std::optional<DecimalValue> decimalFromField(std::string_view text);
 
+// Whether decimalFromField gives a value for text, told without making the
+// value: the check of every record asks this of every numeric field.
+bool isFieldNumber(std::string_view text);
+
 // The sum; nothing when it overflows.
 std::optional<DecimalValue> addDecimals(DecimalValue a, DecimalValue b);
 
