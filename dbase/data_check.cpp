@@ -168,8 +168,10 @@ std::vector<const DbfField*> numberFields(const DbfHeader& header) {
 
 void checkRecords(DataCheck& check, std::span<const std::uint8_t> file, FindingList& findings) {
     const std::vector<const DbfField*> numbers = numberFields(*check.header);
+    const std::size_t length = check.header->recordLength;
     for (std::uint32_t n = 1; n <= check.wholeRecords; ++n) {
-        const std::span<const std::uint8_t> record = recordBytes(check, file, n);
+        const std::span<const std::uint8_t> record =
+            file.subspan(hl::SIZE + (n - 1) * length, length);
         if (record[0] == DELETED_MARK) {
             ++check.deleted;
         } else if (record[0] != KEPT_MARK) {

@@ -308,6 +308,7 @@ class TreeCheck {
             return;
         }
         const std::uint32_t count = dataCheck_.header->recordCount;
+        const DbfField* field = expression_->plainTextField();
         for (std::uint32_t r = 1; r <= count; ++r) {
             if (r + FETCH_AHEAD <= count && listings_[r + FETCH_AHEAD].times != 0) {
                 fetchAhead(keyOf(listings_[r + FETCH_AHEAD]).data());
@@ -321,7 +322,7 @@ class TreeCheck {
                 continue; // the data file's check tells that the record is cut short or missing
             }
             const std::span<const std::uint8_t> stored = keyOf(listing);
-            if (keyIsField(record, stored)) {
+            if (keyIsField(field, record, stored)) {
                 continue;
             }
             if (const j6::Result<void> computed = expression_->keyInto(record, computed_);
@@ -337,11 +338,10 @@ class TreeCheck {
         }
     }
 
-    // Whether the key is one character field and the stored key its bytes:
-    // the common key, compared without making it.
-    bool keyIsField(std::span<const std::uint8_t> record,
-                    std::span<const std::uint8_t> stored) const {
-        const DbfField* field = expression_->plainTextField();
+    // Whether the key is one character field (field, else null) and the
+    // stored key its bytes: the common key, compared without making it.
+    static bool keyIsField(const DbfField* field, std::span<const std::uint8_t> record,
+                           std::span<const std::uint8_t> stored) {
         return field != nullptr && field->span == stored.size() &&
                field->offset + field->span <= record.size() &&
                std::memcmp(record.data() + field->offset, stored.data(), stored.size()) == 0;
