@@ -1,6 +1,7 @@
 // Walking the records in file order or in key order.
 #include "j6db/export_walk.h"
 
+#include "dbase/leaf_entries.h"
 #include "dbase/prefix_seek.h"
 #include "dbase/raw_record.h"
 #include "j6db/record_cells.h"
@@ -88,17 +89,17 @@ class Walk {
             }
             const std::uint16_t recno = reader_.batchRecno(i);
             const StoredBytes stored = reader_.batchRecord(i);
-            if (keys_ != nullptr) {
-                keys_->compare(i, recno, stored);
+            if (keys_ != nullptr && gatheredAll_) {
+                keys_->compareStored(gathered_.storedKey(batchStart_ + i), recno, stored);
+            } else if (keys_ != nullptr) {
+                keys_->compare(batchStart_ + i, recno, stored);
             }
             if (std::optional<Failure> stopped = record(recno, stored)) {
                 return stopped;
             }
         }
+        batchStart_ += reader_.batchSize();
         reader_.clearBatch();
-        if (keys_ != nullptr) {
-            keys_->forgetKept();
-        }
         return std::nullopt;
     }
 
@@ -139,6 +140,15 @@ class Walk {
                     }
                 }
             }
+        } else if (reader_.batchHoldsEveryRecord() && gathered_.gather(db(), db()->m_rec_count)) {
+            // Every entry at once, each record once and within the count:
+            // the batch holds them all.
+            gatheredAll_ = true;
+            for (const std::uint16_t recno : gathered_.recnos()) {
+                listed[recno] = true;
+            }
+            reader_.addAll(gathered_.recnos());
+            listedCount = static_cast<std::uint32_t>(gathered_.size());
         } else {
             for (std::uint16_t recno = dbase::ndx_skip(db()); recno != 0;
                  recno = dbase::ndx_skip(db())) {
@@ -195,6 +205,9 @@ class Walk {
     RecordCells cells_;
     RecordReader reader_;
     KeyCheck* keys_;
+    dbase::LeafEntries gathered_; // the whole index at once, when it is sound
+    bool gatheredAll_ = false;
+    std::size_t batchStart_ = 0; // entries taken before the batch
 };
 
 } // namespace

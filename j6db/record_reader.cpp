@@ -113,9 +113,4 @@ bool RecordReader::readScattered() {
     return true;
 }
 
-std::span<const std::uint8_t> RecordReader::batchRecord(std::size_t i) const {
-    const std::size_t at = fromFile_ ? std::size_t{wanted_[i]} - spanFirst_ : i;
-    return {batch_.get() + at * recordLength_, recordLength_};
-}
-
 } // namespace j6db
