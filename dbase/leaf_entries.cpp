@@ -78,13 +78,12 @@ class LeafEntries::Walk {
     // there: the count within K, the entries and, in an inner node or one
     // without keys, the trailing child.
     bool blockOf(std::uint16_t node, std::span<const std::uint8_t>& block) const {
-        const std::vector<std::uint8_t>& bytes = entries_.bytes_;
+        const std::span<const std::uint8_t> bytes(entries_.bytes_.data(), entries_.bytes_.size());
         const std::size_t at = std::size_t{node} * ndx::BLOCK_SIZE;
         if (at + ndx::node_layout::COUNT.end() > bytes.size()) {
             return false;
         }
-        block = std::span<const std::uint8_t>(bytes).subspan(
-            at, std::min(ndx::BLOCK_SIZE, bytes.size() - at));
+        block = bytes.subspan(at, std::min(ndx::BLOCK_SIZE, bytes.size() - at));
         const std::size_t count = le::get8(block, ndx::node_layout::COUNT);
         const std::size_t entriesEnd = ndx::node_layout::ENTRIES + count * entrySize();
         if (count > format_.keysPerNode || entriesEnd > block.size()) {
@@ -123,7 +122,7 @@ class LeafEntries::Walk {
 };
 
 bool LeafEntries::gather(const DatabaseControl* db, std::uint32_t most) {
-    bytes_.clear();
+    bytes_ = j6::BulkBuffer();
     recnos_.clear();
     keyAt_.clear();
     const IndexHeader* header = db->m_index_hdr;
@@ -135,7 +134,7 @@ bool LeafEntries::gather(const DatabaseControl* db, std::uint32_t most) {
     if (size < 0) {
         return false;
     }
-    bytes_.resize(std::min(static_cast<std::size_t>(size), MOST_INDEX_BYTES));
+    bytes_ = j6::BulkBuffer(std::min(static_cast<std::size_t>(size), MOST_INDEX_BYTES));
     keyBytes_ = header->m_key_size - 2u;
     recnos_.reserve(most);
     keyAt_.reserve(most);
@@ -143,7 +142,7 @@ bool LeafEntries::gather(const DatabaseControl* db, std::uint32_t most) {
         db->m_index_file->readAt(0, bytes_.data(), bytes_.size()) == bytes_.size() &&
         Walk(*this, nodeFormat(*header), most).from(header->m_root);
     if (!gathered) {
-        bytes_.clear();
+        bytes_ = j6::BulkBuffer();
         recnos_.clear();
         keyAt_.clear();
     }

@@ -5,6 +5,7 @@
 // a path of copies for every node.
 #pragma once
 
+#include "common/bulk_buffer.h"
 #include "dbase/database.h"
 
 #include <cstddef>
@@ -29,13 +30,13 @@ class LeafEntries {
     // Entry i's key as the file stores it: L - 2 bytes, text or packed
     // decimal (compare it with storedKeyEquals).
     std::span<const std::uint8_t> storedKey(std::size_t i) const {
-        return std::span<const std::uint8_t>(bytes_).subspan(keyAt_[i], keyBytes_);
+        return {bytes_.data() + keyAt_[i], keyBytes_};
     }
 
   private:
     class Walk;
 
-    std::vector<std::uint8_t> bytes_; // the index file
+    j6::BulkBuffer bytes_; // the index file
     std::vector<std::uint16_t> recnos_;
     std::vector<std::uint32_t> keyAt_; // where each entry's key lies in bytes_
     std::size_t keyBytes_ = 0;

@@ -1,0 +1,34 @@
+// A large block of memory whose pages are all provided at once, when it is
+// made, rather than one fault at a time as it is first written. Filling a few
+// megabytes of fresh memory otherwise costs the kernel a trap per 4 KiB page,
+// which takes longer than the reading that fills them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace j6 {
+
+class BulkBuffer {
+  public:
+    BulkBuffer() = default;
+    explicit BulkBuffer(std::size_t bytes);
+    ~BulkBuffer();
+    BulkBuffer(BulkBuffer&& other) noexcept;
+    BulkBuffer& operator=(BulkBuffer&& other) noexcept;
+    BulkBuffer(const BulkBuffer&) = delete;
+    BulkBuffer& operator=(const BulkBuffer&) = delete;
+
+    // Left unfilled. Without the memory, as with new[].
+    std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    void release();
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false; // from the kernel whole, else from the heap
+};
+
+} // namespace j6
