@@ -89,9 +89,11 @@ class Walk {
             }
             const std::uint16_t recno = reader_.batchRecno(i);
             const StoredBytes stored = reader_.batchRecord(i);
-            if (keys_ != nullptr && gatheredAll_) {
+            if (keys_ == nullptr || keysComparedWhole_) {
+                // nothing to compare, or every key compared already
+            } else if (gatheredAll_) {
                 keys_->compareStored(gathered_.storedKey(batchStart_ + i), recno, stored);
-            } else if (keys_ != nullptr) {
+            } else {
                 keys_->compare(batchStart_ + i, recno, stored);
             }
             if (std::optional<Failure> stopped = record(recno, stored)) {
@@ -127,6 +129,10 @@ class Walk {
         if (dbase::ndxRoot(db()) == 0) {
             // An index without a root lists nothing.
         } else if (plan_.find) {
+            // A find meets only the entries it finds; an index gone stale
+            // elsewhere (a record renamed from what is sought) would pass
+            // unseen, so every key is compared first when the index is sound.
+            keysComparedWhole_ = compareEveryKey();
             const char* text = plan_.find->c_str();
             for (std::uint16_t recno = dbase::ndxSeekPrefix(db(), text); recno != 0;
                  recno = dbase::ndx_skip(db())) {
@@ -174,6 +180,30 @@ class Walk {
         return std::nullopt;
     }
 
+    // Every entry's key with its record, in key order; false, with nothing
+    // compared, when the index is not gathered whole or a record cannot be
+    // read (the export then meets and tells that as it goes).
+    bool compareEveryKey() {
+        if (keys_ == nullptr || !keys_->comparing()) {
+            return false;
+        }
+        RecordReader every(db());
+        if (!every.batchHoldsEveryRecord() || !gathered_.gather(db(), db()->m_rec_count)) {
+            return false;
+        }
+        every.addAll(gathered_.recnos());
+        if (every.empty()) {
+            return true;
+        }
+        if (!every.readBatch()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < every.batchSize(); ++i) {
+            keys_->compareStored(gathered_.storedKey(i), every.batchRecno(i), every.batchRecord(i));
+        }
+        return true;
+    }
+
     std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
         if (isDeleted(stored) && !plan_.deleted) {
             return std::nullopt;
@@ -205,9 +235,10 @@ class Walk {
     RecordCells cells_;
     RecordReader reader_;
     KeyCheck* keys_;
-    dbase::LeafEntries gathered_; // the whole index at once, when it is sound
-    bool gatheredAll_ = false;
-    std::size_t batchStart_ = 0; // entries taken before the batch
+    dbase::LeafEntries gathered_;    // the whole index at once, when it is sound
+    bool gatheredAll_ = false;       // the walk follows gathered_
+    bool keysComparedWhole_ = false; // a find compared every key before it began
+    std::size_t batchStart_ = 0;     // entries taken before the batch
 };
 
 } // namespace

@@ -38,6 +38,13 @@ TEST(StaleExportTest, SaysTheIndexIsStaleAndFailsUnlessTrusted) {
     EXPECT_EQ(found.status, 1);
     EXPECT_NE(found.err.find(said), std::string::npos) << found.err;
 
+    // The renamed record under its old key is not found by its new name; the
+    // index is still told stale.
+    const ProgramRun missed = runJ6db({"export", "STOCK", "STOCKX", "--find", "Zin"}, dir.path());
+    EXPECT_EQ(missed.status, 1);
+    EXPECT_EQ(lines(missed.out).size(), 1u) << "the header row only";
+    EXPECT_NE(missed.err.find(said), std::string::npos) << missed.err;
+
     const ProgramRun trusted = runJ6db({"export", "--trust-index", "STOCK", "STOCKX"}, dir.path());
     EXPECT_EQ(trusted.status, 0);
     EXPECT_NE(trusted.err.find(said), std::string::npos);
