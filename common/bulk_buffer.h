@@ -1,7 +1,8 @@
-// A large block of memory whose pages are all provided at once, when it is
-// made, rather than one fault at a time as it is first written. Filling a few
-// megabytes of fresh memory otherwise costs the kernel a trap per 4 KiB page,
-// which takes longer than the reading that fills them.
+// A large block of memory whose pages come in few steps: all at once when it
+// is made, or as huge pages where the kernel offers them, rather than one
+// fault per 4 KiB page as it is first written. Filling a few megabytes of
+// fresh memory otherwise costs the kernel a trap a page, which takes longer
+// than the reading that fills them.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,9 @@ class BulkBuffer {
 
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    bool mapped_ = false; // from the kernel whole, else from the heap
+    // The kernel's mapping that holds data_, or null when it is the heap's.
+    std::uint8_t* mapping_ = nullptr;
+    std::size_t mappedBytes_ = 0;
 };
 
 } // namespace j6
