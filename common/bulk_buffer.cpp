@@ -10,15 +10,18 @@ namespace {
 
 // Below this the heap serves as well: its pages are mostly there already.
 constexpr std::size_t SMALLEST_MAPPED = std::size_t{256} * 1024;
-// From this size on the block is laid on huge pages where the kernel offers
-// them: one fault for 2 MiB rather than 512, and one TLB entry, which is what
-// a reader jumping about the block (records in key order) waits for.
+// From a quarter of a huge page on, the block is laid on huge pages where
+// the kernel offers them: one fault for 2 MiB rather than 512, and one TLB
+// entry, which is what a reader jumping about the block (records in key
+// order) waits for. Clearing the unused rest of the last one costs less than
+// the faults it saves.
 constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+constexpr std::size_t SMALLEST_ON_HUGE_PAGES = HUGE_PAGE / 4;
 
 } // namespace
 
 BulkBuffer::BulkBuffer(std::size_t bytes) : size_(bytes) {
-    if (bytes >= HUGE_PAGE) {
+    if (bytes >= SMALLEST_ON_HUGE_PAGES) {
         // A whole number of huge pages, aligned: the mapping has one to spare.
         const std::size_t laid = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
         void* mapped = ::mmap(nullptr, laid + HUGE_PAGE, PROT_READ | PROT_WRITE,

@@ -20,8 +20,8 @@ std::size_t textKeyBytes(const DatabaseControl* db) {
 // cut to held's size, up to its first zero byte.
 bool textKeyEquals(std::span<const std::uint8_t> held, std::span<const std::uint8_t> computed) {
     const std::size_t size = held.size();
-    if (computed.size() >= size && std::memchr(computed.data(), 0, size) == nullptr) {
-        return std::memcmp(held.data(), computed.data(), size) == 0; // the usual case
+    if (computed.size() >= size && std::memcmp(held.data(), computed.data(), size) == 0) {
+        return true; // the usual case: the same bytes, whatever zero bytes they hold
     }
     for (std::size_t k = 0; k < size; ++k) {
         const std::uint8_t byte = k < computed.size() ? computed[k] : ' ';
