@@ -11,5 +11,6 @@
 //   result.h        j6::Result, what our own operations return when they can fail
 //   option_scan.h   reading a tool's command line into options and operands
 //   taken_lines.h   the line a reader has reached in a text, for messages that name it
+//   bulk_buffer.h   megabytes of memory with their pages provided at once
 //   version.h       the version of the tools (generated)
 #pragma once

@@ -10,6 +10,7 @@
 //   index_header.h    the index header in memory, with the current position
 //   index_shape.h     the shape of an open index: its depth, its nodes and leaf entries
 //   prefix_seek.h     every entry whose key begins with a text, in key order
+//   leaf_entries.h    every leaf entry of a sound index at once, in key order
 //   raw_record.h      the stored bytes of a record, field by field
 //   held_key.h        entries' keys kept in order, compared with keys computed from records
 //   dbf_header.h      the header of a data file held in memory
@@ -38,6 +39,7 @@
 #include "dbase/index_header.h"
 #include "dbase/index_shape.h"
 #include "dbase/key_expression.h"
+#include "dbase/leaf_entries.h"
 #include "dbase/ndx_layout.h"
 #include "dbase/prefix_seek.h"
 #include "dbase/raw_record.h"

@@ -9,9 +9,49 @@
 
 namespace dbase {
 
+namespace {
+
+std::size_t textKeyBytes(const DatabaseControl* db) {
+    const std::size_t keySize = db->m_index_hdr->m_key_size;
+    return keySize >= 2 ? keySize - 2 : 0;
+}
+
+// held: the key's text, up to its first zero byte; computed blank-padded or
+// cut to held's size, up to its first zero byte.
+bool textKeyEquals(std::span<const std::uint8_t> held, std::span<const std::uint8_t> computed) {
+    const std::size_t size = held.size();
+    if (computed.size() >= size && std::memcmp(held.data(), computed.data(), size) == 0) {
+        return true; // the usual case: the same bytes, whatever zero bytes they hold
+    }
+    for (std::size_t k = 0; k < size; ++k) {
+        const std::uint8_t byte = k < computed.size() ? computed[k] : ' ';
+        if (byte == 0) {
+            return held[k] == 0;
+        }
+        if (held[k] != byte) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool storedKeyEquals(const DatabaseControl* db, std::span<const std::uint8_t> stored,
+                     std::span<const std::uint8_t> computed) {
+    if (db->m_index_hdr->m_key_numeric != 0) {
+        double held = 0;
+        numeric_key_decode(held, stored);
+        double value = 0;
+        numeric_key_decode(value, computed);
+        return value == held;
+    }
+    return textKeyEquals(stored.first(std::min(stored.size(), textKeyBytes(db))), computed);
+}
+
 HeldKeys::HeldKeys(const DatabaseControl* db)
     : db_(db), numeric_(db->m_index_hdr->m_key_numeric != 0),
-      slot_(numeric_ ? sizeof(double) : std::max<std::size_t>(db->m_index_hdr->m_key_size, 1)) {}
+      slot_(numeric_ ? sizeof(double) : std::max<std::size_t>(textKeyBytes(db), 1)) {}
 
 void HeldKeys::takeCurrent() {
     const std::size_t at = bytes_.size();
@@ -35,24 +75,7 @@ bool HeldKeys::equals(std::size_t i, std::span<const std::uint8_t> computed) con
         numeric_key_decode(value, computed);
         return value == heldValue;
     }
-    // computed blank-padded or cut to the key size (L less the two bytes
-    // writers leave), each up to a zero byte.
-    const std::size_t keyBytes = slot_ >= 2 ? slot_ - 2 : 0;
-    const bool ended = keyBytes == slot_ || held[keyBytes] == 0;
-    if (computed.size() >= keyBytes && std::memchr(computed.data(), 0, keyBytes) == nullptr) {
-        return ended && std::memcmp(held, computed.data(), keyBytes) == 0; // the usual case
-    }
-    std::size_t k = 0;
-    for (; k < keyBytes; ++k) {
-        const std::uint8_t byte = k < computed.size() ? computed[k] : ' ';
-        if (byte == 0) {
-            break;
-        }
-        if (held[k] != byte) {
-            return false;
-        }
-    }
-    return k == slot_ || held[k] == 0;
+    return textKeyEquals({held, textKeyBytes(db_)}, computed);
 }
 
 } // namespace dbase

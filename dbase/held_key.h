@@ -1,11 +1,6 @@
-// Keys of the open index's entries as the library holds them, kept in the
-// order taken, and their comparison with keys computed from records
-// (key_expression.h), for a reader that checks the index it steps through
-// against the data.
-//
-// The keys lie in one block, a fixed slot each, in the order taken: a reader
-// that takes the keys of a batch of entries and then meets their records in
-// the same order reads them in sequence, with no allocation per key.
+// Keys of the open index's entries, and their comparison with keys computed
+// from records (key_expression.h), for a reader that checks the index it
+// steps through against the data.
 #pragma once
 
 #include "dbase/database.h"
@@ -17,6 +12,17 @@
 
 namespace dbase {
 
+// Whether computed (the bytes KeyExpression gives: text, or packed decimal)
+// equals a key as an entry stores it (L - 2 bytes): numbers by value; text
+// fitted to the key's size as writers fit keys (blank-padded or cut) and
+// compared up to a zero byte.
+bool storedKeyEquals(const DatabaseControl* db, std::span<const std::uint8_t> stored,
+                     std::span<const std::uint8_t> computed);
+
+// Keys of the current entry as it moves, kept in the order taken, in one
+// block with a fixed slot each: a reader that takes the keys of many entries
+// and then meets their records in the same order reads them in sequence,
+// with no allocation per key.
 class HeldKeys {
   public:
     // For the open database with its index.
@@ -28,16 +34,13 @@ class HeldKeys {
     std::size_t size() const { return bytes_.size() / slot_; }
     void clear() { bytes_.clear(); }
 
-    // Whether computed (the bytes KeyExpression gives: text, or packed
-    // decimal) equals the i-th key taken: numbers by value; text fitted to
-    // the index's key size as writers fit keys (blank-padded or cut) and
-    // compared up to a zero byte.
+    // Whether computed equals the i-th key taken, as storedKeyEquals compares.
     bool equals(std::size_t i, std::span<const std::uint8_t> computed) const;
 
   private:
     const DatabaseControl* db_;
     bool numeric_;
-    std::size_t slot_; // a double, or L bytes of text, zero-filled after its end
+    std::size_t slot_; // a double, or the L - 2 bytes of text
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -475,6 +475,14 @@ RecordKey KeyExpression::keyOf(std::span<const std::uint8_t> record) const {
     return key;
 }
 
+std::optional<std::pair<std::size_t, std::size_t>> KeyExpression::keyInPlace() const {
+    const Node& root = nodes_->back();
+    if (root.op != Node::FIELD || root.kind != TEXT || !width_ || root.fieldCopy.span != *width_) {
+        return std::nullopt;
+    }
+    return std::pair{root.fieldCopy.offset, root.fieldCopy.span};
+}
+
 j6::Result<void> KeyExpression::keyInto(std::span<const std::uint8_t> record,
                                         std::vector<std::uint8_t>& bytes) const {
     const Node& root = nodes_->back();

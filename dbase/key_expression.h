@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,6 +59,10 @@ class KeyExpression {
     // in bytes, or why it cannot be computed.
     j6::Result<void> keyInto(std::span<const std::uint8_t> record,
                              std::vector<std::uint8_t>& bytes) const;
+    // When the key is one character field's bytes as they stand, where they
+    // lie in a record (offset, width), so that a reader comparing many keys
+    // can take them in place; nothing for any other expression.
+    std::optional<std::pair<std::size_t, std::size_t>> keyInPlace() const;
 
     struct Node;
 

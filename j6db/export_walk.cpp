@@ -1,6 +1,7 @@
 // Walking the records in file order or in key order.
 #include "j6db/export_walk.h"
 
+#include "dbase/leaf_entries.h"
 #include "dbase/prefix_seek.h"
 #include "dbase/raw_record.h"
 #include "j6db/record_cells.h"
@@ -88,17 +89,19 @@ class Walk {
             }
             const std::uint16_t recno = reader_.batchRecno(i);
             const StoredBytes stored = reader_.batchRecord(i);
-            if (keys_ != nullptr) {
-                keys_->compare(i, recno, stored);
+            if (keys_ == nullptr || keysComparedWhole_) {
+                // nothing to compare, or every key compared already
+            } else if (gatheredAll_) {
+                keys_->compareStored(gathered_.storedKey(batchStart_ + i), recno, stored);
+            } else {
+                keys_->compare(batchStart_ + i, recno, stored);
             }
             if (std::optional<Failure> stopped = record(recno, stored)) {
                 return stopped;
             }
         }
+        batchStart_ += reader_.batchSize();
         reader_.clearBatch();
-        if (keys_ != nullptr) {
-            keys_->forgetKept();
-        }
         return std::nullopt;
     }
 
@@ -126,6 +129,10 @@ class Walk {
         if (dbase::ndxRoot(db()) == 0) {
             // An index without a root lists nothing.
         } else if (plan_.find) {
+            // A find meets only the entries it finds; an index gone stale
+            // elsewhere (a record renamed from what is sought) would pass
+            // unseen, so every key is compared first when the index is sound.
+            keysComparedWhole_ = compareEveryKey();
             const char* text = plan_.find->c_str();
             for (std::uint16_t recno = dbase::ndxSeekPrefix(db(), text); recno != 0;
                  recno = dbase::ndx_skip(db())) {
@@ -139,6 +146,15 @@ class Walk {
                     }
                 }
             }
+        } else if (reader_.batchHoldsEveryRecord() && gathered_.gather(db(), db()->m_rec_count)) {
+            // Every entry at once, each record once and within the count:
+            // the batch holds them all.
+            gatheredAll_ = true;
+            for (const std::uint16_t recno : gathered_.recnos()) {
+                listed[recno] = true;
+            }
+            reader_.addAll(gathered_.recnos());
+            listedCount = static_cast<std::uint32_t>(gathered_.size());
         } else {
             for (std::uint16_t recno = dbase::ndx_skip(db()); recno != 0;
                  recno = dbase::ndx_skip(db())) {
@@ -162,6 +178,30 @@ class Walk {
                                "in file order");
         }
         return std::nullopt;
+    }
+
+    // Every entry's key with its record, in key order; false, with nothing
+    // compared, when the index is not gathered whole or a record cannot be
+    // read (the export then meets and tells that as it goes).
+    bool compareEveryKey() {
+        if (keys_ == nullptr || !keys_->comparing()) {
+            return false;
+        }
+        RecordReader every(db());
+        if (!every.batchHoldsEveryRecord() || !gathered_.gather(db(), db()->m_rec_count)) {
+            return false;
+        }
+        every.addAll(gathered_.recnos());
+        if (every.empty()) {
+            return true;
+        }
+        if (!every.readBatch()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < every.batchSize(); ++i) {
+            keys_->compareStored(gathered_.storedKey(i), every.batchRecno(i), every.batchRecord(i));
+        }
+        return true;
     }
 
     std::optional<Failure> record(std::uint16_t recno, StoredBytes stored) {
@@ -195,6 +235,10 @@ class Walk {
     RecordCells cells_;
     RecordReader reader_;
     KeyCheck* keys_;
+    dbase::LeafEntries gathered_;    // the whole index at once, when it is sound
+    bool gatheredAll_ = false;       // the walk follows gathered_
+    bool keysComparedWhole_ = false; // a find compared every key before it began
+    std::size_t batchStart_ = 0;     // entries taken before the batch
 };
 
 } // namespace

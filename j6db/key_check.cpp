@@ -46,6 +46,7 @@ KeyCheck::KeyCheck(const Database& database) : database_(database), kept_(databa
         reason_ = "the index header does not fit its expression " + text;
         return;
     }
+    inPlace_ = expression.keyInPlace();
     expression_ = std::move(expression);
 }
 
@@ -55,19 +56,46 @@ void KeyCheck::keepCurrentKey() {
     }
 }
 
-void KeyCheck::compare(std::size_t taken, std::uint16_t recno,
-                       std::span<const std::uint8_t> record) {
-    if (!expression_ || taken >= kept_.size() || !expression_->keyInto(record, computed_).ok()) {
-        return; // a record whose key cannot be computed is not judged
+std::optional<std::span<const std::uint8_t>> KeyCheck::keyOf(std::span<const std::uint8_t> record) {
+    if (inPlace_) {
+        const auto [offset, width] = *inPlace_;
+        if (offset + width > record.size()) {
+            return std::nullopt;
+        }
+        return record.subspan(offset, width);
     }
-    if (!kept_.equals(taken, computed_)) {
+    if (!expression_->keyInto(record, computed_).ok()) {
+        return std::nullopt;
+    }
+    return computed_;
+}
+
+void KeyCheck::count(bool equal, std::uint16_t recno) {
+    if (!equal) {
         firstStale_ = stale_ == 0 ? recno : firstStale_;
         ++stale_;
     }
 }
 
-void KeyCheck::forgetKept() {
-    kept_.clear();
+// A record whose key cannot be computed is not judged.
+void KeyCheck::compare(std::size_t taken, std::uint16_t recno,
+                       std::span<const std::uint8_t> record) {
+    if (!expression_ || taken >= kept_.size()) {
+        return;
+    }
+    if (const auto key = keyOf(record)) {
+        count(kept_.equals(taken, *key), recno);
+    }
+}
+
+void KeyCheck::compareStored(std::span<const std::uint8_t> stored, std::uint16_t recno,
+                             std::span<const std::uint8_t> record) {
+    if (!expression_) {
+        return;
+    }
+    if (const auto key = keyOf(record)) {
+        count(dbase::storedKeyEquals(database_.control(), stored, *key), recno);
+    }
 }
 
 } // namespace j6db

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace j6db {
@@ -25,20 +26,28 @@ class KeyCheck {
 
     // Keeps the key of the index's current entry, after those kept before.
     void keepCurrentKey();
-    // Compares the taken-th key kept with the one that record recno's stored
-    // bytes (deletion mark first) give.
+    // Compares the taken-th key kept (counted from 0 over the whole walk)
+    // with the one that record recno's stored bytes (deletion mark first)
+    // give. The keys stay kept: no more than the data file's records are.
     void compare(std::size_t taken, std::uint16_t recno, std::span<const std::uint8_t> record);
-    // Forgets the keys kept, once their records are compared.
-    void forgetKept();
+    // The same for a key as its entry stores it (dbase::LeafEntries).
+    void compareStored(std::span<const std::uint8_t> stored, std::uint16_t recno,
+                       std::span<const std::uint8_t> record);
 
     std::uint32_t staleCount() const { return stale_; }
     std::uint16_t firstStale() const { return firstStale_; }
 
   private:
+    // The key that the record gives; nothing when it cannot be computed.
+    std::optional<std::span<const std::uint8_t>> keyOf(std::span<const std::uint8_t> record);
+    void count(bool equal, std::uint16_t recno);
+
     const Database& database_;
     std::optional<dbase::KeyExpression> expression_;
     std::string reason_;
     dbase::HeldKeys kept_; // in the order the entries were met
+    // A key of one character field is compared where it lies in the record.
+    std::optional<std::pair<std::size_t, std::size_t>> inPlace_;
     std::vector<std::uint8_t> computed_;
     std::uint32_t stale_ = 0;
     std::uint16_t firstStale_ = 0;

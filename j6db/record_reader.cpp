@@ -43,9 +43,8 @@ std::span<const std::uint8_t> RecordReader::runFrom(std::uint16_t first) {
 
 // Left unfilled: every byte handed out is read into it first.
 void RecordReader::reserveBatch(std::size_t bytes) {
-    if (batchBytes_ < bytes) {
-        batch_.reset(new std::uint8_t[bytes]);
-        batchBytes_ = bytes;
+    if (batch_.size() < bytes) {
+        batch_ = j6::BulkBuffer(bytes);
     }
 }
 
@@ -65,7 +64,7 @@ bool RecordReader::readSpan() {
         const std::size_t part = std::min(runRecords_, count - done);
         const auto first = static_cast<std::uint16_t>(spanFirst_ + done);
         const std::size_t got =
-            dbase::dbReadRaw(db_, first, part, batch_.get() + done * recordLength_);
+            dbase::dbReadRaw(db_, first, part, batch_.data() + done * recordLength_);
         if (got != part * recordLength_) {
             shortRecord_ = static_cast<std::uint16_t>(first + got / recordLength_);
             return false;
@@ -106,16 +105,11 @@ bool RecordReader::readScattered() {
         }
         for (; k <= lastK; ++k) {
             const std::uint32_t slot = fileOrder_[k];
-            std::memcpy(batch_.get() + slot * recordLength_,
+            std::memcpy(batch_.data() + slot * recordLength_,
                         run_.data() + (wanted_[slot] - first) * recordLength_, recordLength_);
         }
     }
     return true;
-}
-
-std::span<const std::uint8_t> RecordReader::batchRecord(std::size_t i) const {
-    const std::size_t at = fromFile_ ? std::size_t{wanted_[i]} - spanFirst_ : i;
-    return {batch_.get() + at * recordLength_, recordLength_};
 }
 
 } // namespace j6db

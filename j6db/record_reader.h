@@ -8,6 +8,7 @@
 // neighbouring records, and handed out in key order.
 #pragma once
 
+#include "common/bulk_buffer.h"
 #include "dbase/database.h"
 
 #include <cstddef>
@@ -32,12 +33,21 @@ class RecordReader {
     // Records in the order asked: add record numbers until full(), then
     // readBatch(), then batchRecord(i) for the i-th added.
     bool full() const { return wanted_.size() == batchRecords_; }
+    // Whether one batch holds every record of the file, as it does for every
+    // data file of dBASE II's size.
+    bool batchHoldsEveryRecord() const { return batchRecords_ >= db_->m_rec_count; }
     bool empty() const { return wanted_.empty(); }
     void add(std::uint16_t recno) { wanted_.push_back(recno); }
+    void addAll(const std::vector<std::uint16_t>& recnos) {
+        wanted_.insert(wanted_.end(), recnos.begin(), recnos.end());
+    }
     std::size_t batchSize() const { return wanted_.size(); }
     // False when a record cannot be read whole (shortRecord() tells which).
     bool readBatch();
-    std::span<const std::uint8_t> batchRecord(std::size_t i) const;
+    std::span<const std::uint8_t> batchRecord(std::size_t i) const {
+        const std::size_t at = fromFile_ ? std::size_t{wanted_[i]} - spanFirst_ : i;
+        return {batch_.data() + at * recordLength_, recordLength_};
+    }
     std::uint16_t batchRecno(std::size_t i) const { return wanted_[i]; }
     void clearBatch() { wanted_.clear(); }
 
@@ -55,8 +65,7 @@ class RecordReader {
     std::vector<std::uint8_t> run_;
     // The records of a batch: those wanted in the order added, or (fromFile_)
     // every record from spanFirst_ on, as they lie in the file.
-    std::unique_ptr<std::uint8_t[]> batch_;
-    std::size_t batchBytes_ = 0;
+    j6::BulkBuffer batch_;
     bool fromFile_ = false;
     std::uint16_t spanFirst_ = 0;
     std::vector<std::uint16_t> wanted_;    // the record numbers added

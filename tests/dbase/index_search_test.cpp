@@ -2,6 +2,8 @@
 // beginning, on indexes of every depth and shape.
 #include "dbase/index_header.h"
 #include "dbase/index_search.h"
+#include "dbase/index_shape.h"
+#include "dbase/leaf_entries.h"
 #include "dbase/node_cache.h"
 #include "tests/dbase/dbase_test_util.h"
 
@@ -92,41 +94,45 @@ struct Shape {
     NdxPlacement placement;
 };
 
+const Shape SHAPES[] = {
+    // A leaf of 3 and inner nodes of 3 children hold 3, 9, 27, 81 at
+    // depths 1 to 4; two fewer leave the last leaf short.
+    {"character, depth 1", characterEntries, 3, false, 12, 3, 3, 2, 1, NdxPlacement::BOTTOM_UP},
+    {"character, depth 2", characterEntries, 7, false, 12, 3, 3, 2, 2, NdxPlacement::BOTTOM_UP},
+    {"character, depth 3", characterEntries, 25, false, 12, 3, 3, 2, 3, NdxPlacement::ROOT_FIRST},
+    {"character, depth 4", characterEntries, 79, false, 12, 3, 3, 2, 4, NdxPlacement::SHUFFLED},
+    {"numeric, depth 1", numericEntries, 3, true, 10, 3, 3, 2, 1, NdxPlacement::BOTTOM_UP},
+    {"numeric, depth 2", numericEntries, 8, true, 10, 3, 3, 2, 2, NdxPlacement::SHUFFLED},
+    {"numeric, depth 3", numericEntries, 25, true, 10, 3, 3, 2, 3, NdxPlacement::ROOT_FIRST},
+    {"numeric, depth 4", numericEntries, 79, true, 10, 3, 3, 2, 4, NdxPlacement::BOTTOM_UP},
+    {"duplicates, depth 3", duplicateEntries, 27, false, 12, 3, 3, 2, 3, NdxPlacement::BOTTOM_UP},
+    {"duplicates, depth 4, part-filled", duplicateEntries, 40, false, 12, 4, 2, 2, 4,
+     NdxPlacement::SHUFFLED},
+    {"bytes of 128 and above", highByteEntries, 14, false, 8, 3, 2, 1, 3, NdxPlacement::BOTTOM_UP},
+    {"full nodes", characterEntries, 2000, false, 12, 0, 0, 0, 3, NdxPlacement::BOTTOM_UP},
+    {"deeper than nine levels", characterEntries, 3000, false, 12, 2, 2, 1, 11,
+     NdxPlacement::SHUFFLED},
+};
+
+// The index a shape describes, with its entries in index order.
+test_support::NdxImage built(const Shape& shape, std::vector<NdxEntry>& entries) {
+    NdxSpec plan;
+    plan.numeric = shape.numeric;
+    plan.keySize = shape.keySize;
+    plan.keysPerNode = shape.k;
+    plan.leafFill = shape.leafFill;
+    plan.innerFill = shape.innerFill;
+    plan.placement = shape.placement;
+    entries = shape.entries(shape.count);
+    test_support::ndxSort(entries, plan.keySize, plan.numeric);
+    return test_support::ndxBuild(plan, entries);
+}
+
 TEST_F(DbaseTest, StepsThroughEveryEntryInKeyOrder) {
-    const Shape shapes[] = {
-        // A leaf of 3 and inner nodes of 3 children hold 3, 9, 27, 81 at
-        // depths 1 to 4; two fewer leave the last leaf short.
-        {"character, depth 1", characterEntries, 3, false, 12, 3, 3, 2, 1, NdxPlacement::BOTTOM_UP},
-        {"character, depth 2", characterEntries, 7, false, 12, 3, 3, 2, 2, NdxPlacement::BOTTOM_UP},
-        {"character, depth 3", characterEntries, 25, false, 12, 3, 3, 2, 3,
-         NdxPlacement::ROOT_FIRST},
-        {"character, depth 4", characterEntries, 79, false, 12, 3, 3, 2, 4, NdxPlacement::SHUFFLED},
-        {"numeric, depth 1", numericEntries, 3, true, 10, 3, 3, 2, 1, NdxPlacement::BOTTOM_UP},
-        {"numeric, depth 2", numericEntries, 8, true, 10, 3, 3, 2, 2, NdxPlacement::SHUFFLED},
-        {"numeric, depth 3", numericEntries, 25, true, 10, 3, 3, 2, 3, NdxPlacement::ROOT_FIRST},
-        {"numeric, depth 4", numericEntries, 79, true, 10, 3, 3, 2, 4, NdxPlacement::BOTTOM_UP},
-        {"duplicates, depth 3", duplicateEntries, 27, false, 12, 3, 3, 2, 3,
-         NdxPlacement::BOTTOM_UP},
-        {"duplicates, depth 4, part-filled", duplicateEntries, 40, false, 12, 4, 2, 2, 4,
-         NdxPlacement::SHUFFLED},
-        {"bytes of 128 and above", highByteEntries, 14, false, 8, 3, 2, 1, 3,
-         NdxPlacement::BOTTOM_UP},
-        {"full nodes", characterEntries, 2000, false, 12, 0, 0, 0, 3, NdxPlacement::BOTTOM_UP},
-        {"deeper than nine levels", characterEntries, 3000, false, 12, 2, 2, 1, 11,
-         NdxPlacement::SHUFFLED},
-    };
-    for (const Shape& shape : shapes) {
+    for (const Shape& shape : SHAPES) {
         SCOPED_TRACE(shape.name);
-        NdxSpec plan;
-        plan.numeric = shape.numeric;
-        plan.keySize = shape.keySize;
-        plan.keysPerNode = shape.k;
-        plan.leafFill = shape.leafFill;
-        plan.innerFill = shape.innerFill;
-        plan.placement = shape.placement;
-        std::vector<NdxEntry> entries = shape.entries(shape.count);
-        test_support::ndxSort(entries, plan.keySize, plan.numeric);
-        const test_support::NdxImage image = test_support::ndxBuild(plan, entries);
+        std::vector<NdxEntry> entries;
+        const test_support::NdxImage image = built(shape, entries);
         ASSERT_EQ(image.depth, shape.depth);
 
         Recnos expected;
@@ -413,14 +419,17 @@ TEST_F(DbaseTest, FindComparesBytesAsUnsigned) {
     EXPECT_EQ(dbase::ndx_find(db, root, "\xFF\xFF"), 7);
 }
 
-TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
+struct OddShape {
+    const char* name;
+    Bytes index;
+    Recnos steps;
+};
+
+// Sound indexes of shapes that bulk builds do not make.
+std::vector<OddShape> oddShapes() {
     NdxNode onlyTrailing;
     onlyTrailing.trailing = 2;
-    const struct {
-        const char* name;
-        Bytes index;
-        Recnos steps;
-    } cases[] = {
+    return {
         {"an empty root", test_support::ndxAssemble(smallHeader(1), {leafOf({})}), {}},
         {"an empty leftmost leaf",
          test_support::ndxAssemble(
@@ -448,7 +457,10 @@ TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
              {innerOf({{2, "C", 3}}, 3), leafOf({{"A", 1}, {"B", 2}}), leafOf({{"D", 4}})}),
          {1, 2, 4}},
     };
-    for (const auto& c : cases) {
+}
+
+TEST_F(DbaseTest, OddButSoundShapesStepInOrder) {
+    for (const OddShape& c : oddShapes()) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(openImages(data(), c.index), 1);
         EXPECT_EQ(stepAll(), c.steps);
@@ -549,6 +561,103 @@ TEST_F(DbaseTest, LargestDatabaseStepsEndToEnd) {
     EXPECT_EQ(stepped, RECORDS);
     EXPECT_EQ(dbase::ndx_find(db, dbase::ndxRoot(db), "C65534"), recnos.back());
     EXPECT_EQ(dbase::db_close(db), 1);
+}
+
+// ---- Gathering every leaf entry at once --------------------------------
+
+// What an export in key order takes instead of stepping: the same entries in
+// the same order, with their keys as stored, on every shape stepping walks.
+TEST_F(DbaseTest, GatheringTheLeavesMeetsWhatSteppingMeets) {
+    for (const Shape& shape : SHAPES) {
+        SCOPED_TRACE(shape.name);
+        std::vector<NdxEntry> entries;
+        const test_support::NdxImage image = built(shape, entries);
+        ASSERT_EQ(openImages(data(), image.bytes), 1);
+        dbase::LeafEntries gathered;
+        ASSERT_TRUE(gathered.gather(db, 65535));
+        EXPECT_EQ(gathered.recnos(), stepAll());
+        ASSERT_EQ(gathered.size(), entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::vector<std::uint8_t> stored =
+                test_support::ndxKeyBytes(entries[i], shape.keySize, shape.numeric);
+            const std::span<const std::uint8_t> key = gathered.storedKey(i);
+            ASSERT_TRUE(std::equal(key.begin(), key.end(), stored.begin(), stored.end())) << i;
+        }
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+    for (const UpdatedIndex& shape : UPDATED_INDEXES) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<NdxEntry> entries = updatedEntries(shape);
+        ASSERT_EQ(openImages(data(), updatedIndex(shape, entries)), 1);
+        dbase::LeafEntries gathered;
+        ASSERT_TRUE(gathered.gather(db, 65535));
+        EXPECT_EQ(gathered.recnos(), recnosFrom(entries, 0));
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+    for (const OddShape& c : oddShapes()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(openImages(data(), c.index), 1);
+        dbase::LeafEntries gathered;
+        ASSERT_TRUE(gathered.gather(db, 65535));
+        EXPECT_EQ(gathered.recnos(), c.steps);
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+}
+
+// Whatever stepping would find fault with, or an export would refuse, is
+// left to stepping: the gathering answers false and keeps nothing.
+TEST_F(DbaseTest, GatheringLeavesEveryFaultToStepping) {
+    const Bytes sound = findIndex(); // root 1, leaves 2 and 3, records 1 to 6
+    NdxNode tooMany = leafOf({{"ABD", 4}, {"ABE", 5}});
+    tooMany.count = 4;
+    std::vector<NdxNode> deep;
+    for (std::uint16_t n = 1; n <= dbase::DEEPEST_INDEX + 1; ++n) {
+        NdxNode onlyTrailing;
+        onlyTrailing.trailing = static_cast<std::uint16_t>(n + 1);
+        deep.push_back(onlyTrailing);
+    }
+    deep.push_back(leafOf({{"A", 1}}));
+    const auto twoLeaves = [](const NdxNode& second) {
+        return test_support::ndxAssemble(
+            smallHeader(1),
+            {innerOf({{2, "ABC", 3}}, 3), leafOf({{"ABA", 1}, {"ABB", 2}, {"ABC", 3}}), second});
+    };
+    const struct {
+        const char* name;
+        Bytes index;
+        std::uint32_t most;
+    } cases[] = {
+        {"a child that leads back to the root",
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "ABC", 3}}, 1), leafOf({{"ABA", 1}})}),
+         6},
+        {"an inner node with a child 0",
+         test_support::ndxAssemble(
+             smallHeader(1), {innerOf({{2, "ABA", 1}, {0, "ABC", 3}}, 2), leafOf({{"ABA", 1}})}),
+         6},
+        {"a child past the end of the file",
+         test_support::ndxAssemble(smallHeader(1),
+                                   {innerOf({{2, "ABC", 3}}, 40), leafOf({{"ABA", 1}})}),
+         6},
+        {"a leaf cut short by the end of the file", Bytes(sound.begin(), sound.end() - 490), 6},
+        {"more keys than a node may hold", twoLeaves(tooMany), 6},
+        {"an entry for record 0", twoLeaves(leafOf({{"ABD", 0}})), 6},
+        {"an entry past the records", twoLeaves(leafOf({{"ABD", 7}})), 6},
+        {"a record listed twice", twoLeaves(leafOf({{"ABD", 2}})), 6},
+        {"deeper than any index", test_support::ndxAssemble(smallHeader(1), deep), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(openImages(data(), c.index), 1);
+        dbase::LeafEntries gathered;
+        EXPECT_FALSE(gathered.gather(db, c.most));
+        EXPECT_EQ(gathered.size(), 0u);
+        ASSERT_EQ(dbase::db_close(db), 1);
+    }
+    ASSERT_EQ(openImages(data(), sound), 1);
+    dbase::LeafEntries gathered;
+    EXPECT_TRUE(gathered.gather(db, 6)) << "the sound index the faults were made from";
+    EXPECT_EQ(gathered.recnos(), (Recnos{1, 2, 3, 4, 5, 6}));
 }
 
 } // namespace

@@ -132,6 +132,10 @@ TEST(IndexVerbTest, BuildsTheWritersIndexThatDbauxStepsAndFindsThrough) {
 
         const ProgramRun check = runJ6db({"check", "STOCK", "BYEXPR"}, dir.path());
         EXPECT_EQ(check.status, 0) << check.out;
+        // Every key that the export compares with its record matches.
+        const ProgramRun exported = runJ6db({"export", "STOCK", "BYEXPR"}, dir.path());
+        EXPECT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(exported.err, "");
 
         dbase::DatabaseControl* db = nullptr;
         ASSERT_EQ(dbase::db_create(&db), 1);

@@ -38,6 +38,13 @@ TEST(StaleExportTest, SaysTheIndexIsStaleAndFailsUnlessTrusted) {
     EXPECT_EQ(found.status, 1);
     EXPECT_NE(found.err.find(said), std::string::npos) << found.err;
 
+    // The renamed record under its old key is not found by its new name; the
+    // index is still told stale.
+    const ProgramRun missed = runJ6db({"export", "STOCK", "STOCKX", "--find", "Zin"}, dir.path());
+    EXPECT_EQ(missed.status, 1);
+    EXPECT_EQ(lines(missed.out).size(), 1u) << "the header row only";
+    EXPECT_NE(missed.err.find(said), std::string::npos) << missed.err;
+
     const ProgramRun trusted = runJ6db({"export", "--trust-index", "STOCK", "STOCKX"}, dir.path());
     EXPECT_EQ(trusted.status, 0);
     EXPECT_NE(trusted.err.find(said), std::string::npos);
@@ -46,6 +53,48 @@ TEST(StaleExportTest, SaysTheIndexIsStaleAndFailsUnlessTrusted) {
     const ProgramRun rebuilt = runJ6db({"export", "STOCK", "STOCKX"}, dir.path());
     EXPECT_EQ(rebuilt.status, 0) << rebuilt.err;
     EXPECT_EQ(rebuilt.err, "");
+}
+
+// Keys computed by an expression, numeric keys among them, in key order and
+// through --find, which each meet the renamed record.
+TEST(StaleExportTest, ComparesTheKeysOfEveryKindOfExpression) {
+    const struct {
+        const char* expression;
+        const char* old; // bytes of record 3 that another tool changes
+        const char* changed;
+        const char* find; // the beginning of the old key; null: none
+    } cases[] = {
+        {"!(NAME)", "Chablis   ", "Zinfandel ", "CH"},
+        {"$(NAME,1,3)+STR(PRICE,8,2)", "Chablis   ", "Zinfandel ", "Cha   18"},
+        {"TRIM(NAME)+'/'", "Chablis   ", "Zinfandel ", "Chablis/"},
+        {"PRICE", "   18.75", "   99.00", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        TempDir dir;
+        ASSERT_TRUE(writeFile(dir.file("STOCK.DBF"), readFile(EXAMPLES_DIR "/STOCK.DBF")));
+        ASSERT_EQ(runJ6db({"index", "STOCK", "BYEXPR", "--on", c.expression}, dir.path()).status,
+                  0);
+        ASSERT_EQ(runJ6db({"export", "STOCK", "BYEXPR"}, dir.path()).status, 0);
+        std::vector<std::uint8_t> data = readFile(dir.file("STOCK.DBF"));
+        const std::size_t length = std::strlen(c.old);
+        const auto at = std::search(data.begin(), data.end(), c.old, c.old + length);
+        ASSERT_NE(at, data.end());
+        std::memcpy(&*at, c.changed, length);
+        ASSERT_TRUE(writeFile(dir.file("STOCK.DBF"), data));
+        std::vector<std::vector<std::string>> exports = {{"export", "STOCK", "BYEXPR"}};
+        if (c.find != nullptr) {
+            exports.push_back({"export", "STOCK", "BYEXPR", "--find", c.find});
+        }
+        for (const std::vector<std::string>& args : exports) {
+            const ProgramRun run = runJ6db(args, dir.path());
+            EXPECT_EQ(run.status, 1) << args.size();
+            EXPECT_NE(run.err.find("keys that do not match their records: 1 (the first: record "
+                                   "3)"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
 }
 
 TEST(StaleExportTest, SaysOnceThatKeysOfAnExpressionNotUnderstoodWereNotCompared) {
