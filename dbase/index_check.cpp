@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace dbase {
 
@@ -308,7 +309,8 @@ class TreeCheck {
             return;
         }
         const std::uint32_t count = dataCheck_.header->recordCount;
-        const DbfField* field = expression_->plainTextField();
+        const std::optional<std::pair<std::size_t, std::size_t>> inPlace =
+            expression_->keyInPlace();
         for (std::uint32_t r = 1; r <= count; ++r) {
             if (r + FETCH_AHEAD <= count && listings_[r + FETCH_AHEAD].times != 0) {
                 fetchAhead(keyOf(listings_[r + FETCH_AHEAD]).data());
@@ -322,7 +324,7 @@ class TreeCheck {
                 continue; // the data file's check tells that the record is cut short or missing
             }
             const std::span<const std::uint8_t> stored = keyOf(listing);
-            if (keyIsField(field, record, stored)) {
+            if (inPlace && keyIsInPlace(*inPlace, record, stored)) {
                 continue;
             }
             if (const j6::Result<void> computed = expression_->keyInto(record, computed_);
@@ -338,13 +340,15 @@ class TreeCheck {
         }
     }
 
-    // Whether the key is one character field (field, else null) and the
-    // stored key its bytes: the common key, compared without making it.
-    static bool keyIsField(const DbfField* field, std::span<const std::uint8_t> record,
-                           std::span<const std::uint8_t> stored) {
-        return field != nullptr && field->span == stored.size() &&
-               field->offset + field->span <= record.size() &&
-               std::memcmp(record.data() + field->offset, stored.data(), stored.size()) == 0;
+    // Whether the stored key is the record's bytes at (offset, width), where
+    // a key of one character field lies: the common key, compared without
+    // making it.
+    static bool keyIsInPlace(std::pair<std::size_t, std::size_t> place,
+                             std::span<const std::uint8_t> record,
+                             std::span<const std::uint8_t> stored) {
+        const auto [offset, width] = place;
+        return width == stored.size() && offset + width <= record.size() &&
+               std::memcmp(record.data() + offset, stored.data(), width) == 0;
     }
 
     void checkRecordsCovered() {

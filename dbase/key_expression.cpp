@@ -461,11 +461,6 @@ std::size_t KeyExpression::keySize() const {
     return kind_ == NUMBER ? ndx::NUMERIC_KEY_BUFFER : *width_ + 2;
 }
 
-const DbfField* KeyExpression::plainTextField() const {
-    const Node& root = nodes_->back();
-    return root.op == Node::FIELD && root.kind == TEXT ? &root.fieldCopy : nullptr;
-}
-
 RecordKey KeyExpression::keyOf(std::span<const std::uint8_t> record) const {
     RecordKey key;
     if (const j6::Result<void> computed = keyInto(record, key.bytes); !computed) {

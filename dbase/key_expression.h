@@ -48,9 +48,6 @@ class KeyExpression {
     std::optional<std::size_t> width() const { return width_; }
     // L as the index header holds it.
     std::size_t keySize() const;
-    // The character field when the expression is that field alone, whose
-    // bytes in a record are then the key as they stand; null otherwise.
-    const DbfField* plainTextField() const;
 
     // The key of the record whose bytes (deletion mark first, at least as
     // many as the fields take) are given.
