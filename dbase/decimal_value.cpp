@@ -7,7 +7,8 @@ namespace dbase {
 
 namespace {
 
-constexpr std::int64_t MOST = std::numeric_limits<std::int64_t>::max() / 10;
+constexpr std::int64_t HIGHEST = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MOST = HIGHEST / 10;
 // With this many digits or fewer the mantissa is below MOST whenever a digit
 // is added to it, so that none of them is refused.
 constexpr std::size_t SURELY_HELD_DIGITS = 18;
@@ -42,10 +43,13 @@ std::optional<DecimalValue> decimalFromField(std::string_view text) {
         if (c == '.' && !point) {
             point = true;
         } else if (c >= '0' && c <= '9') {
-            if (value.mantissa > MOST) {
+            const int digit = c - '0';
+            // MOST itself holds one more digit only up to 7: 8 or 9 would
+            // pass the largest mantissa.
+            if (value.mantissa > MOST || (value.mantissa == MOST && digit > HIGHEST % 10)) {
                 return std::nullopt;
             }
-            value.mantissa = value.mantissa * 10 + (c - '0');
+            value.mantissa = value.mantissa * 10 + digit;
             value.scale += point ? 1 : 0;
             digits = true;
         } else {
@@ -101,7 +105,6 @@ std::optional<DecimalValue> addDecimals(DecimalValue a, DecimalValue b) {
     if (!scaleUp(a.mantissa, scale - a.scale) || !scaleUp(b.mantissa, scale - b.scale)) {
         return std::nullopt;
     }
-    constexpr std::int64_t HIGHEST = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t LOWEST = std::numeric_limits<std::int64_t>::min();
     if ((b.mantissa > 0 && a.mantissa > HIGHEST - b.mantissa) ||
         (b.mantissa < 0 && a.mantissa < LOWEST - b.mantissa)) {

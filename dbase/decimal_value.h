@@ -18,7 +18,7 @@ struct DecimalValue {
 // The value of a numeric field's text: blanks, then an optional "-", digits
 // with an optional point and fraction (either part may be missing), then
 // blanks. Blanks only, or blanks with a lone point, are zero. Nothing for any
-// other text, or for more digits than a 64-bit mantissa holds.
+// other text, or for digits whose value a 64-bit mantissa does not hold.
 std::optional<DecimalValue> decimalFromField(std::string_view text);
 
 // Whether decimalFromField gives a value for text, told without making the

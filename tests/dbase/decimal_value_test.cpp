@@ -45,7 +45,8 @@ TEST(DecimalFromField, GivesTheExactValueOrNothing) {
         {"999999999999999999", 999999999999999999, 0}, // 18 digits
         {"9223372036854775807", HIGHEST, 0},           // 19: the most a mantissa holds
         {"-922337203685477580.7", -HIGHEST, 1},
-        {"9999999999999999999", std::nullopt, 0}, // 19 that do not fit
+        {"9223372036854775808", std::nullopt, 0}, // one past it
+        {"9999999999999999999", std::nullopt, 0},
         {"12345678901234567890", std::nullopt, 0},
         {"00000000000000000000001", 1, 0}, // leading zeros cost nothing
         {"0.0000000000000000001", 1, 19},
