@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <unistd.h>
 
 namespace j6db {
 
 namespace {
 
-// The check and the index build map two files at most at a time.
+// The check and the index build map two files at most at a time; room for
+// twice that.
 constexpr std::size_t MOST_MAPPINGS = 4;
 constexpr std::size_t LONGEST_MESSAGE = 4400;
 constexpr char PROGRAM[] = "j6db: ";
@@ -19,7 +21,7 @@ constexpr char CUT_SHORT[] = ": cut short while it was read\n";
 // What the handler reads. It runs on the thread that touched the bytes,
 // which is the one that registered them, so plain data is enough.
 struct Watched {
-    const char* begin = nullptr;
+    std::uintptr_t begin = 0; // 0: a free slot
     std::size_t size = 0;
     std::size_t messageLength = 0;
     char message[LONGEST_MESSAGE]{};
@@ -28,10 +30,11 @@ struct Watched {
 Watched watched[MOST_MAPPINGS];
 bool handlerInstalled = false;
 
-void onBusError(int signal, siginfo_t* info, void*) {
-    const char* at = static_cast<const char*>(info->si_addr);
+void onBusError(int number, siginfo_t* info, void*) {
+    // Addresses as numbers: the faulting one need not lie in any object.
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (const Watched& mapping : watched) {
-        if (mapping.begin != nullptr && at >= mapping.begin && at < mapping.begin + mapping.size) {
+        if (mapping.begin != 0 && at >= mapping.begin && at - mapping.begin < mapping.size) {
             // Only async-signal-safe calls here: the message was made in advance.
             [[maybe_unused]] const ssize_t written =
                 ::write(STDERR_FILENO, mapping.message, mapping.messageLength);
@@ -40,7 +43,7 @@ void onBusError(int signal, siginfo_t* info, void*) {
     }
     // Not a watched mapping: the signal's own action ends the process when
     // the faulting access is made again on return.
-    std::signal(signal, SIG_DFL);
+    std::signal(number, SIG_DFL);
 }
 
 bool installHandler() {
@@ -63,14 +66,14 @@ bool guardMapping(const void* begin, std::size_t size, const std::string& name) 
         return false;
     }
     for (Watched& mapping : watched) {
-        if (mapping.begin == nullptr) {
+        if (mapping.begin == 0) {
             char* out = mapping.message;
             out = std::copy_n(PROGRAM, sizeof PROGRAM - 1, out);
             out = std::copy_n(name.data(), name.size(), out);
             std::copy_n(CUT_SHORT, sizeof CUT_SHORT - 1, out);
             mapping.messageLength = length;
             mapping.size = size;
-            mapping.begin = static_cast<const char*>(begin);
+            mapping.begin = reinterpret_cast<std::uintptr_t>(begin);
             return true;
         }
     }
@@ -79,8 +82,8 @@ bool guardMapping(const void* begin, std::size_t size, const std::string& name) 
 
 void releaseMapping(const void* begin) {
     for (Watched& mapping : watched) {
-        if (mapping.begin == begin) {
-            mapping.begin = nullptr;
+        if (mapping.begin == reinterpret_cast<std::uintptr_t>(begin)) {
+            mapping.begin = 0;
         }
     }
 }
