@@ -1,6 +1,7 @@
 // Any data and index file content through the whole of j6db export, in every
-// format and with every option: an export, a refusal with a message, or the
-// fatal report of the library, never a fault.
+// format and with every option, its keys compared with their records: an
+// export, a refusal with a message, or the fatal report of the library, never
+// a fault.
 //
 // Input as for the dbase target (the data file's length as a word, the data
 // file, the index, an 8-byte text); the text's first byte picks the options
@@ -10,9 +11,11 @@
 #include "j6db/export_plan.h"
 #include "j6db/export_walk.h"
 #include "j6db/header_info.h"
+#include "j6db/key_check.h"
 #include "j6db/record_writer.h"
 
 #include <fcntl.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -66,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 auto plan = j6db::planExport(options, database);
                 if (const auto* settled = std::get_if<j6db::ExportPlan>(&plan)) {
                     const auto writer = j6db::makeWriter(options.format, out);
-                    j6db::exportRecords(database, *settled, *writer, out, quiet());
+                    std::optional<j6db::KeyCheck> keys;
+                    if (database.hasIndex()) {
+                        keys.emplace(database);
+                    }
+                    j6db::exportRecords(database, *settled, *writer, out, quiet(),
+                                        keys ? &*keys : nullptr);
                 }
             }
         }
