@@ -279,11 +279,7 @@ class TreeCheck {
             return;
         }
         if (entry.recno == 0 || entry.recno > dataCheck_.header->recordCount) {
-            findings_.fault("entry-past-count",
-                            "an entry for record " + std::to_string(entry.recno) +
-                                ", past the data file's " +
-                                std::to_string(dataCheck_.header->recordCount) + " records",
-                            0, n);
+            faultPastCount(n, entry);
             return;
         }
         Listing& listing = listings_[entry.recno];
@@ -291,8 +287,21 @@ class TreeCheck {
             listing = {n, static_cast<std::uint8_t>(slot), 1};
         } else if (listing.times == 1) {
             listing.times = 2;
-            findings_.fault("record-twice", "listed a second time in the index", entry.recno, n);
+            faultTwice(n, entry);
         }
+    }
+
+    // The findings of the walk over every entry, apart from it so that the
+    // walk itself stays small.
+    void faultPastCount(std::uint16_t n, const Entry& entry) {
+        findings_.fault("entry-past-count",
+                        "an entry for record " + std::to_string(entry.recno) +
+                            ", past the data file's " +
+                            std::to_string(dataCheck_.header->recordCount) + " records",
+                        0, n);
+    }
+    void faultTwice(std::uint16_t n, const Entry& entry) {
+        findings_.fault("record-twice", "listed a second time in the index", entry.recno, n);
     }
 
     std::span<const std::uint8_t> keyOf(const Listing& listing) const {
