@@ -82,6 +82,7 @@ class TreeCheck {
         } else {
             walk(header_.root, 1);
             result_.depth = leafDepth_;
+            noteUnreached();
         }
         compareKeys();
         checkRecordsCovered();
@@ -102,6 +103,22 @@ class TreeCheck {
     std::vector<std::uint8_t> computed_; // the key of the record compared last
 
     bool numeric() const { return header_.keyType != 0; }
+
+    // Blocks are given out from next free on, so each one before it was
+    // once a node: one that no node of the tree leads to any longer is read
+    // by no one (a note, as it harms no reader; the tool that wrote the
+    // index lost it).
+    void noteUnreached() {
+        const std::size_t end =
+            std::min<std::size_t>(header_.nextFree, index_.size() / ndx::BLOCK_SIZE);
+        for (std::size_t n = 1; n < end; ++n) {
+            if (!visited_[n]) {
+                findings_.note("unreached-node",
+                               "lies before next free, but no node of the tree leads to it", 0,
+                               static_cast<std::uint32_t>(n));
+            }
+        }
+    }
 
     // <0, 0, >0 as a is below, equal to or above b.
     int compare(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) const {

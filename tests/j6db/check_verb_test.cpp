@@ -144,6 +144,14 @@ TEST(CheckVerbTest, SoundFilesAndReadableOddities) {
              f.indexBytes.resize(f.indexBytes.size() + 3 * NDX_BLOCK_SIZE, 0x5A);
          },
          nullptr},
+        {"a block before next free that the tree does not reach",
+         [](Files& f) {
+             f.indexBytes = ndxBuild(f.shape, f.entries).bytes;
+             const std::size_t blocks = f.indexBytes.size() / NDX_BLOCK_SIZE;
+             f.indexBytes.resize(f.indexBytes.size() + NDX_BLOCK_SIZE, 0);
+             f.indexBytes[4] = static_cast<std::uint8_t>(blocks + 1); // next free, low byte
+         },
+         "note: node 5: lies before next free, but no node of the tree leads to it"},
         {"a K below what fits", [](Files& f) { f.shape.keysPerNode = 4; },
          "WINE.NDX: note: K is 4; dBASE II writes 36"},
         {"an expression not understood", [](Files& f) { f.shape.expression = "UPPER(NAME)"; },
