@@ -47,6 +47,7 @@ KeyCheck::KeyCheck(const Database& database) : database_(database), kept_(databa
         return;
     }
     inPlace_ = expression.keyInPlace();
+    textInPlace_ = numeric ? std::nullopt : inPlace_;
     expression_ = std::move(expression);
 }
 
@@ -88,8 +89,8 @@ void KeyCheck::compare(std::size_t taken, std::uint16_t recno,
     }
 }
 
-void KeyCheck::compareStored(std::span<const std::uint8_t> stored, std::uint16_t recno,
-                             std::span<const std::uint8_t> record) {
+void KeyCheck::compareStoredWhole(std::span<const std::uint8_t> stored, std::uint16_t recno,
+                                  std::span<const std::uint8_t> record) {
     if (!expression_) {
         return;
     }
