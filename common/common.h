@@ -12,5 +12,6 @@
 //   option_scan.h   reading a tool's command line into options and operands
 //   taken_lines.h   the line a reader has reached in a text, for messages that name it
 //   bulk_buffer.h   megabytes of memory with their pages provided at once
+//   fetch_ahead.h   a hint that bytes will be read soon
 //   version.h       the version of the tools (generated)
 #pragma once

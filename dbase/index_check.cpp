@@ -1,6 +1,7 @@
 #include "dbase/index_check.h"
 
 #include "common/cp437.h"
+#include "common/fetch_ahead.h"
 #include "common/le_bytes.h"
 #include "dbase/index_build.h"
 #include "dbase/key_expression.h"
@@ -48,16 +49,6 @@ struct Listing {
     std::uint8_t slot = 0;  // the entry's place in that node (K fits a byte)
     std::uint8_t times = 0; // entries met, 2 for more
 };
-
-// Records come in record order and their keys lie scattered over the index:
-// asking for a few keys ahead hides most of the wait for each.
-void fetchAhead(const void* bytes) {
-#if defined(__GNUC__)
-    __builtin_prefetch(bytes);
-#else
-    (void)bytes;
-#endif
-}
 
 // How far ahead: enough records to cover a wait for memory.
 constexpr std::uint32_t FETCH_AHEAD = 16;
@@ -339,7 +330,7 @@ class TreeCheck {
             expression_->keyInPlace();
         for (std::uint32_t r = 1; r <= count; ++r) {
             if (r + FETCH_AHEAD <= count && listings_[r + FETCH_AHEAD].times != 0) {
-                fetchAhead(keyOf(listings_[r + FETCH_AHEAD]).data());
+                j6::fetchAhead(keyOf(listings_[r + FETCH_AHEAD]).data());
             }
             const Listing& listing = listings_[r];
             if (listing.times == 0) {

@@ -1,6 +1,7 @@
 // Walking the records in file order or in key order.
 #include "j6db/export_walk.h"
 
+#include "common/fetch_ahead.h"
 #include "dbase/leaf_entries.h"
 #include "dbase/prefix_seek.h"
 #include "dbase/raw_record.h"
@@ -14,16 +15,6 @@
 namespace j6db {
 
 namespace {
-
-// Records of a batch lie scattered over memory in key order: asking for a
-// few ahead hides most of the wait for each.
-void fetchAhead(const void* bytes) {
-#if defined(__GNUC__)
-    __builtin_prefetch(bytes);
-#else
-    (void)bytes;
-#endif
-}
 
 // How far ahead: enough records to cover a wait for memory.
 constexpr std::size_t FETCH_AHEAD = 16;
@@ -85,7 +76,7 @@ class Walk {
         }
         for (std::size_t i = 0; i < reader_.batchSize(); ++i) {
             if (i + FETCH_AHEAD < reader_.batchSize()) {
-                fetchAhead(reader_.batchRecord(i + FETCH_AHEAD).data());
+                j6::fetchAhead(reader_.batchRecord(i + FETCH_AHEAD).data());
             }
             const std::uint16_t recno = reader_.batchRecno(i);
             const StoredBytes stored = reader_.batchRecord(i);
