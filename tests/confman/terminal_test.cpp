@@ -259,9 +259,14 @@ TEST(Terminal, InsertAndOverwriteShowTheirCursorShapes) {
         ASSERT_TRUE(t.waitForText(7, 3, "Do you want"));
         t.sendKeys({"n"});
         EXPECT_EQ(t.waitForExit(), 0) << term;
-        // Both descriptions reset the style with the steady block.
-        const std::string all = t.outputOfAtLeast(insert);
-        EXPECT_GT(all.rfind(block), all.rfind(underline)) << term;
+        // Both descriptions reset the style with the steady block. The pane's
+        // last bytes may reach the recording after the program has ended, so
+        // the reset is waited for rather than looked for once.
+        EXPECT_TRUE(t.waitUntil([&] {
+            const std::string all = t.output();
+            return all.rfind(block) > all.rfind(underline);
+        })) << term
+            << ": the last style written is not the reset";
     }
 }
 
