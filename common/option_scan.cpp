@@ -8,10 +8,10 @@ bool looksLikeOption(std::string_view word) {
     return word.size() > 1 && word[0] == '-';
 }
 
-const OptionSpec* find(std::span<const OptionSpec> table, std::string_view word) {
-    for (const OptionSpec& spec : table) {
-        if (word == spec.name || (spec.alias != nullptr && word == spec.alias)) {
-            return &spec;
+const Option* find(std::span<const Option> table, std::string_view word) {
+    for (const Option& option : table) {
+        if (word == option.name || (option.alias != nullptr && word == option.alias)) {
+            return &option;
         }
     }
     return nullptr;
@@ -23,7 +23,7 @@ bool Word::is(std::string_view name) const {
     return option != nullptr && name == option->name;
 }
 
-Scan scanOptions(std::span<const std::string> args, std::span<const OptionSpec> table,
+Scan scanOptions(std::span<const std::string> args, std::span<const Option> table,
                  ScanRules rules) {
     Scan scan;
     std::vector<Word>& words = scan.words;
@@ -38,9 +38,9 @@ Scan scanOptions(std::span<const std::string> args, std::span<const OptionSpec> 
             optionsEnded = true;
             continue;
         }
-        if (const OptionSpec* spec = find(table, arg)) {
-            Word word{spec, arg, std::nullopt};
-            if (spec->value != NO_VALUE) {
+        if (const Option* option = find(table, arg)) {
+            Word word{option, arg, std::nullopt};
+            if (option->value != NO_VALUE) {
                 if (i + 1 == args.size()) {
                     scan.error = ScanError{ScanError::Kind::MISSING_VALUE, arg};
                     return scan;
@@ -52,9 +52,9 @@ Scan scanOptions(std::span<const std::string> args, std::span<const OptionSpec> 
         }
         const std::size_t equals = arg.find('=');
         if (equals != std::string::npos) {
-            const OptionSpec* spec = find(table, std::string_view(arg).substr(0, equals));
-            if (spec != nullptr && spec->value == TAKES_VALUE_OR_EQUALS) {
-                words.push_back(Word{spec, arg.substr(0, equals), arg.substr(equals + 1)});
+            const Option* option = find(table, std::string_view(arg).substr(0, equals));
+            if (option != nullptr && option->value == TAKES_VALUE_OR_EQUALS) {
+                words.push_back(Word{option, arg.substr(0, equals), arg.substr(equals + 1)});
                 continue;
             }
         }

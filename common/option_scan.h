@@ -3,7 +3,7 @@
 // options, takes the words in order and says in its own words what a
 // failure means.
 //
-//   static constexpr OptionSpec OPTIONS[] = {{"--timeout", nullptr, TAKES_VALUE}, ...};
+//   static constexpr Option OPTIONS[] = {{"--timeout", nullptr, TAKES_VALUE}, ...};
 //   const Scan scan = scanOptions(args, OPTIONS, {});
 //   for (const Word& word : scan.words) { if (word.is("--timeout")) ... *word.value ... }
 //   if (scan.error) { ... the word at which the scan stopped ... }
@@ -26,7 +26,7 @@ enum ValueRule {
     TAKES_VALUE_OR_EQUALS, // the next word, or after '=' in the same word (--timeout=5)
 };
 
-struct OptionSpec {
+struct Option {
     const char* name;            // "--output"
     const char* alias = nullptr; // "-o", or none
     ValueRule value = NO_VALUE;
@@ -38,9 +38,9 @@ struct ScanRules {
 };
 
 struct Word {
-    const OptionSpec* option = nullptr; // none: an operand
-    std::string text;                   // the operand, or the option as typed ("-o")
-    std::optional<std::string> value;   // an option's value
+    const Option* option = nullptr;   // none: an operand
+    std::string text;                 // the operand, or the option as typed ("-o")
+    std::optional<std::string> value; // an option's value
 
     bool isOperand() const { return option == nullptr; }
     // The option of that name (its alias counts as the same option).
@@ -63,7 +63,6 @@ struct Scan {
     std::optional<ScanError> error; // the scan stopped here, after words
 };
 
-Scan scanOptions(std::span<const std::string> args, std::span<const OptionSpec> table,
-                 ScanRules rules);
+Scan scanOptions(std::span<const std::string> args, std::span<const Option> table, ScanRules rules);
 
 } // namespace cli

@@ -49,7 +49,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     const std::string& name = args[0];
-    static constexpr cli::OptionSpec OPTIONS[] = {
+    static constexpr cli::Option OPTIONS[] = {
         {"--defaults"},
         {"--output", "-o", cli::TAKES_VALUE},
         {"--overlay", nullptr, cli::TAKES_VALUE},

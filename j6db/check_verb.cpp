@@ -112,7 +112,7 @@ int report(const std::vector<CheckedFile>& files, bool json) {
 } // namespace
 
 int runCheck(int argc, char** argv) {
-    static constexpr cli::OptionSpec OPTIONS[] = {{"--json"}, {"--help"}};
+    static constexpr cli::Option OPTIONS[] = {{"--json"}, {"--help"}};
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cli::Scan scan = cli::scanOptions(args, OPTIONS, {});
     bool json = false;

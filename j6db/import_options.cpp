@@ -8,7 +8,7 @@ namespace j6db {
 
 namespace {
 
-constexpr cli::OptionSpec OPTIONS[] = {
+constexpr cli::Option OPTIONS[] = {
     {"--output", "-o", cli::TAKES_VALUE_OR_EQUALS},
     {"--format", nullptr, cli::TAKES_VALUE_OR_EQUALS},
     {"--fields", nullptr, cli::TAKES_VALUE_OR_EQUALS},

@@ -6,7 +6,7 @@
 #include "dbase/index_from_data.h"
 #include "dbase/key_expression.h"
 #include "j6db/database_pair.h"
-#include "j6db/field_spec.h"
+#include "j6db/field_list.h"
 #include "j6db/import_options.h"
 #include "j6db/record_builder.h"
 #include "j6db/verb_report.h"
@@ -205,7 +205,7 @@ int importRows(const ImportOptions& options) {
     }
     std::vector<dbase::NewField> fields;
     if (options.fields) {
-        auto parsed = parseFieldSpec(*options.fields);
+        auto parsed = parseFieldList(*options.fields);
         if (const std::string* wrong = std::get_if<std::string>(&parsed)) {
             return fail(usage(*wrong));
         }

@@ -132,8 +132,8 @@ int build(const std::string& dataName, const std::string& indexArgument,
 } // namespace
 
 int runIndex(int argc, char** argv) {
-    static constexpr cli::OptionSpec OPTIONS[] = {{"--on", nullptr, cli::TAKES_VALUE_OR_EQUALS},
-                                                  {"--help"}};
+    static constexpr cli::Option OPTIONS[] = {{"--on", nullptr, cli::TAKES_VALUE_OR_EQUALS},
+                                              {"--help"}};
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cli::Scan scan = cli::scanOptions(args, OPTIONS, {});
     std::vector<std::string> names;

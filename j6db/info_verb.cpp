@@ -35,7 +35,7 @@ int fail(const Failure& failure) {
 } // namespace
 
 int runInfo(int argc, char** argv) {
-    static constexpr cli::OptionSpec OPTIONS[] = {{"--help"}, {"--version"}};
+    static constexpr cli::Option OPTIONS[] = {{"--help"}, {"--version"}};
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cli::Scan scan = cli::scanOptions(args, OPTIONS, {.doubleDashEndsOptions = true});
     std::vector<std::string> names;

@@ -2,7 +2,7 @@
 
 #include "common/cp437.h"
 #include "dbase/stored_value.h"
-#include "j6db/field_spec.h"
+#include "j6db/field_list.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -40,7 +40,7 @@ std::optional<std::chrono::milliseconds> parseTimeout(const std::string& text) {
 }
 
 j6::Result<HostOptions> parseCommandLine(int argc, const char* const* argv) {
-    static constexpr cli::OptionSpec OPTIONS[] = {
+    static constexpr cli::Option OPTIONS[] = {
         {"--dbaux", nullptr, cli::TAKES_VALUE_OR_EQUALS},
         {"--timeout", nullptr, cli::TAKES_VALUE_OR_EQUALS},
         {"--raw"},

@@ -7,9 +7,9 @@
 
 namespace {
 
-using cli::OptionSpec;
+using cli::Option;
 
-constexpr OptionSpec OPTIONS[] = {
+constexpr Option OPTIONS[] = {
     {"--output", "-o", cli::TAKES_VALUE},
     {"--timeout", nullptr, cli::TAKES_VALUE_OR_EQUALS},
     {"--raw"},

@@ -6,7 +6,7 @@
 //
 // Input: byte 0 picks the format (bits 0-1), --truncate (bit 2) and whether
 // the first line is a --fields spec (bit 3); the rest is the text.
-#include "j6db/field_spec.h"
+#include "j6db/field_list.h"
 #include "j6db/import_input.h"
 #include "j6db/record_builder.h"
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"NAME", 'C', 8, 0}, {"PRICE", 'N', 8, 2}, {"OK", 'L', 1, 0}, {"EMP:NMBR", 'N', 3, 0}};
     if (choice & 0x08) {
         const std::size_t end = text.find('\n');
-        auto parsed = j6db::parseFieldSpec(text.substr(0, end));
+        auto parsed = j6db::parseFieldList(text.substr(0, end));
         if (auto* spec = std::get_if<std::vector<dbase::NewField>>(&parsed)) {
             fields = std::move(*spec);
         }

@@ -12,8 +12,8 @@
 
 namespace j6db {
 
-// The fields of spec, names upper-cased, or why the spec is refused.
-std::variant<std::vector<dbase::NewField>, std::string> parseFieldSpec(std::string_view spec);
+// The fields of the list, names upper-cased, or why the list is refused.
+std::variant<std::vector<dbase::NewField>, std::string> parseFieldList(std::string_view list);
 
 // Why fields cannot make a dBASE II data file, or "" when they can: 1 to 32
 // fields; names of a letter followed by letters, digits and ':', at most 10,

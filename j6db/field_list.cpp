@@ -1,4 +1,4 @@
-#include "j6db/field_spec.h"
+#include "j6db/field_list.h"
 
 #include <charconv>
 #include <optional>
@@ -102,9 +102,9 @@ std::string shownType(const dbase::NewField& field) {
     }
 }
 
-std::variant<std::vector<dbase::NewField>, std::string> parseFieldSpec(std::string_view spec) {
+std::variant<std::vector<dbase::NewField>, std::string> parseFieldList(std::string_view list) {
     std::vector<dbase::NewField> fields;
-    for (const std::string_view item : split(spec, ',')) {
+    for (const std::string_view item : split(list, ',')) {
         auto parsed = parseItem(item);
         if (const std::string* wrong = std::get_if<std::string>(&parsed)) {
             return "--fields: " + *wrong;
