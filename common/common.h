@@ -4,6 +4,7 @@
 //   record_layout.h how a fixed layout of bytes is described: RecordField, fieldsTileRecord
 //   cp437.h         code page 437, the PC character set of every stored text, to and from UTF-8
 //   hex_digit.h     the value of one hexadecimal digit
+//   ascii_case.h    upper case and case-blind comparison of the ASCII letters
 //   turn_word.h     the hand-over's turn word, shared by two processes
 //   life_word.h     the hand-over's life word, which wakes a sleeper when the other side dies
 //   file_replace.h  replacing a file safely: a new file beside it, put in place when whole

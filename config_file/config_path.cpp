@@ -1,6 +1,8 @@
 // Finding the configuration file as a case-blind file system would.
 #include "config_file/config_path.h"
 
+#include "common/ascii_case.h"
+
 #include <sys/stat.h>
 
 #include <dirent.h>
@@ -13,14 +15,7 @@ namespace confman {
 
 namespace {
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return upper(x) == upper(y); });
-}
+using ascii::sameIgnoringCase;
 
 bool isUpperCase(std::string_view name) {
     return std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });

@@ -1,5 +1,7 @@
 #include "confman/command_line.h"
 
+#include "common/ascii_case.h"
+
 #include <string_view>
 
 namespace confman {
@@ -8,15 +10,6 @@ namespace {
 
 // The name in upper case as the user is shown it: ASCII letters only, so
 // that other bytes (parts of UTF-8 names included) stay as they are.
-std::string upperCased(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return result;
-}
 
 // True when the text from the last "." onward begins with ".CFG".
 bool namesConfigFile(std::string_view upper) {
@@ -30,7 +23,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string_view typed = argv[i] != nullptr ? argv[i] : "";
-        const std::string upper = upperCased(typed);
+        const std::string upper = ascii::upper(typed);
         if (upper == "/NOCOLOR") {
             line.noColor = true;
         } else if (namesConfigFile(upper)) {

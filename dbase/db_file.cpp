@@ -1,6 +1,7 @@
 // Files on disk through C streams, and the DOS-like name lookup.
 #include "dbase/db_file.h"
 
+#include "common/ascii_case.h"
 #include "dbase/memory_budget.h"
 
 #include <cerrno>
@@ -117,17 +118,6 @@ static_assert(sizeof(StdioFile) <= FILE_OBJECT_CHARGE);
 
 constexpr std::size_t LONGEST_PATH = 4096;
 
-bool sameIgnoringCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
-        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 'a' + 'A') : *b;
-        if (x != y) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
 // The name of the file in name's directory that matches its last part
 // without regard to case, written to found; false when there is none. Of
 // several matches the first in byte order is taken, so the choice does not
@@ -153,7 +143,7 @@ bool findIgnoringCase(const char* name, char (&found)[LONGEST_PATH]) {
     bool any = false;
     char best[256] = "";
     while (const dirent* entry = readdir(listing)) {
-        if (sameIgnoringCase(entry->d_name, base) &&
+        if (ascii::sameIgnoringCase(entry->d_name, base) &&
             (!any || std::strcmp(entry->d_name, best) < 0)) {
             std::snprintf(best, sizeof best, "%s", entry->d_name);
             any = true;

@@ -1,5 +1,6 @@
 #include "dbase/dbf_header.h"
 
+#include "common/ascii_case.h"
 #include "common/le_bytes.h"
 #include "dbase/dbf_layout.h"
 
@@ -7,13 +8,7 @@
 
 namespace dbase {
 
-namespace {
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-} // namespace
+namespace {} // namespace
 
 std::optional<DbfHeader> readDbfHeader(std::span<const std::uint8_t> file) {
     namespace hl = dbf::header_layout;
@@ -48,7 +43,7 @@ std::optional<DbfHeader> readDbfHeader(std::span<const std::uint8_t> file) {
             if (byte == 0) {
                 break;
             }
-            field.name.push_back(upper(byte));
+            field.name.push_back(ascii::upper(byte));
         }
         field.type = static_cast<char>(le::get8(descriptor, dl::TYPE));
         field.width = le::get8(descriptor, dl::WIDTH);
@@ -66,7 +61,7 @@ const DbfField* findField(const DbfHeader& header, std::string_view name) {
     const auto match =
         std::find_if(header.fields.begin(), header.fields.end(), [&](const DbfField& field) {
             return std::equal(field.name.begin(), field.name.end(), name.begin(), name.end(),
-                              [](char a, char b) { return upper(a) == upper(b); });
+                              [](char a, char b) { return ascii::upper(a) == ascii::upper(b); });
         });
     return match == header.fields.end() ? nullptr : &*match;
 }

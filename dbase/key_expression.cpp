@@ -1,5 +1,6 @@
 #include "dbase/key_expression.h"
 
+#include "common/ascii_case.h"
 #include "dbase/numeric_key_pack.h"
 
 #include <algorithm>
@@ -30,10 +31,6 @@ constexpr KeyExpression::Kind NUMBER = KeyExpression::NUMBER;
 // recursion stays shallow on any input.
 constexpr int DEEPEST_NESTING = 32;
 constexpr std::size_t LONGEST_EXPRESSION = 255;
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -255,7 +252,7 @@ class Parser {
             ++at_;
         }
         std::string name(text_.substr(start, at_ - start));
-        std::transform(name.begin(), name.end(), name.begin(), upper);
+        name = ascii::upper(name);
         const std::size_t afterName = at_;
         if (take('(')) {
             if (name == "TRIM") {
@@ -354,7 +351,7 @@ class Evaluation {
         case Node::UPPER: {
             std::optional<std::string> inner = text(node.left);
             if (inner) {
-                std::transform(inner->begin(), inner->end(), inner->begin(), upper);
+                *inner = ascii::upper(*inner);
             }
             return inner;
         }

@@ -1,5 +1,7 @@
 #include "dbase/stored_value.h"
 
+#include "common/ascii_case.h"
+
 #include <algorithm>
 #include <string>
 
@@ -21,14 +23,7 @@ std::string_view withoutBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return upper(x) == upper(y); });
-}
+using ascii::sameIgnoringCase;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "dbaux/commands.h"
 
+#include "common/ascii_case.h"
 #include "common/le_bytes.h"
 #include "dbase/database.h"
 #include "dbaux/data_segment.h"
@@ -105,11 +106,6 @@ class ReadResults {
     std::array<Kept, data::VALUE_BUFFER_COUNT> kept_;
     std::size_t count_ = 0;
 };
-
-// The letters a to z in upper case, every other byte as it is.
-char upperCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Whether a field's name, up to its NUL, is `name`.
 bool sameName(const decltype(dbase::FieldEntry::m_name)& fieldName, std::string_view name) {
@@ -302,7 +298,7 @@ int match_field(Program& p, char* name, std::span<std::uint8_t, 80> out) {
         switch (f.m_type) {
         case 'L': {
             std::fill(out.begin(), out.end(), 0);
-            const char c = upperCase(static_cast<char>(f.m_value[0]));
+            const char c = ascii::upper(static_cast<char>(f.m_value[0]));
             // T or Y is 1; F, N and anything else (? for a value never set) 0.
             le::put16(out, 0, c == 'T' || c == 'Y' ? 1 : 0);
             return block::TYPE_INT16;

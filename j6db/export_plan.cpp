@@ -2,6 +2,7 @@
 // make a data file's records readable field by field.
 #include "j6db/export_plan.h"
 
+#include "common/ascii_case.h"
 #include "common/cp437.h"
 #include "dbase/dbf_layout.h"
 #include "dbase/index_header.h"
@@ -14,14 +15,7 @@ namespace j6db {
 
 namespace {
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
+using ascii::upper;
 
 Failure usage(std::string message) {
     return Failure{EXIT_USAGE, std::move(message)};

@@ -1,5 +1,7 @@
 #include "j6db/field_list.h"
 
+#include "common/ascii_case.h"
+
 #include <charconv>
 #include <optional>
 
@@ -21,15 +23,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
+using ascii::upper;
 
 std::optional<unsigned> number(std::string_view text) {
     unsigned value = 0;

@@ -1,5 +1,6 @@
 #include "j6db/record_builder.h"
 
+#include "common/ascii_case.h"
 #include "common/cp437.h"
 #include "dbase/stored_value.h"
 #include "j6db/field_list.h"
@@ -15,15 +16,7 @@ constexpr std::size_t MOST_RECORDS = 65535;
 constexpr std::uint8_t DELETED = '*';
 constexpr std::uint8_t KEPT = ' ';
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
+using ascii::upper;
 
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
