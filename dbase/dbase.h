@@ -21,6 +21,7 @@
 //   index_from_data.h the bulk-built index of every record of a data file
 //   data_file_writer.h a new data file written whole
 //   stored_value.h    values into the stored forms of a record
+//   decimal_value.h   numbers of numeric fields held exactly, and a decimal text's parts
 //
 // The other headers (the node cache, the node codec, the path stack, numbers,
 // the memory budget) are its machinery, for the library itself and its tests.
@@ -33,6 +34,7 @@
 #include "dbase/db_file.h"
 #include "dbase/dbf_header.h"
 #include "dbase/dbf_layout.h"
+#include "dbase/decimal_value.h"
 #include "dbase/held_key.h"
 #include "dbase/index_check.h"
 #include "dbase/index_from_data.h"

@@ -100,6 +100,31 @@ bool isFieldNumber(std::string_view text) {
     return digits <= SURELY_HELD_DIGITS || decimalFromField(text).has_value();
 }
 
+DecimalParts scanDecimalParts(std::string_view text) {
+    const auto digitsFrom = [&](std::size_t at) {
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+        }
+        return at;
+    };
+    DecimalParts parts;
+    std::size_t at = 0;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        parts.negative = text[0] == '-';
+        ++at;
+    }
+    const std::size_t wholeEnd = digitsFrom(at);
+    parts.whole = text.substr(at, wholeEnd - at);
+    at = wholeEnd;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fractionEnd = digitsFrom(at + 1);
+        parts.fraction = text.substr(at + 1, fractionEnd - at - 1);
+        at = fractionEnd;
+    }
+    parts.end = at;
+    return parts;
+}
+
 std::optional<DecimalValue> addDecimals(DecimalValue a, DecimalValue b) {
     const int scale = std::max(a.scale, b.scale);
     if (!scaleUp(a.mantissa, scale - a.scale) || !scaleUp(b.mantissa, scale - b.scale)) {

@@ -2,6 +2,7 @@
 // gives them, so that a key made from them never passes through a double.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,20 @@ std::optional<DecimalValue> decimalFromField(std::string_view text);
 // Whether decimalFromField gives a value for text, told without making the
 // value: the check of every record asks this of every numeric field.
 bool isFieldNumber(std::string_view text);
+
+// A decimal number as written, in parts: an optional sign, the digits before
+// the point and those after it (either may be empty), and where the scan of
+// them stopped (text.size() when the number is all there is).
+struct DecimalParts {
+    bool negative = false;
+    std::string_view whole;
+    std::string_view fraction;
+    std::size_t end = 0;
+};
+
+// The parts of text from its first byte on ("+" or "-", digits, a point,
+// digits); whatever follows is left at end, for the caller to judge.
+DecimalParts scanDecimalParts(std::string_view text);
 
 // The sum; nothing when it overflows.
 std::optional<DecimalValue> addDecimals(DecimalValue a, DecimalValue b);

@@ -1,6 +1,7 @@
 #include "dbase/stored_value.h"
 
 #include "common/ascii_case.h"
+#include "dbase/decimal_value.h"
 
 #include <algorithm>
 #include <string>
@@ -10,10 +11,6 @@ namespace dbase {
 namespace {
 
 constexpr std::uint8_t BLANK = ' ';
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 std::string_view withoutBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -52,30 +49,15 @@ StoreResult storeNumber(std::string_view text, unsigned decimals, std::span<std:
         std::fill(field.begin(), field.end(), BLANK);
         return StoreResult::STORED;
     }
-    std::size_t at = 0;
-    const bool negative = text[0] == '-';
-    if (text[0] == '-' || text[0] == '+') {
-        ++at;
-    }
-    const std::size_t wholeFrom = at;
-    while (at < text.size() && isDigit(text[at])) {
-        ++at;
-    }
-    std::string_view whole = text.substr(wholeFrom, at - wholeFrom);
-    std::string_view fraction;
-    if (at < text.size() && text[at] == '.') {
-        const std::size_t fractionFrom = ++at;
-        while (at < text.size() && isDigit(text[at])) {
-            ++at;
-        }
-        fraction = text.substr(fractionFrom, at - fractionFrom);
-    }
+    const DecimalParts parts = scanDecimalParts(text);
+    std::string_view whole = parts.whole;
+    std::string_view fraction = parts.fraction;
     if (whole.empty() && fraction.empty()) {
         return StoreResult::NOT_A_NUMBER;
     }
-    if (at < text.size()) {
-        return text[at] == 'e' || text[at] == 'E' ? StoreResult::EXPONENT
-                                                  : StoreResult::NOT_A_NUMBER;
+    if (parts.end < text.size()) {
+        return text[parts.end] == 'e' || text[parts.end] == 'E' ? StoreResult::EXPONENT
+                                                                : StoreResult::NOT_A_NUMBER;
     }
     while (whole.size() > 1 && whole[0] == '0') {
         whole.remove_prefix(1);
@@ -86,7 +68,7 @@ StoreResult storeNumber(std::string_view text, unsigned decimals, std::span<std:
     if (fraction.size() > decimals) {
         return StoreResult::DOES_NOT_FIT;
     }
-    std::string stored = negative ? "-" : "";
+    std::string stored = parts.negative ? "-" : "";
     stored += whole.empty() ? std::string_view("0") : whole;
     if (decimals > 0) {
         stored += '.';

@@ -2,6 +2,7 @@
 #include "j6db/field_text.h"
 
 #include "common/cp437.h"
+#include "dbase/decimal_value.h"
 
 namespace j6db {
 
@@ -9,10 +10,6 @@ namespace {
 
 bool isBlank(std::uint8_t byte) {
     return byte == ' ' || byte == 0;
-}
-
-bool isDigit(std::uint8_t byte) {
-    return byte >= '0' && byte <= '9';
 }
 
 // The bytes without the blanks on either side.
@@ -55,41 +52,27 @@ NumberRead numberText(StoredBytes bytes, unsigned decimals, std::string& out) {
     if (text.empty() || (text.size() == 1 && text[0] == '.')) {
         return NumberRead::BLANK;
     }
-    std::size_t at = 0;
-    const bool negative = text[0] == '-';
-    if (text[0] == '-' || text[0] == '+') {
-        ++at;
-    }
-    const std::size_t wholeFrom = at;
-    while (at < text.size() && isDigit(text[at])) {
-        ++at;
-    }
-    StoredBytes whole = text.subspan(wholeFrom, at - wholeFrom);
-    StoredBytes fraction;
-    if (at < text.size() && text[at] == '.') {
-        const std::size_t fractionFrom = ++at;
-        while (at < text.size() && isDigit(text[at])) {
-            ++at;
-        }
-        fraction = text.subspan(fractionFrom, at - fractionFrom);
-    }
-    if (at != text.size() || (whole.empty() && fraction.empty())) {
+    const dbase::DecimalParts parts = dbase::scanDecimalParts(
+        std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    if (parts.end != text.size() || (parts.whole.empty() && parts.fraction.empty())) {
         return NumberRead::NOT_A_NUMBER;
     }
+    std::string_view whole = parts.whole;
+    const std::string_view fraction = parts.fraction;
     while (whole.size() > 1 && whole[0] == '0') {
-        whole = whole.subspan(1); // JSON has no leading zeros
+        whole.remove_prefix(1); // JSON has no leading zeros
     }
-    if (negative) {
+    if (parts.negative) {
         out.push_back('-');
     }
     if (whole.empty()) {
         out.push_back('0');
     } else {
-        out.append(reinterpret_cast<const char*>(whole.data()), whole.size());
+        out.append(whole);
     }
     if (!fraction.empty() || decimals > 0) {
         out.push_back('.');
-        out.append(reinterpret_cast<const char*>(fraction.data()), fraction.size());
+        out.append(fraction);
         if (fraction.size() < decimals) {
             out.append(decimals - fraction.size(), '0');
         }
