@@ -388,13 +388,7 @@ HeaderValues readHeader(std::span<const std::uint8_t> index) {
     header.byte7 = le::get8(index, hl::BYTE7);
     header.keysPerNode = le::get8(index, hl::KEYS_PER_NODE);
     header.keyType = le::get8(index, hl::KEY_TYPE);
-    for (std::size_t i = 0; i < hl::EXPRESSION.size; ++i) {
-        const char c = static_cast<char>(le::get8(index, hl::EXPRESSION.offset + i));
-        if (c == 0) {
-            break;
-        }
-        header.expression.push_back(c);
-    }
+    header.expression = hl::expressionOf(index);
     return header;
 }
 

@@ -44,8 +44,11 @@
 
 #include "common/record_layout.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace dbase::ndx {
 
@@ -66,6 +69,14 @@ inline constexpr std::size_t SIZE = BLOCK_SIZE;
 static_assert(layout::fieldsTileRecord({WORD0, ROOT, NEXT_FREE, KEY_SIZE, BYTE7, KEYS_PER_NODE,
                                         KEY_TYPE, EXPRESSION, UNUSED},
                                        SIZE));
+
+// The key expression a header holds: its bytes up to the terminator, or the
+// whole field when it has none. header holds at least the expression field.
+inline std::string expressionOf(std::span<const std::uint8_t> header) {
+    const auto field = header.subspan(EXPRESSION.offset, EXPRESSION.size);
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return std::string(field.begin(), end);
+}
 } // namespace header_layout
 
 // A node: the count, then the entries from ENTRIES on.

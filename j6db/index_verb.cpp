@@ -52,13 +52,7 @@ std::variant<OldHeader, Failure> readOldHeader(const std::string& name) {
     }
     OldHeader old;
     old.keyType = le::get8(bytes, hl::KEY_TYPE);
-    for (std::size_t i = 0; i < hl::EXPRESSION.size; ++i) {
-        const auto c = static_cast<char>(le::get8(bytes, hl::EXPRESSION.offset + i));
-        if (c == 0) {
-            break;
-        }
-        old.expression.push_back(c);
-    }
+    old.expression = hl::expressionOf(bytes);
     return old;
 }
 
