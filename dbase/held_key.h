@@ -32,7 +32,6 @@ class HeldKeys {
     // entry.
     void takeCurrent();
     std::size_t size() const { return bytes_.size() / slot_; }
-    void clear() { bytes_.clear(); }
 
     // Whether computed equals the i-th key taken, as storedKeyEquals compares.
     bool equals(std::size_t i, std::span<const std::uint8_t> computed) const;
